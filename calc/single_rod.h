@@ -1,0 +1,72 @@
+#pragma once
+
+// Protection of one lightning rod on a roof, by the rolling-sphere method.
+//
+// The four texts the user typed go in; out comes either the radius the rod protects at
+// the height of the protected surface and the area of that circle (as display texts), or
+// the reason there is none. The window keeps the quantities between calculations.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/sysutils.h"
+
+// Whole numbers in one length unit, as the window holds them. A calculation overwrites
+// those it reaches and leaves the rest as they were.
+struct SingleRodQuantities {
+    std::int32_t rodHeight = 0;      // effective rod height h, never above sphereRadius
+    std::int32_t reachRadius = 0;    // radius protected at surfaceHeight, truncated
+    std::int32_t sphereRadius = 0;   // rolling-sphere radius hr
+    std::int32_t surfaceHeight = 0;  // height of the protected surface hx
+    std::int32_t buildingHeight = 0; // the rod stands 1 above it
+    std::int32_t requiredRadius = 0; // radius the design needs, rx
+};
+
+namespace single_rod {
+
+// An input was empty or "0", or the rod does not reach the required radius.
+struct Rejected {
+    std::string message;
+};
+
+// An input is not a valid integer; message is the conversion's own.
+struct ConversionFailure {
+    std::string text;
+    std::string message;
+};
+
+// The inputs have no real answer: a square root of a negative number, or a value
+// beyond 32 bits. No result text exists.
+struct CalculationError {
+    std::string message;
+};
+
+// The rod protects reachRadius; the texts are ready to show.
+struct Protected {
+    std::string radiusText;
+    std::string areaText;
+};
+
+inline constexpr std::string_view kRequiredRadiusEmpty = "保护半径不能为空，或为0 ！";
+inline constexpr std::string_view kSurfaceHeightEmpty = "保护面高不能为空，或为0 ！";
+inline constexpr std::string_view kSphereRadiusEmpty = "滚球半径不能为空，或为0 ！";
+inline constexpr std::string_view kBuildingHeightEmpty = "建筑物高度不能为空，或为0 ！";
+inline constexpr std::string_view kRadiusTooLarge = "对不起！保护半径过大！！";
+inline constexpr std::string_view kNoRealRoot =
+    "无法计算：保护面高度或建筑物高度超出滚球半径的适用范围，平方根没有实数解！";
+inline constexpr std::string_view kOverflow = "无法计算：输入的数值过大，超出了计算范围！";
+
+} // namespace single_rod
+
+using SingleRodOutcome =
+    std::variant<single_rod::Rejected, single_rod::ConversionFailure, single_rod::CalculationError,
+                 single_rod::Protected>;
+
+// text1..text4: required radius, surface height, sphere radius, building height, exactly
+// as typed. settings gives the area's decimal separator.
+SingleRodOutcome calculateSingleRod(SingleRodQuantities &quantities, std::string_view text1,
+                                    std::string_view text2, std::string_view text3,
+                                    std::string_view text4,
+                                    const TFormatSettings &settings = TFormatSettings{});

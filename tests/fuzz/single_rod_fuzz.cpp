@@ -1,0 +1,57 @@
+// Feeds four arbitrary texts to the calculation and checks that what comes back is well
+// formed. Input layout: the four texts separated by '\n' (missing ones are empty).
+
+#include "calc/single_rod.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace {
+
+void require(bool condition, const char *what) {
+    if (!condition) {
+        std::fprintf(stderr, "outcome not well formed: %s\n", what);
+        std::abort();
+    }
+}
+
+std::string_view nextText(std::string_view &rest) {
+    const auto cut = rest.find('\n');
+    std::string_view text = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    std::string_view rest(reinterpret_cast<const char *>(data), size);
+    const std::string_view t1 = nextText(rest), t2 = nextText(rest), t3 = nextText(rest),
+                           t4 = nextText(rest);
+
+    SingleRodQuantities q;
+    const SingleRodOutcome outcome = calculateSingleRod(q, t1, t2, t3, t4);
+    require(!outcome.valueless_by_exception(), "exactly one kind");
+
+    if (const auto *result = std::get_if<single_rod::Protected>(&outcome)) {
+        require(!result->radiusText.empty() && !result->areaText.empty(), "both texts");
+        require(result->radiusText == IntToStr(q.reachRadius), "radius text is reachRadius");
+        require(q.reachRadius >= q.requiredRadius, "result meets the required radius");
+        // A result means both roots were real.
+        const std::int64_t h = q.rodHeight, hr = q.sphereRadius, hx = q.surfaceHeight;
+        require(h * (2 * hr - h) >= 0 && hx * (2 * hr - hx) >= 0, "no result without real roots");
+    } else if (const auto *failure = std::get_if<single_rod::ConversionFailure>(&outcome)) {
+        require(failure->message == InvalidIntegerMessage(failure->text), "conversion message");
+    } else if (const auto *rejected = std::get_if<single_rod::Rejected>(&outcome)) {
+        require(!rejected->message.empty(), "rejection has a message");
+    } else {
+        require(!std::get<single_rod::CalculationError>(outcome).message.empty(),
+                "calculation error has a message");
+    }
+    return 0;
+}

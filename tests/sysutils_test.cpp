@@ -1,0 +1,117 @@
+#include "platform/sysutils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct Accepted {
+    const char *name;
+    std::string text;
+    std::int32_t value;
+};
+
+class StrToIntAccepts : public testing::TestWithParam<Accepted> {};
+
+TEST_P(StrToIntAccepts, Value) {
+    const Accepted &row = GetParam();
+    EXPECT_EQ(StrToInt(row.text), row.value) << '"' << row.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StrToIntAccepts,
+    testing::Values(Accepted{"Plain", "60", 60}, Accepted{"LeadingBlanks", "   60", 60},
+                    Accepted{"Plus", "+60", 60}, Accepted{"Minus", "-60", -60},
+                    Accepted{"LeadingZeros", "060", 60}, Accepted{"DoubleZero", "00", 0},
+                    Accepted{"MinusZero", "-0", 0},
+                    Accepted{"Dollar", "$3C", 60}, Accepted{"LowerX", "x3c", 60},
+                    Accepted{"UpperX", "X3C", 60}, Accepted{"ZeroLowerX", "0x3c", 60},
+                    Accepted{"ZeroUpperX", "0X3C", 60}, Accepted{"BlanksThenHex", "  $3c", 60},
+                    Accepted{"HexAllOnesIsMinusOne", "$FFFFFFFF", -1},
+                    Accepted{"HexSignBit", "$80000000", std::numeric_limits<std::int32_t>::min()},
+                    Accepted{"HexLeadingZeros", "$000000003C", 60},
+                    Accepted{"Max", "2147483647", std::numeric_limits<std::int32_t>::max()},
+                    Accepted{"Min", "-2147483648", std::numeric_limits<std::int32_t>::min()},
+                    Accepted{"ManyLeadingZeros", "-000000000000000000002147483648",
+                             std::numeric_limits<std::int32_t>::min()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct Refused {
+    const char *name;
+    std::string text;
+};
+
+class StrToIntRefuses : public testing::TestWithParam<Refused> {};
+
+TEST_P(StrToIntRefuses, WithTheTextQuoted) {
+    const std::string &text = GetParam().text;
+    try {
+        StrToInt(text);
+        FAIL() << "accepted \"" << text << '"';
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.Message, "'" + text + "' is not a valid integer value");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StrToIntRefuses,
+    testing::Values(
+        Refused{"Empty", ""}, Refused{"BlanksOnly", "   "}, Refused{"TrailingBlank", "60 "},
+        Refused{"LetterO", "6O"}, Refused{"SignBeforeHex", "-$3C"}, Refused{"PlusBeforeHex", "+0x3C"},
+        Refused{"SignOnly", "-"}, Refused{"DoubleSign", "--6"}, Refused{"BlankAfterSign", "- 6"},
+        Refused{"Decimal", "0.0"}, Refused{"Exponent", "6e1"}, Refused{"PrefixOnly", "$"},
+        Refused{"ZeroXOnly", "0x"}, Refused{"HexInDecimal", "3C"}, Refused{"BadHexDigit", "$3G"},
+        Refused{"HexTooWide", "$100000000"}, Refused{"AboveMax", "2147483648"},
+        Refused{"BelowMin", "-2147483649"}, Refused{"Huge", "99999999999999999999999"},
+        Refused{"Tab", "\t60"}, Refused{"NoBreakSpace", "\xC2\xA0" "60"},
+        Refused{"FullWidthDigits", "６０"}, Refused{"ArabicIndicDigit", "\xD9\xA6"},
+        Refused{"EmbeddedNul", std::string("6\0" "0", 3)}, Refused{"DollarSign", "$-1"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IntToStr, DecimalWithMinusOnlyWhenNegative) {
+    EXPECT_EQ(IntToStr(21), "21");
+    EXPECT_EQ(IntToStr(0), "0");
+    EXPECT_EQ(IntToStr(-24), "-24");
+    EXPECT_EQ(IntToStr(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+}
+
+struct Formatted {
+    const char *name;
+    double value;
+    const char *point;
+    const char *comma;
+};
+
+class FloatToStrFormats : public testing::TestWithParam<Formatted> {};
+
+TEST_P(FloatToStrFormats, WithEitherSeparator) {
+    const Formatted &row = GetParam();
+    EXPECT_EQ(FloatToStr(row.value), row.point);
+    EXPECT_EQ(FloatToStr(row.value, TFormatSettings{","}), row.comma);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FloatToStrFormats,
+    testing::Values(Formatted{"TwoDecimals", 441 * 3.14, "1384.74", "1384,74"},
+                    Formatted{"WholeHasNoSeparator", 100 * 3.14, "314", "314"},
+                    Formatted{"Zero", 0.0, "0", "0"},
+                    Formatted{"TrailingZeroDropped", 4 * 3.14, "12.56", "12,56"},
+                    Formatted{"OneDecimal", 25 * 3.14, "78.5", "78,5"},
+                    Formatted{"LargestArea", 2147395600.0 * 3.14, "6742822184", "6742822184"},
+                    Formatted{"FifteenDigits", 1.0 / 3.0, "0.333333333333333", "0,333333333333333"},
+                    Formatted{"Negative", -1.5, "-1.5", "-1,5"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Exception, EConvertErrorIsAnExceptionWithItsMessage) {
+    try {
+        throw EConvertError("boom");
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message, "boom");
+        EXPECT_STREQ(e.what(), "boom");
+    }
+}
+
+} // namespace
