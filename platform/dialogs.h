@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+enum class TMsgDlgType { mtCustom, mtError };
+
+// A modal box over every window of the program, centred on the screen, with the given
+// caption, text, icon and a single "OK" button. Returns when the user dismisses it.
+void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type);
+
+// The plain message dialog: the application's title as caption, no icon.
+void ShowMessage(const std::string &message);

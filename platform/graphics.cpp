@@ -1,0 +1,59 @@
+#include "platform/graphics.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+
+QColor ColorToQColor(TColor color) {
+    if (color & 0x80000000u) {
+        const QPalette palette = QApplication::palette();
+        switch (color) {
+        case clWindowText: return palette.color(QPalette::WindowText);
+        case clBtnFace: return palette.color(QPalette::Button);
+        default: return palette.color(QPalette::Window);
+        }
+    }
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+QFont FontToQFont(const TFont &font) {
+    QFont result(QString::fromStdString(font.Name));
+    // A negative height is the em height in pixels, which is what Qt's pixel size is.
+    result.setPixelSize(font.Height < 0 ? -font.Height : font.Height);
+    result.setBold(font.Style & fsBold);
+    result.setItalic(font.Style & fsItalic);
+    result.setUnderline(font.Style & fsUnderline);
+    result.setStrikeOut(font.Style & fsStrikeOut);
+    return result;
+}
+
+TCanvas::TCanvas(QImage &surface, std::function<void()> changed)
+    : surface_(surface), changed_(std::move(changed)) {}
+
+template <typename Draw> void TCanvas::paint(Draw draw) {
+    {
+        QPainter painter(&surface_);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(ColorToQColor(Pen.Color));
+        pen.setWidth(Pen.Width);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.setBrush(ColorToQColor(Brush.Color));
+        draw(painter);
+    }
+    if (changed_)
+        changed_();
+}
+
+// A one-pixel Qt outline of QRect(x, y, w, h) covers columns x to x + w, so the exclusive
+// right and bottom edges become a width and height one less than the box's.
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    paint([&](QPainter &p) { p.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1)); });
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    paint([&](QPainter &p) { p.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1)); });
+}

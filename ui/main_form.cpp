@@ -1,0 +1,64 @@
+#include "ui/main_form.h"
+
+#include <type_traits>
+#include <variant>
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/form_loader.h"
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
+    ReadFormResource(*this, "TFORM1");
+    PageControl1 = FindComponentAs<TPageControl>(*this, "PageControl1");
+    TabSheet1 = FindComponentAs<TTabSheet>(*this, "TabSheet1");
+    TabSheet2 = FindComponentAs<TTabSheet>(*this, "TabSheet2");
+    Button1 = FindComponentAs<TButton>(*this, "Button1");
+    Image1 = FindComponentAs<TImage>(*this, "Image1");
+    GroupBox1 = FindComponentAs<TGroupBox>(*this, "GroupBox1");
+    Label1 = FindComponentAs<TLabel>(*this, "Label1");
+    Label2 = FindComponentAs<TLabel>(*this, "Label2");
+    Label3 = FindComponentAs<TLabel>(*this, "Label3");
+    Label4 = FindComponentAs<TLabel>(*this, "Label4");
+    Edit4 = FindComponentAs<TEdit>(*this, "Edit4");
+    Edit3 = FindComponentAs<TEdit>(*this, "Edit3");
+    Edit2 = FindComponentAs<TEdit>(*this, "Edit2");
+    Edit1 = FindComponentAs<TEdit>(*this, "Edit1");
+    GroupBox2 = FindComponentAs<TGroupBox>(*this, "GroupBox2");
+    Label5 = FindComponentAs<TLabel>(*this, "Label5");
+    Edit5 = FindComponentAs<TEdit>(*this, "Edit5");
+    Label6 = FindComponentAs<TLabel>(*this, "Label6");
+    Edit6 = FindComponentAs<TEdit>(*this, "Edit6");
+
+    Button1->OnClick = [this](TObject *sender) { Button1Click(sender); };
+}
+
+void TForm1::Button1Click(TObject *) {
+    const SingleRodOutcome outcome = calculateSingleRod(
+        quantities, Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), FormatSettings);
+
+    std::visit(
+        [this](const auto &result) {
+            using Kind = std::decay_t<decltype(result)>;
+            if constexpr (std::is_same_v<Kind, single_rod::Rejected>) {
+                ShowMessage(result.message);
+            } else if constexpr (std::is_same_v<Kind, single_rod::ConversionFailure>) {
+                // Travels to the event dispatch, which shows it in the error box.
+                throw EConvertError(result.message);
+            } else if constexpr (std::is_same_v<Kind, single_rod::CalculationError>) {
+                ShowModalBox(Application->Title(), result.message, TMsgDlgType::mtError);
+            } else {
+                Edit5->SetText(result.radiusText);
+                Edit6->SetText(result.areaText);
+                drawResultSketch();
+            }
+        },
+        outcome);
+}
+
+void TForm1::drawResultSketch() {
+    TCanvas &canvas = Image1->Canvas();
+    canvas.Ellipse(100, 250, 300, 350);
+    canvas.Rectangle(200, 100, 210, 300);
+}

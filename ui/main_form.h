@@ -1,0 +1,49 @@
+#pragma once
+
+// The calculator's one window.
+//
+// Data flow: the four input boxes' texts -> calculateSingleRod (calc/) -> SingleRodOutcome
+// -> this window, which shows it as the two result texts and the sketch, the message box,
+// or the error box. The layout (positions, fonts, texts) is the resource TFORM1
+// (ui/TFORM1.json); this class binds its controls by name and handles the one button.
+
+#include <cstdint>
+
+#include "calc/single_rod.h"
+#include "platform/controls.h"
+
+class TForm1 : public TForm {
+  public:
+    explicit TForm1(TComponent *Owner);
+    std::string ClassName() const override { return "TForm1"; }
+
+    TPageControl *PageControl1;
+    TTabSheet *TabSheet1;
+    TTabSheet *TabSheet2;
+    TButton *Button1;
+    TImage *Image1;
+    TGroupBox *GroupBox1;
+    TLabel *Label1;
+    TLabel *Label2;
+    TLabel *Label3;
+    TLabel *Label4;
+    TEdit *Edit4;
+    TEdit *Edit3;
+    TEdit *Edit2;
+    TEdit *Edit1;
+    TGroupBox *GroupBox2;
+    TLabel *Label5;
+    TEdit *Edit5;
+    TLabel *Label6;
+    TEdit *Edit6;
+
+    void Button1Click(TObject *Sender);
+
+    // The calculation's quantities, kept between clicks.
+    SingleRodQuantities quantities;
+
+    // The fixed sketch of a rod on a roof over its protected circle.
+    void drawResultSketch();
+};
+
+extern TForm1 *Form1;
