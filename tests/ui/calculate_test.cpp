@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+#include "calc/single_rod.h"
+#include "dialog_watch.h"
+#include "platform/application.h"
+#include "ui/main_form.h"
+
+namespace {
+
+class Calculate : public testing::Test {
+  protected:
+    void type(const char *rx, const char *hx, const char *hr, const char *building) {
+        form->Edit1->SetText(rx);
+        form->Edit2->SetText(hx);
+        form->Edit3->SetText(hr);
+        form->Edit4->SetText(building);
+    }
+
+    // Clicks the real button and returns the dialogs it opened.
+    std::vector<SeenDialog> click() {
+        DialogWatch watch;
+        form->Button1->Handle()->metaObject()->invokeMethod(form->Button1->Handle(), "click");
+        return watch.seen();
+    }
+
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(nullptr);
+};
+
+TEST_F(Calculate, WorkedExampleShowsBothTextsAndTheSketch) {
+    type("10", "5", "60", "20");
+    EXPECT_TRUE(click().empty());
+    EXPECT_EQ(form->Edit5->Text(), "21");
+    EXPECT_EQ(form->Edit6->Text(), "1384.74");
+    EXPECT_NE(form->Image1->Picture(), nullptr);
+}
+
+struct MessageRow {
+    const char *name;
+    const char *rx, *hx, *hr, *building;
+    std::string_view message;
+};
+
+class Rejections : public Calculate, public testing::WithParamInterface<MessageRow> {};
+
+TEST_P(Rejections, ShowTheMessageBoxAndChangeNothing) {
+    const MessageRow &row = GetParam();
+    type(row.rx, row.hx, row.hr, row.building);
+    const std::vector<SeenDialog> seen = click();
+
+    ASSERT_EQ(seen.size(), 1u);
+    const SeenDialog &box = seen.front();
+    EXPECT_EQ(box.title, "避雷针计算");
+    EXPECT_EQ(box.text, row.message);
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((box.frame.center() - screen.center()).manhattanLength(), 2);
+
+    EXPECT_EQ(form->Edit5->Text(), "0");
+    EXPECT_EQ(form->Edit6->Text(), "0");
+    EXPECT_EQ(form->Image1->Picture(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, Rejections,
+    testing::Values(
+        MessageRow{"StartupTexts", "0", "0", "60", "0", single_rod::kRequiredRadiusEmpty},
+        MessageRow{"SurfaceEmpty", "10", "", "", "20", single_rod::kSurfaceHeightEmpty},
+        MessageRow{"SphereZero", "10", "5", "0", "20", single_rod::kSphereRadiusEmpty},
+        MessageRow{"BuildingEmpty", "10", "5", "60", "", single_rod::kBuildingHeightEmpty},
+        MessageRow{"TooLarge", "30", "5", "60", "20", single_rod::kRadiusTooLarge}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ErrorRow {
+    const char *name;
+    const char *rx, *hx, *hr, *building;
+    std::string shown;
+};
+
+class Errors : public Calculate, public testing::WithParamInterface<ErrorRow> {};
+
+TEST_P(Errors, ShowTheErrorBoxAndChangeNothing) {
+    const ErrorRow &row = GetParam();
+    type("10", "5", "60", "20");
+    click();
+    type(row.rx, row.hx, row.hr, row.building);
+    const std::vector<SeenDialog> seen = click();
+
+    ASSERT_EQ(seen.size(), 1u);
+    const SeenDialog &box = seen.front();
+    EXPECT_EQ(box.title, "避雷针计算");
+    EXPECT_EQ(box.text, row.shown);
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    EXPECT_EQ(form->Edit5->Text(), "21");
+    EXPECT_EQ(form->Edit6->Text(), "1384.74");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, Errors,
+    testing::Values(
+        ErrorRow{"NotAnInteger", "10", "5", "abc", "20", "'abc' is not a valid integer value."},
+        ErrorRow{"TrailingBlank", "10 ", "5", "60", "20", "'10 ' is not a valid integer value."},
+        ErrorRow{"NoRealRoot", "1", "-5", "60", "20", std::string(single_rod::kNoRealRoot)},
+        ErrorRow{"Overflow", "1", "5", "60", "2147483647", std::string(single_rod::kOverflow)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Calculate, TooLargeAfterASuccessKeepsTheResultsAndTheSketch) {
+    type("10", "5", "60", "20");
+    click();
+    const QImage before = *form->Image1->Picture();
+    type("30", "5", "60", "20");
+    ASSERT_EQ(click().size(), 1u);
+    EXPECT_EQ(form->Edit5->Text(), "21");
+    EXPECT_EQ(form->Edit6->Text(), "1384.74");
+    EXPECT_EQ(*form->Image1->Picture(), before);
+}
+
+TEST_F(Calculate, TextTypedIntoTheOutputsStaysUntilTheNextSuccessAndIsNeverRead) {
+    form->Edit5->SetText("abc");
+    form->Edit6->SetText("0");
+    type("30", "5", "60", "20");
+    click();
+    EXPECT_EQ(form->Edit5->Text(), "abc");
+    EXPECT_EQ(form->Edit6->Text(), "0");
+    type("10", "5", "60", "20");
+    EXPECT_TRUE(click().empty());
+    EXPECT_EQ(form->Edit5->Text(), "21");
+    EXPECT_EQ(form->Edit6->Text(), "1384.74");
+}
+
+TEST_F(Calculate, QuantitiesAreKeptBetweenClicks) {
+    type("10", "5", "60", "20");
+    click();
+    type("10", "7", "xyz", "20");
+    click();
+    EXPECT_EQ(form->quantities.surfaceHeight, 7);
+    EXPECT_EQ(form->quantities.sphereRadius, 60);
+    EXPECT_EQ(form->quantities.reachRadius, 21);
+}
+
+TEST_F(Calculate, SketchIsTheEllipseUnderTheBarOnWhite) {
+    type("10", "5", "60", "20");
+    click();
+    const QImage *picture = form->Image1->Picture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->size(), QSize(353, 417));
+
+    const QRgb black = 0x000000, white = 0xFFFFFF;
+    auto at = [&](int x, int y) { return picture->pixel(x, y) & 0xFFFFFF; };
+    auto inBar = [](int x, int y) { return x >= 200 && x <= 209 && y >= 100 && y <= 299; };
+    auto barOutline = [&](int x, int y) {
+        return inBar(x, y) && (x == 200 || x == 209 || y == 100 || y == 299);
+    };
+
+    int left = 1000, right = -1, top = 1000, bottom = -1;
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x) {
+            const QRgb pixel = at(x, y);
+            ASSERT_TRUE(pixel == black || pixel == white) << "antialiased at " << x << "," << y;
+            if (inBar(x, y)) {
+                ASSERT_EQ(pixel, barOutline(x, y) ? black : white) << "bar at " << x << "," << y;
+                continue;
+            }
+            if (pixel != black)
+                continue;
+            // Every other black pixel belongs to the ellipse's outline.
+            ASSERT_TRUE(x >= 100 && x <= 299 && y >= 250 && y <= 349)
+                << "stray pixel at " << x << "," << y;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(left, 100);
+    EXPECT_EQ(right, 299);
+    EXPECT_EQ(top, 250);
+    EXPECT_EQ(bottom, 349);
+    // The ellipse is filled white inside, the bar covers its upper outline where they meet.
+    EXPECT_EQ(at(150, 300), white);
+    EXPECT_EQ(at(205, 250), white);
+    EXPECT_EQ(at(210, 250), black);
+
+    // The control shows the picture at its top-left, unscaled.
+    form->Show();
+    const QImage shown = form->Image1->Handle()->grab().toImage().convertToFormat(picture->format());
+    EXPECT_EQ(shown.copy(0, 0, 353, 417), *picture);
+}
+
+TEST_F(Calculate, DecimalSeparatorComesFromTheLocale) {
+    // Run with LANG=de_DE.UTF-8 by the test suite; under other locales it checks the '.'.
+    const char *lang = std::getenv("LANG");
+    const bool german = lang && std::string(lang).starts_with("de_DE");
+    type("10", "5", "60", "20");
+    click();
+    EXPECT_EQ(form->Edit6->Text(), german ? "1384,74" : "1384.74");
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#include "dialog_watch.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QWidget>
+
+DialogWatch::DialogWatch() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { check(); });
+    timer_.start();
+}
+
+DialogWatch::~DialogWatch() { timer_.stop(); }
+
+void DialogWatch::check() {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    SeenDialog seen;
+    seen.title = modal->windowTitle().toStdString();
+    seen.modality = modal->windowModality();
+    seen.frame = modal->frameGeometry();
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    if (!box) {
+        seen.isMessageBox = false;
+        seen_.push_back(seen);
+        modal->close();
+        return;
+    }
+    seen.text = box->text().toStdString();
+    seen.icon = box->icon();
+    for (QAbstractButton *button : box->buttons())
+        seen.buttons << button->text();
+    seen_.push_back(seen);
+    if (!box->buttons().isEmpty())
+        box->buttons().first()->click();
+    else
+        box->close();
+}

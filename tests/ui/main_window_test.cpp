@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "platform/application.h"
+#include "ui/main_form.h"
+
+namespace {
+
+class MainWindow : public testing::Test {
+  protected:
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(nullptr);
+};
+
+std::string captionOf(TComponent *component) {
+    if (auto *form = dynamic_cast<TForm *>(component))
+        return form->Caption();
+    if (auto *sheet = dynamic_cast<TTabSheet *>(component))
+        return sheet->Caption();
+    if (auto *group = dynamic_cast<TGroupBox *>(component))
+        return group->Caption();
+    if (auto *label = dynamic_cast<TLabel *>(component))
+        return label->Caption();
+    if (auto *button = dynamic_cast<TButton *>(component))
+        return button->Caption();
+    if (auto *edit = dynamic_cast<TEdit *>(component))
+        return edit->Text();
+    return "";
+}
+
+TEST_F(MainWindow, StartsWithTheDefaultTextsOnTheFirstPageAndNoPicture) {
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);
+    EXPECT_EQ(form->Edit1->Text(), "0");
+    EXPECT_EQ(form->Edit2->Text(), "0");
+    EXPECT_EQ(form->Edit3->Text(), "60");
+    EXPECT_EQ(form->Edit4->Text(), "0");
+    EXPECT_EQ(form->Edit5->Text(), "0");
+    EXPECT_EQ(form->Edit6->Text(), "0");
+    EXPECT_EQ(form->Image1->Picture(), nullptr);
+}
+
+TEST_F(MainWindow, IsAFixedSizeWindowWithoutMaximise) {
+    QWidget *window = form->Handle();
+    EXPECT_EQ(form->Caption(), "避雷针计算");
+    EXPECT_EQ(form->ClientWidth(), 704);
+    EXPECT_EQ(form->ClientHeight(), 529);
+    EXPECT_EQ(window->minimumSize(), QSize(704, 529));
+    EXPECT_EQ(window->maximumSize(), QSize(704, 529));
+    EXPECT_EQ(window->pos(), QPoint(200, 139));
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(window->palette().color(QPalette::Window), ColorToQColor(clBtnFace));
+    EXPECT_EQ(form->Font(), (TFont{"MS Sans Serif", -11, 0, clWindowText}));
+}
+
+TEST_F(MainWindow, HasTheCityIcon) {
+    const QImage icon = form->Handle()->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_NE(icon.pixelColor(22, 20), icon.pixelColor(2, 2)); // a building against the sky
+}
+
+struct ControlRow {
+    const char *name;
+    const char *className;
+    const char *parent;
+    QRect bounds;
+    const char *caption;
+    TColor fontColor;
+    int tabOrder;
+};
+
+const TFont kBold16{"MS Sans Serif", -16, fsBold, clWindowText};
+constexpr int kNoTab = -1;
+
+class Controls : public MainWindow, public testing::WithParamInterface<ControlRow> {};
+
+TEST_P(Controls, MatchTheLayout) {
+    const ControlRow &row = GetParam();
+    auto *control = dynamic_cast<TControl *>(form->FindComponent(row.name));
+    ASSERT_NE(control, nullptr) << row.name;
+    EXPECT_EQ(control->ClassName(), row.className);
+    ASSERT_NE(control->Parent(), nullptr);
+    EXPECT_EQ(control->Parent()->Name, row.parent);
+    if (!row.bounds.isNull()) {
+        EXPECT_EQ(QRect(control->Left(), control->Top(), control->Width(), control->Height()),
+                  row.bounds);
+    }
+    EXPECT_EQ(captionOf(control), row.caption);
+
+    TFont font = kBold16;
+    font.Color = row.fontColor;
+    EXPECT_EQ(control->Font(), font);
+    const QFont qfont = control->Handle()->font();
+    EXPECT_EQ(qfont.pixelSize(), 16);
+    EXPECT_TRUE(qfont.bold());
+    EXPECT_EQ(control->Handle()->palette().color(QPalette::WindowText),
+              ColorToQColor(row.fontColor));
+    EXPECT_EQ(control->Handle()->palette().color(QPalette::Text), ColorToQColor(row.fontColor));
+    if (row.tabOrder != kNoTab) {
+        EXPECT_EQ(control->TabOrder(), row.tabOrder);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, Controls,
+    testing::Values(
+        ControlRow{"PageControl1", "TPageControl", "Form1", {16, 24, 665, 481}, "", clWindowText, 0},
+        ControlRow{"TabSheet1", "TTabSheet", "PageControl1", {}, "单避雷针的计算", clWindowText, kNoTab},
+        ControlRow{"TabSheet2", "TTabSheet", "PageControl1", {}, "双支避雷针的计算", clWindowText, kNoTab},
+        ControlRow{"TabSheet3", "TTabSheet", "PageControl1", {}, "TabSheet3", clWindowText, kNoTab},
+        ControlRow{"Image1", "TImage", "TabSheet1", {296, 16, 353, 417}, "", clWindowText, kNoTab},
+        ControlRow{"Button1", "TButton", "TabSheet1", {72, 216, 153, 33}, "开始计算", clLime, 0},
+        ControlRow{"GroupBox1", "TGroupBox", "TabSheet1", {8, 8, 273, 193}, "请输入数值", clMaroon, 1},
+        ControlRow{"Label1", "TLabel", "GroupBox1", {8, 36, 153, 20}, "保护半径", clWindowText, kNoTab},
+        ControlRow{"Label2", "TLabel", "GroupBox1", {8, 76, 153, 20}, "保护面高度", clWindowText, kNoTab},
+        ControlRow{"Label3", "TLabel", "GroupBox1", {8, 116, 153, 20}, "滚球半径", clWindowText, kNoTab},
+        ControlRow{"Label4", "TLabel", "GroupBox1", {8, 156, 153, 20}, "建筑物高度", clWindowText, kNoTab},
+        ControlRow{"Edit1", "TEdit", "GroupBox1", {136, 32, 121, 28}, "0", clWindowText, 3},
+        ControlRow{"Edit2", "TEdit", "GroupBox1", {136, 72, 121, 28}, "0", clWindowText, 2},
+        ControlRow{"Edit3", "TEdit", "GroupBox1", {136, 112, 121, 28}, "60", clWindowText, 1},
+        ControlRow{"Edit4", "TEdit", "GroupBox1", {136, 152, 121, 28}, "0", clWindowText, 0},
+        ControlRow{"GroupBox2", "TGroupBox", "TabSheet1", {8, 264, 265, 161}, "计算结果", clGreen, 2},
+        ControlRow{"Label5", "TLabel", "GroupBox2", {8, 29, 153, 20}, "能够保护的半径", clBlue, kNoTab},
+        ControlRow{"Edit5", "TEdit", "GroupBox2", {16, 53, 121, 28}, "0", clBlue, 0},
+        ControlRow{"Label6", "TLabel", "GroupBox2", {8, 93, 153, 20}, "能够保护的面积", clBlue, kNoTab},
+        ControlRow{"Edit6", "TEdit", "GroupBox2", {16, 117, 121, 28}, "0", clBlue, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, TabSheetsShowTheirCaptionsInThePageControlsFont) {
+    QTabBar *tabs = form->PageControl1->Tabs()->tabBar();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "单避雷针的计算");
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "双支避雷针的计算");
+    EXPECT_EQ(tabs->tabText(2).toStdString(), "TabSheet3");
+    EXPECT_EQ(tabs->font().pixelSize(), 16);
+    EXPECT_TRUE(tabs->font().bold());
+}
+
+TEST_F(MainWindow, LabelsLieBeneathTheEditBoxesTheyRunUnder) {
+    form->Show();
+    QWidget *group = form->GroupBox1->Handle();
+    // Label1 runs from 8 to 161; Edit1 starts at 136. The edit box must win the overlap.
+    EXPECT_EQ(group->childAt(140, 40), form->Edit1->Handle());
+}
+
+TEST_F(MainWindow, TabFromTheButtonVisitsTheInputsBottomUpThenTheOutputs) {
+    form->Show();
+    QApplication::setActiveWindow(form->Handle());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
+    form->Button1->Handle()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Button1->Handle());
+
+    for (TEdit *expected : {form->Edit4, form->Edit3, form->Edit2, form->Edit1, form->Edit5,
+                            form->Edit6}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected->Handle()) << "expected " << expected->Name;
+    }
+}
+
+TEST_F(MainWindow, OtherPagesAreEmptyAndTheFirstComesBackAsLeft) {
+    form->Show();
+    form->Edit1->SetText("12");
+    QTabWidget *tabs = form->PageControl1->Tabs();
+    for (int page : {1, 2}) {
+        tabs->setCurrentIndex(page);
+        EXPECT_TRUE(tabs->currentWidget()->findChildren<QWidget *>().isEmpty());
+        EXPECT_FALSE(form->Button1->Handle()->isVisible());
+    }
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);
+    EXPECT_TRUE(form->Button1->Handle()->isVisible());
+    EXPECT_EQ(form->Edit1->Text(), "12");
+}
+
+} // namespace
