@@ -120,6 +120,14 @@ void TControl::applyFont() {
 
 // --- TWinControl ---
 
+TWinControl::~TWinControl() {
+    // The owned components go first, while this control's child list still exists for
+    // them to leave; children owned elsewhere are merely let go.
+    DestroyComponents();
+    for (TControl *child : controls_)
+        child->parent_ = nullptr;
+}
+
 void TWinControl::InsertControl(TControl &control) {
     QWidget *widget = control.Handle();
     const QRect geometry = widget->geometry();

@@ -82,6 +82,7 @@ class TControl : public TComponent {
     TControl(TComponent *owner, QWidget *widget);
 
   private:
+    friend class TWinControl;
     void applyFont();
 
     QPointer<QWidget> widget_;
@@ -94,6 +95,8 @@ class TControl : public TComponent {
 // A control that can hold other controls.
 class TWinControl : public TControl {
   public:
+    ~TWinControl() override;
+
     const std::vector<TControl *> &Controls() const { return controls_; }
 
     // The widget that children are placed in.
