@@ -281,6 +281,11 @@ void TLabel::SetCaption(const std::string &caption) {
     static_cast<QLabel *>(Handle())->setText(toQ(caption));
 }
 
+void TLabel::SetFocusControl(TWinControl *control) {
+    focusControl_ = control;
+    static_cast<QLabel *>(Handle())->setBuddy(control ? control->Handle() : nullptr);
+}
+
 TEdit::TEdit(TComponent *owner) : TWinControl(owner, new QLineEdit) {}
 
 std::string TEdit::Text() const { return fromQ(static_cast<QLineEdit *>(Handle())->text()); }
@@ -315,7 +320,11 @@ TImage::~TImage() = default;
 
 TCanvas &TImage::Canvas() {
     if (!canvas_) {
-        picture_ = std::make_unique<QImage>(Width(), Height(), QImage::Format_RGB32);
+        // At the screen's own resolution, so that on a scaled screen the sketch stays
+        // sharp instead of being enlarged pixel by pixel.
+        const qreal ratio = Handle()->devicePixelRatioF();
+        picture_ = std::make_unique<QImage>(QSize(Width(), Height()) * ratio, QImage::Format_RGB32);
+        picture_->setDevicePixelRatio(ratio);
         picture_->fill(Qt::white);
         auto *widget = static_cast<ImageWidget *>(Handle());
         widget->picture = picture_.get();

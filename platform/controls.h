@@ -199,6 +199,13 @@ class TLabel : public TControl {
 
     std::string Caption() const;
     void SetCaption(const std::string &caption);
+
+    // The control this label names: a screen reader announces the label's caption on it.
+    TWinControl *FocusControl() const { return focusControl_; }
+    void SetFocusControl(TWinControl *control);
+
+  private:
+    TWinControl *focusControl_ = nullptr;
 };
 
 class TEdit : public TWinControl {

@@ -264,6 +264,18 @@ class Reader {
             });
             return;
         }
+        if (property == "FocusControl") {
+            auto &label = as<TLabel>(component);
+            const std::string targetName = asString(value);
+            // The named control may come later in the layout.
+            deferred_.push_back([this, &label, targetName] {
+                auto *target = dynamic_cast<TWinControl *>(form_.FindComponent(targetName));
+                if (!target)
+                    fail(label.Name, "FocusControl", "no control " + targetName);
+                label.SetFocusControl(target);
+            });
+            return;
+        }
         throw Problem{"property does not exist for " + component.ClassName()};
     }
 

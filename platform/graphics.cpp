@@ -37,9 +37,9 @@ template <typename Draw> void TCanvas::paint(Draw draw) {
     {
         QPainter painter(&surface_);
         painter.setRenderHint(QPainter::Antialiasing, false);
+        // In logical pixels, so that on a scaled surface the outline scales with the shape.
         QPen pen(ColorToQColor(Pen.Color));
-        pen.setWidth(Pen.Width);
-        pen.setCosmetic(true);
+        pen.setWidthF(Pen.Width);
         painter.setPen(pen);
         painter.setBrush(ColorToQColor(Brush.Color));
         draw(painter);
@@ -48,12 +48,17 @@ template <typename Draw> void TCanvas::paint(Draw draw) {
         changed_();
 }
 
-// A one-pixel Qt outline of QRect(x, y, w, h) covers columns x to x + w, so the exclusive
-// right and bottom edges become a width and height one less than the box's.
+// The outline runs through the centres of the box's edge pixels: from x1 + 0.5 to
+// x2 - 0.5, so that the right and bottom edges are exclusive and a one-pixel pen covers
+// exactly the edge pixels, at any scale of the surface.
+static QRectF outlineOf(int x1, int y1, int x2, int y2) {
+    return QRectF(x1 + 0.5, y1 + 0.5, x2 - x1 - 1, y2 - y1 - 1);
+}
+
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    paint([&](QPainter &p) { p.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1)); });
+    paint([&](QPainter &p) { p.drawEllipse(outlineOf(x1, y1, x2, y2)); });
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    paint([&](QPainter &p) { p.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1)); });
+    paint([&](QPainter &p) { p.drawRect(outlineOf(x1, y1, x2, y2)); });
 }
