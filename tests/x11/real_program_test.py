@@ -3,7 +3,8 @@
 sees it, one calculation typed and clicked as a user would, a message box dismissed with
 Enter, and a clean exit when the window is closed.
 
-Usage: real_program_test.py PATH-TO-lightning-rod-calculator [SCREENSHOT-DIR]
+Usage: real_program_test.py PATH-TO-lightning-rod-calculator [SCREENSHOT-DIR] [--just-start]
+With --just-start it only checks that the window comes up and closes cleanly.
 """
 
 import os
@@ -12,8 +13,10 @@ import sys
 import tempfile
 import time
 
-PROGRAM = sys.argv[1]
-SHOTS = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="lrc-shots-")
+JUST_START = "--just-start" in sys.argv
+ARGS = [a for a in sys.argv[1:] if a != "--just-start"]
+PROGRAM = ARGS[0]
+SHOTS = ARGS[1] if len(ARGS) > 1 else tempfile.mkdtemp(prefix="lrc-shots-")
 os.makedirs(SHOTS, exist_ok=True)
 TITLE = "避雷针计算"
 
@@ -155,6 +158,10 @@ def main():
         check(functions & 0x08 and decorations & 0x20, "window-manager hints offer minimise")
         check("Icon (32 x 32)" in run("xprop", "-id", window, "_NET_WM_ICON"), "a 32x32 icon")
         screenshot("startup.png")
+        if JUST_START:
+            close_window(display, int(window))
+            check(program.wait(timeout=10) == 0, "exit status 0 after closing")
+            return 1 if failures else 0
 
         # One calculation, typed and clicked.
         for row, text in enumerate(["10", "5", "60", "20"]):
