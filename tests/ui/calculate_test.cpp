@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
+
+#include <stdexcept>
 
 #include "calc/single_rod.h"
 #include "dialog_watch.h"
@@ -194,6 +197,25 @@ TEST_F(Calculate, SketchIsTheEllipseUnderTheBarOnWhite) {
     form->Show();
     const QImage shown = form->Image1->Handle()->grab().toImage().convertToFormat(picture->format());
     EXPECT_EQ(shown.copy(0, 0, 353, 417), *picture);
+}
+
+TEST_F(Calculate, EnterAndEscapeInAnInputBoxDoNotPressTheButton) {
+    form->Show();
+    QApplication::setActiveWindow(form->Handle());
+    form->Edit1->Handle()->setFocus();
+    DialogWatch watch; // the start-up texts would bring up a message box
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(form->Edit1->Handle(), key);
+    QTest::qWait(50);
+    EXPECT_TRUE(watch.seen().empty());
+}
+
+TEST_F(Calculate, AnyExceptionFromAHandlerIsShownNotSwallowed) {
+    form->Button1->OnClick = [](TObject *) { throw std::runtime_error("disk on fire"); };
+    const std::vector<SeenDialog> seen = click();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front().text, "disk on fire.");
+    EXPECT_EQ(seen.front().icon, QMessageBox::Critical);
 }
 
 TEST_F(Calculate, DecimalSeparatorComesFromTheLocale) {
