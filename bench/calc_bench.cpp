@@ -13,9 +13,15 @@ void calculate(benchmark::State &state, const char *rx, const char *hx, const ch
     }
 }
 
-void BM_Result(benchmark::State &state) { calculate(state, "10", "5", "60", "20"); }
-void BM_Rejection(benchmark::State &state) { calculate(state, "30", "5", "60", "20"); }
-void BM_ConversionFailure(benchmark::State &state) { calculate(state, "10", "5", "abc", "20"); }
+void BM_Result(benchmark::State &state) {
+    calculate(state, "10", "5", "60", "20");
+}
+void BM_Rejection(benchmark::State &state) {
+    calculate(state, "30", "5", "60", "20");
+}
+void BM_ConversionFailure(benchmark::State &state) {
+    calculate(state, "10", "5", "abc", "20");
+}
 
 void BM_StrToInt(benchmark::State &state) {
     const char *texts[] = {"60", "  -2147483648", "$FFFFFFFF", "0x3c"};

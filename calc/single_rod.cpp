@@ -8,15 +8,17 @@ namespace {
 
 using namespace single_rod;
 
-bool isEmptyOrZero(std::string_view text) { return text.empty() || text == "0"; }
+bool isEmptyOrZero(std::string_view text) {
+    return text.empty() || text == "0";
+}
 
 // x * (2 * sphere - x) in 32 bits, or nothing when any step leaves the 32-bit range.
 std::optional<std::int32_t> chordProduct(std::int32_t x, std::int32_t sphere) {
     std::int32_t diameter = 0;
     std::int32_t rest = 0;
     std::int32_t product = 0;
-    if (__builtin_mul_overflow(sphere, 2, &diameter) || __builtin_sub_overflow(diameter, x, &rest) ||
-        __builtin_mul_overflow(x, rest, &product))
+    if (__builtin_mul_overflow(sphere, 2, &diameter) ||
+        __builtin_sub_overflow(diameter, x, &rest) || __builtin_mul_overflow(x, rest, &product))
         return std::nullopt;
     return product;
 }
@@ -71,7 +73,8 @@ SingleRodOutcome calculateSingleRod(SingleRodQuantities &q, std::string_view tex
         return CalculationError{std::string(kNoRealRoot)};
 
     // Both roots stay below 46341, so the truncated difference always fits.
-    q.reachRadius = static_cast<std::int32_t>(std::trunc(std::sqrt(double(*a)) - std::sqrt(double(*b))));
+    q.reachRadius =
+        static_cast<std::int32_t>(std::trunc(std::sqrt(double(*a)) - std::sqrt(double(*b))));
 
     if (q.reachRadius < q.requiredRadius)
         return Rejected{std::string(kRadiusTooLarge)};

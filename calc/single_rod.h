@@ -60,9 +60,8 @@ inline constexpr std::string_view kOverflow = "无法计算：输入的数值过
 
 } // namespace single_rod
 
-using SingleRodOutcome =
-    std::variant<single_rod::Rejected, single_rod::ConversionFailure, single_rod::CalculationError,
-                 single_rod::Protected>;
+using SingleRodOutcome = std::variant<single_rod::Rejected, single_rod::ConversionFailure,
+                                      single_rod::CalculationError, single_rod::Protected>;
 
 // text1..text4: required radius, surface height, sphere radius, building height, exactly
 // as typed. settings gives the area's decimal separator.

@@ -16,7 +16,9 @@ TFormatSettings FormatSettings;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() { Finalize(); }
+TApplication::~TApplication() {
+    Finalize();
+}
 
 void TApplication::Initialize() {
     if (qt_)

@@ -16,8 +16,12 @@
 
 namespace {
 
-QString toQ(const std::string &text) { return QString::fromStdString(text); }
-std::string fromQ(const QString &text) { return text.toStdString(); }
+QString toQ(const std::string &text) {
+    return QString::fromStdString(text);
+}
+std::string fromQ(const QString &text) {
+    return text.toStdString();
+}
 
 // Paints the image's picture, if it has one, at its top-left corner.
 class ImageWidget : public QWidget {
@@ -94,10 +98,18 @@ void TControl::SetParent(TWinControl *parent) {
     parent_->InsertControl(*this);
 }
 
-int TControl::Left() const { return widget_->x(); }
-int TControl::Top() const { return widget_->y(); }
-int TControl::Width() const { return widget_->width(); }
-int TControl::Height() const { return widget_->height(); }
+int TControl::Left() const {
+    return widget_->x();
+}
+int TControl::Top() const {
+    return widget_->y();
+}
+int TControl::Width() const {
+    return widget_->width();
+}
+int TControl::Height() const {
+    return widget_->height();
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     widget_->setGeometry(left, top, width, height);
@@ -138,13 +150,23 @@ void TWinControl::InsertControl(TControl &control) {
 
 // --- TForm ---
 
-TForm::TForm(TComponent *owner) : TWinControl(owner, new QWidget) { applyWindowFlags(); }
+TForm::TForm(TComponent *owner) : TWinControl(owner, new QWidget) {
+    applyWindowFlags();
+}
 
-std::string TForm::Caption() const { return fromQ(Handle()->windowTitle()); }
-void TForm::SetCaption(const std::string &caption) { Handle()->setWindowTitle(toQ(caption)); }
+std::string TForm::Caption() const {
+    return fromQ(Handle()->windowTitle());
+}
+void TForm::SetCaption(const std::string &caption) {
+    Handle()->setWindowTitle(toQ(caption));
+}
 
-int TForm::ClientWidth() const { return Handle()->width(); }
-int TForm::ClientHeight() const { return Handle()->height(); }
+int TForm::ClientWidth() const {
+    return Handle()->width();
+}
+int TForm::ClientHeight() const {
+    return Handle()->height();
+}
 
 void TForm::SetClientSize(int width, int height) {
     if (borderStyle_ == TFormBorderStyle::bsSingle)
@@ -153,7 +175,9 @@ void TForm::SetClientSize(int width, int height) {
         Handle()->resize(width, height);
 }
 
-void TForm::SetPosition(int left, int top) { Handle()->move(left, top); }
+void TForm::SetPosition(int left, int top) {
+    Handle()->move(left, top);
+}
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     borderStyle_ = style;
@@ -217,13 +241,17 @@ void TForm::UpdateTabOrder() {
         QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
-void TForm::Show() { Handle()->show(); }
+void TForm::Show() {
+    Handle()->show();
+}
 
 // --- TPageControl and TTabSheet ---
 
 TPageControl::TPageControl(TComponent *owner) : TWinControl(owner, new QTabWidget) {}
 
-QTabWidget *TPageControl::Tabs() const { return static_cast<QTabWidget *>(Handle()); }
+QTabWidget *TPageControl::Tabs() const {
+    return static_cast<QTabWidget *>(Handle());
+}
 
 void TPageControl::InsertControl(TControl &control) {
     auto *sheet = dynamic_cast<TTabSheet *>(&control);
@@ -242,9 +270,13 @@ TTabSheet *TPageControl::ActivePage() const {
     return nullptr;
 }
 
-void TPageControl::SetActivePage(TTabSheet *page) { Tabs()->setCurrentWidget(page->Handle()); }
+void TPageControl::SetActivePage(TTabSheet *page) {
+    Tabs()->setCurrentWidget(page->Handle());
+}
 
-int TPageControl::PageCount() const { return Tabs()->count(); }
+int TPageControl::PageCount() const {
+    return Tabs()->count();
+}
 
 TTabSheet::TTabSheet(TComponent *owner) : TWinControl(owner, new QWidget) {}
 
@@ -276,7 +308,9 @@ TLabel::TLabel(TComponent *owner) : TControl(owner, new QLabel) {
     label->setTextFormat(Qt::PlainText);
 }
 
-std::string TLabel::Caption() const { return fromQ(static_cast<QLabel *>(Handle())->text()); }
+std::string TLabel::Caption() const {
+    return fromQ(static_cast<QLabel *>(Handle())->text());
+}
 void TLabel::SetCaption(const std::string &caption) {
     static_cast<QLabel *>(Handle())->setText(toQ(caption));
 }
@@ -288,7 +322,9 @@ void TLabel::SetFocusControl(TWinControl *control) {
 
 TEdit::TEdit(TComponent *owner) : TWinControl(owner, new QLineEdit) {}
 
-std::string TEdit::Text() const { return fromQ(static_cast<QLineEdit *>(Handle())->text()); }
+std::string TEdit::Text() const {
+    return fromQ(static_cast<QLineEdit *>(Handle())->text());
+}
 void TEdit::SetText(const std::string &text) {
     static_cast<QLineEdit *>(Handle())->setText(toQ(text));
 }

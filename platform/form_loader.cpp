@@ -19,7 +19,9 @@ struct Problem {
     std::string what;
 };
 
-std::string fromQ(const QString &text) { return text.toStdString(); }
+std::string fromQ(const QString &text) {
+    return text.toStdString();
+}
 
 int asInt(const QJsonValue &value) {
     const double number = value.toDouble();
@@ -53,12 +55,15 @@ T setFromNames(const QJsonValue &value, const std::map<std::string, T> &names) {
 }
 
 const std::map<std::string, TColor> kColors{
-    {"clBlack", clBlack}, {"clMaroon", clMaroon},         {"clGreen", clGreen},
-    {"clLime", clLime},   {"clBlue", clBlue},             {"clWhite", clWhite},
+    {"clBlack", clBlack},     {"clMaroon", clMaroon},
+    {"clGreen", clGreen},     {"clLime", clLime},
+    {"clBlue", clBlue},       {"clWhite", clWhite},
     {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText},
 };
 
-TColor asColor(const QJsonValue &value) { return fromName(value, kColors); }
+TColor asColor(const QJsonValue &value) {
+    return fromName(value, kColors);
+}
 
 TFont asFont(const QJsonValue &value) {
     if (!value.isObject())
@@ -75,9 +80,10 @@ TFont asFont(const QJsonValue &value) {
     font.Height = asInt(object["Height"]);
     if (font.Height >= 0)
         throw Problem{"font height must be negative: the characters' height in pixels"};
-    font.Style = setFromNames<TFontStyles>(
-        object["Style"], {{"fsBold", fsBold}, {"fsItalic", fsItalic},
-                          {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}});
+    font.Style = setFromNames<TFontStyles>(object["Style"], {{"fsBold", fsBold},
+                                                             {"fsItalic", fsItalic},
+                                                             {"fsUnderline", fsUnderline},
+                                                             {"fsStrikeOut", fsStrikeOut}});
     font.Color = asColor(object["Color"]);
     return font;
 }
@@ -110,8 +116,9 @@ class Reader {
         const std::string rootName = root["name"].isString() ? fromQ(root["name"].toString()) : "";
         checkKeys(root, rootName.empty() ? "(form)" : rootName);
         if (asStringAt(root, "class", rootName) != form_.ClassName())
-            fail(rootName, "class", "the layout is for " + fromQ(root["class"].toString()) +
-                                        ", not " + form_.ClassName());
+            fail(rootName, "class",
+                 "the layout is for " + fromQ(root["class"].toString()) + ", not " +
+                     form_.ClassName());
         form_.Name = asStringAt(root, "name", rootName);
         readProperties(form_, root);
         readChildren(form_, root);
@@ -229,10 +236,10 @@ class Reader {
                     value, {{"bsSingle", TFormBorderStyle::bsSingle},
                             {"bsSizeable", TFormBorderStyle::bsSizeable}}));
             if (property == "BorderIcons")
-                return form->SetBorderIcons(setFromNames<TBorderIcons>(
-                    value, {{"biSystemMenu", biSystemMenu},
-                            {"biMinimize", biMinimize},
-                            {"biMaximize", biMaximize}}));
+                return form->SetBorderIcons(
+                    setFromNames<TBorderIcons>(value, {{"biSystemMenu", biSystemMenu},
+                                                       {"biMinimize", biMinimize},
+                                                       {"biMaximize", biMaximize}}));
             if (property == "Color")
                 return form->SetColor(asColor(value));
             if (property == "Icon")
@@ -241,9 +248,11 @@ class Reader {
         }
         TControl &control = as<TControl>(component);
         if (property == "Left")
-            return control.SetBounds(asInt(value), control.Top(), control.Width(), control.Height());
+            return control.SetBounds(asInt(value), control.Top(), control.Width(),
+                                     control.Height());
         if (property == "Top")
-            return control.SetBounds(control.Left(), asInt(value), control.Width(), control.Height());
+            return control.SetBounds(control.Left(), asInt(value), control.Width(),
+                                     control.Height());
         if (property == "Width")
             return control.SetBounds(control.Left(), control.Top(), asInt(value), control.Height());
         if (property == "Height")
@@ -287,12 +296,10 @@ class Reader {
 
 void ReadFormLayout(TForm &form, const std::string &json) {
     QJsonParseError error{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
     if (error.error != QJsonParseError::NoError)
-        throw EFormError("Error reading " + form.ClassName() + ": " +
-                         fromQ(error.errorString()) + " at offset " +
-                         std::to_string(error.offset));
+        throw EFormError("Error reading " + form.ClassName() + ": " + fromQ(error.errorString()) +
+                         " at offset " + std::to_string(error.offset));
     if (!document.isObject())
         throw EFormError("Error reading " + form.ClassName() + ": the layout is not an object");
     Reader(form).read(document.object());

@@ -28,10 +28,10 @@ template <typename T> T *FindComponentAs(const TComponent &owner, std::string_vi
     TComponent *component = owner.FindComponent(name);
     auto *typed = dynamic_cast<T *>(component);
     if (!typed) {
-        const std::string what = component ? "is a " + component->ClassName() + ", not the"
-                                           : "has no";
-        throw EFormError("Error reading " + owner.Name + "." + std::string(name) +
-                         ": the layout " + what + " component the form declares");
+        const std::string what =
+            component ? "is a " + component->ClassName() + ", not the" : "has no";
+        throw EFormError("Error reading " + owner.Name + "." + std::string(name) + ": the layout " +
+                         what + " component the form declares");
     }
     return typed;
 }

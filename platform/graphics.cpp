@@ -11,9 +11,12 @@ QColor ColorToQColor(TColor color) {
     if (color & 0x80000000u) {
         const QPalette palette = QApplication::palette();
         switch (color) {
-        case clWindowText: return palette.color(QPalette::WindowText);
-        case clBtnFace: return palette.color(QPalette::Button);
-        default: return palette.color(QPalette::Window);
+        case clWindowText:
+            return palette.color(QPalette::WindowText);
+        case clBtnFace:
+            return palette.color(QPalette::Button);
+        default:
+            return palette.color(QPalette::Window);
         }
     }
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));

@@ -14,7 +14,7 @@ enum class Kind { Rejected, ConversionFailure, CalculationError, Protected };
 
 struct Seen {
     Kind kind;
-    std::string first; // message, or radius text
+    std::string first;  // message, or radius text
     std::string second; // offending text, or area text
 };
 
@@ -36,10 +36,14 @@ Seen flatten(const SingleRodOutcome &outcome) {
 
 std::string kindName(Kind kind) {
     switch (kind) {
-    case Kind::Rejected: return "Rejected";
-    case Kind::ConversionFailure: return "ConversionFailure";
-    case Kind::CalculationError: return "CalculationError";
-    case Kind::Protected: return "Protected";
+    case Kind::Rejected:
+        return "Rejected";
+    case Kind::ConversionFailure:
+        return "ConversionFailure";
+    case Kind::CalculationError:
+        return "CalculationError";
+    case Kind::Protected:
+        return "Protected";
     }
     return "?";
 }
@@ -62,15 +66,21 @@ Row rejectedRow(const char *name, const char *rx, const char *hx, const char *hr
     return {name, rx, hx, hr, building, Kind::Rejected, std::string(message)};
 }
 
-Row errorRow(const char *name, const char *rx, const char *hx, const char *hr,
-             const char *building, std::string_view message) {
+Row errorRow(const char *name, const char *rx, const char *hx, const char *hr, const char *building,
+             std::string_view message) {
     return {name, rx, hx, hr, building, Kind::CalculationError, std::string(message)};
 }
 
 Row convertRow(const char *name, const char *rx, const char *hx, const char *hr,
                const char *building, const char *bad) {
-    return {name, rx, hx, hr, building, Kind::ConversionFailure,
-            "'" + std::string(bad) + "' is not a valid integer value", bad};
+    return {name,
+            rx,
+            hx,
+            hr,
+            building,
+            Kind::ConversionFailure,
+            "'" + std::string(bad) + "' is not a valid integer value",
+            bad};
 }
 
 class Outcome : public testing::TestWithParam<Row> {};
@@ -86,49 +96,49 @@ TEST_P(Outcome, Matches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calculations, Outcome,
-    testing::Values(
-        protectedRow("WorkedExample", "10", "5", "60", "20", "21", "1384.74"),
-        protectedRow("EqualRadiusSucceeds", "21", "5", "60", "20", "21", "1384.74"),
-        rejectedRow("OneTooMany", "22", "5", "60", "20", kRadiusTooLarge),
-        rejectedRow("FarTooMany", "30", "5", "60", "20", kRadiusTooLarge),
-        protectedRow("RodJustBelowSphere", "1", "5", "60", "58", "36", "4069.44"),
-        protectedRow("RodReachesSphere", "1", "5", "60", "59", "36", "4069.44"),
-        protectedRow("RodCappedAtSphere", "1", "5", "60", "70", "36", "4069.44"),
-        protectedRow("SmallerSphere", "5", "10", "45", "15", "6", "113.04"),
-        protectedRow("LowBuilding", "1", "1", "60", "1", "4", "50.24"),
-        rejectedRow("TruncatedBelowRequired", "3", "3", "60", "3", kRadiusTooLarge),
-        rejectedRow("SurfaceAtSphereHeight", "1", "60", "60", "100", kRadiusTooLarge),
-        protectedRow("NegativeReach", "-30", "50", "60", "10", "-24", "1808.64"),
-        protectedRow("HexAndBlanks", "  $A", "0x5", "X3c", "+20", "21", "1384.74"),
-        // "00" passes the empty check and converts to 0: with a zero sphere and surface
-        // the rod is capped at 0, so both products are 0.
-        protectedRow("ZerosFromDoubleZero", "-1", "00", "00", "20", "0", "0"),
-        // Building -2: rod height 0, not -1.
-        protectedRow("BuildingMinusTwo", "-30", "5", "60", "-2", "-23", "1661.06"),
-        protectedRow("BuildingMinusOne", "-30", "5", "60", "-1", "-23", "1661.06"),
-        rejectedRow("StartupTexts", "0", "0", "60", "0", kRequiredRadiusEmpty),
-        rejectedRow("RequiredEmpty", "", "5", "60", "20", kRequiredRadiusEmpty),
-        rejectedRow("SurfaceZero", "10", "0", "60", "20", kSurfaceHeightEmpty),
-        rejectedRow("SphereEmpty", "10", "5", "", "20", kSphereRadiusEmpty),
-        rejectedRow("BuildingZero", "10", "5", "60", "0", kBuildingHeightEmpty),
-        rejectedRow("FirstEmptyWins", "10", "", "", "", kSurfaceHeightEmpty),
-        rejectedRow("EmptyCheckedBeforeConversion", "abc", "5", "60", "0", kBuildingHeightEmpty),
-        convertRow("NotANumber", "10", "5", "abc", "20", "abc"),
-        convertRow("BlanksOnly", "10", "   ", "60", "20", "   "),
-        convertRow("TrailingBlank", "10", "5", "60 ", "20", "60 "),
-        convertRow("LetterO", "10", "5", "6O", "20", "6O"),
-        convertRow("SignBeforeHex", "10", "5", "-$3C", "20", "-$3C"),
-        convertRow("FullWidth", "10", "5", "６０", "20", "６０"),
-        convertRow("AboveInt32", "10", "5", "60", "2147483648", "2147483648"),
-        convertRow("FirstBadWins", "x", "y", "60", "20", "x"),
-        errorRow("SurfaceBelowGround", "1", "-5", "60", "20", kNoRealRoot),
-        errorRow("SurfaceAboveSphereDiameter", "1", "121", "60", "20", kNoRealRoot),
-        errorRow("RodBelowGround", "1", "5", "60", "-3", kNoRealRoot),
-        errorRow("BuildingAtMaximum", "1", "5", "60", "2147483647", kOverflow),
-        errorRow("SphereDiameterOverflows", "1", "5", "1073741824", "20", kOverflow),
-        errorRow("ProductOverflows", "1", "5", "46341", "46341", kOverflow),
-        errorRow("SurfaceProductOverflows", "1", "-100000", "60", "20", kOverflow),
-        errorRow("MinimumBuilding", "1", "5", "60", "-2147483648", kOverflow)),
+    testing::Values(protectedRow("WorkedExample", "10", "5", "60", "20", "21", "1384.74"),
+                    protectedRow("EqualRadiusSucceeds", "21", "5", "60", "20", "21", "1384.74"),
+                    rejectedRow("OneTooMany", "22", "5", "60", "20", kRadiusTooLarge),
+                    rejectedRow("FarTooMany", "30", "5", "60", "20", kRadiusTooLarge),
+                    protectedRow("RodJustBelowSphere", "1", "5", "60", "58", "36", "4069.44"),
+                    protectedRow("RodReachesSphere", "1", "5", "60", "59", "36", "4069.44"),
+                    protectedRow("RodCappedAtSphere", "1", "5", "60", "70", "36", "4069.44"),
+                    protectedRow("SmallerSphere", "5", "10", "45", "15", "6", "113.04"),
+                    protectedRow("LowBuilding", "1", "1", "60", "1", "4", "50.24"),
+                    rejectedRow("TruncatedBelowRequired", "3", "3", "60", "3", kRadiusTooLarge),
+                    rejectedRow("SurfaceAtSphereHeight", "1", "60", "60", "100", kRadiusTooLarge),
+                    protectedRow("NegativeReach", "-30", "50", "60", "10", "-24", "1808.64"),
+                    protectedRow("HexAndBlanks", "  $A", "0x5", "X3c", "+20", "21", "1384.74"),
+                    // "00" passes the empty check and converts to 0: with a zero sphere and surface
+                    // the rod is capped at 0, so both products are 0.
+                    protectedRow("ZerosFromDoubleZero", "-1", "00", "00", "20", "0", "0"),
+                    // Building -2: rod height 0, not -1.
+                    protectedRow("BuildingMinusTwo", "-30", "5", "60", "-2", "-23", "1661.06"),
+                    protectedRow("BuildingMinusOne", "-30", "5", "60", "-1", "-23", "1661.06"),
+                    rejectedRow("StartupTexts", "0", "0", "60", "0", kRequiredRadiusEmpty),
+                    rejectedRow("RequiredEmpty", "", "5", "60", "20", kRequiredRadiusEmpty),
+                    rejectedRow("SurfaceZero", "10", "0", "60", "20", kSurfaceHeightEmpty),
+                    rejectedRow("SphereEmpty", "10", "5", "", "20", kSphereRadiusEmpty),
+                    rejectedRow("BuildingZero", "10", "5", "60", "0", kBuildingHeightEmpty),
+                    rejectedRow("FirstEmptyWins", "10", "", "", "", kSurfaceHeightEmpty),
+                    rejectedRow("EmptyCheckedBeforeConversion", "abc", "5", "60", "0",
+                                kBuildingHeightEmpty),
+                    convertRow("NotANumber", "10", "5", "abc", "20", "abc"),
+                    convertRow("BlanksOnly", "10", "   ", "60", "20", "   "),
+                    convertRow("TrailingBlank", "10", "5", "60 ", "20", "60 "),
+                    convertRow("LetterO", "10", "5", "6O", "20", "6O"),
+                    convertRow("SignBeforeHex", "10", "5", "-$3C", "20", "-$3C"),
+                    convertRow("FullWidth", "10", "5", "６０", "20", "６０"),
+                    convertRow("AboveInt32", "10", "5", "60", "2147483648", "2147483648"),
+                    convertRow("FirstBadWins", "x", "y", "60", "20", "x"),
+                    errorRow("SurfaceBelowGround", "1", "-5", "60", "20", kNoRealRoot),
+                    errorRow("SurfaceAboveSphereDiameter", "1", "121", "60", "20", kNoRealRoot),
+                    errorRow("RodBelowGround", "1", "5", "60", "-3", kNoRealRoot),
+                    errorRow("BuildingAtMaximum", "1", "5", "60", "2147483647", kOverflow),
+                    errorRow("SphereDiameterOverflows", "1", "5", "1073741824", "20", kOverflow),
+                    errorRow("ProductOverflows", "1", "5", "46341", "46341", kOverflow),
+                    errorRow("SurfaceProductOverflows", "1", "-100000", "60", "20", kOverflow),
+                    errorRow("MinimumBuilding", "1", "5", "60", "-2147483648", kOverflow)),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Outcome, LargestSphereThatFitsStillComputes) {
@@ -185,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuantityRow{"BadFirst", "abc", "5", "60", "20", kMarked},
         QuantityRow{"BadLast", "10", "5", "60", "2O", {-101, -102, 60, 5, -105, 10}},
         QuantityRow{"NoRealRoot", "1", "-5", "60", "20", {21, -102, 60, -5, 20, 1}},
-        QuantityRow{"RodOverflow", "1", "5", "60", "2147483647",
-                    {-101, -102, 60, 5, 2147483647, 1}}),
+        QuantityRow{
+            "RodOverflow", "1", "5", "60", "2147483647", {-101, -102, 60, 5, 2147483647, 1}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -26,10 +26,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Accepted{"Plain", "60", 60}, Accepted{"LeadingBlanks", "   60", 60},
                     Accepted{"Plus", "+60", 60}, Accepted{"Minus", "-60", -60},
                     Accepted{"LeadingZeros", "060", 60}, Accepted{"DoubleZero", "00", 0},
-                    Accepted{"MinusZero", "-0", 0},
-                    Accepted{"Dollar", "$3C", 60}, Accepted{"LowerX", "x3c", 60},
-                    Accepted{"UpperX", "X3C", 60}, Accepted{"ZeroLowerX", "0x3c", 60},
-                    Accepted{"ZeroUpperX", "0X3C", 60}, Accepted{"BlanksThenHex", "  $3c", 60},
+                    Accepted{"MinusZero", "-0", 0}, Accepted{"Dollar", "$3C", 60},
+                    Accepted{"LowerX", "x3c", 60}, Accepted{"UpperX", "X3C", 60},
+                    Accepted{"ZeroLowerX", "0x3c", 60}, Accepted{"ZeroUpperX", "0X3C", 60},
+                    Accepted{"BlanksThenHex", "  $3c", 60},
                     Accepted{"HexAllOnesIsMinusOne", "$FFFFFFFF", -1},
                     Accepted{"HexSignBit", "$80000000", std::numeric_limits<std::int32_t>::min()},
                     Accepted{"HexLeadingZeros", "$000000003C", 60},
@@ -58,17 +58,23 @@ TEST_P(StrToIntRefuses, WithTheTextQuoted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, StrToIntRefuses,
-    testing::Values(
-        Refused{"Empty", ""}, Refused{"BlanksOnly", "   "}, Refused{"TrailingBlank", "60 "},
-        Refused{"LetterO", "6O"}, Refused{"SignBeforeHex", "-$3C"}, Refused{"PlusBeforeHex", "+0x3C"},
-        Refused{"SignOnly", "-"}, Refused{"DoubleSign", "--6"}, Refused{"BlankAfterSign", "- 6"},
-        Refused{"Decimal", "0.0"}, Refused{"Exponent", "6e1"}, Refused{"PrefixOnly", "$"},
-        Refused{"ZeroXOnly", "0x"}, Refused{"HexInDecimal", "3C"}, Refused{"BadHexDigit", "$3G"},
-        Refused{"HexTooWide", "$100000000"}, Refused{"AboveMax", "2147483648"},
-        Refused{"BelowMin", "-2147483649"}, Refused{"Huge", "99999999999999999999999"},
-        Refused{"Tab", "\t60"}, Refused{"NoBreakSpace", "\xC2\xA0" "60"},
-        Refused{"FullWidthDigits", "６０"}, Refused{"ArabicIndicDigit", "\xD9\xA6"},
-        Refused{"EmbeddedNul", std::string("6\0" "0", 3)}, Refused{"DollarSign", "$-1"}),
+    testing::Values(Refused{"Empty", ""}, Refused{"BlanksOnly", "   "},
+                    Refused{"TrailingBlank", "60 "}, Refused{"LetterO", "6O"},
+                    Refused{"SignBeforeHex", "-$3C"}, Refused{"PlusBeforeHex", "+0x3C"},
+                    Refused{"SignOnly", "-"}, Refused{"DoubleSign", "--6"},
+                    Refused{"BlankAfterSign", "- 6"}, Refused{"Decimal", "0.0"},
+                    Refused{"Exponent", "6e1"}, Refused{"PrefixOnly", "$"},
+                    Refused{"ZeroXOnly", "0x"}, Refused{"HexInDecimal", "3C"},
+                    Refused{"BadHexDigit", "$3G"}, Refused{"HexTooWide", "$100000000"},
+                    Refused{"AboveMax", "2147483648"}, Refused{"BelowMin", "-2147483649"},
+                    Refused{"Huge", "99999999999999999999999"}, Refused{"Tab", "\t60"},
+                    Refused{"NoBreakSpace", "\xC2\xA0"
+                                            "60"},
+                    Refused{"FullWidthDigits", "６０"}, Refused{"ArabicIndicDigit", "\xD9\xA6"},
+                    Refused{"EmbeddedNul", std::string("6\0"
+                                                       "0",
+                                                       3)},
+                    Refused{"DollarSign", "$-1"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IntToStr, DecimalWithMinusOnlyWhenNegative) {

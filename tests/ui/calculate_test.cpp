@@ -195,7 +195,8 @@ TEST_F(Calculate, SketchIsTheEllipseUnderTheBarOnWhite) {
 
     // The control shows the picture at its top-left, unscaled.
     form->Show();
-    const QImage shown = form->Image1->Handle()->grab().toImage().convertToFormat(picture->format());
+    const QImage shown =
+        form->Image1->Handle()->grab().toImage().convertToFormat(picture->format());
     EXPECT_EQ(shown.copy(0, 0, 353, 417), *picture);
 }
 

@@ -10,7 +10,9 @@ DialogWatch::DialogWatch() {
     timer_.start();
 }
 
-DialogWatch::~DialogWatch() { timer_.stop(); }
+DialogWatch::~DialogWatch() {
+    timer_.stop();
+}
 
 void DialogWatch::check() {
     QWidget *modal = QApplication::activeModalWidget();

@@ -39,9 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadLayout{"UnknownClass", layoutWith(R"("class": "TListBox", "name": "List1")"),
                   "Error reading List1.class: unknown class TListBox"},
-        BadLayout{"UnknownProperty",
-                  layoutWith(R"("class": "TEdit", "name": "Edit1", "properties": {"Captoin": "a"})"),
-                  "Error reading Edit1.Captoin: property does not exist for TEdit"},
+        BadLayout{
+            "UnknownProperty",
+            layoutWith(R"("class": "TEdit", "name": "Edit1", "properties": {"Captoin": "a"})"),
+            "Error reading Edit1.Captoin: property does not exist for TEdit"},
         BadLayout{"PropertyOfAnotherClass",
                   layoutWith(R"("class": "TLabel", "name": "Label1", "properties": {"Text": "a"})"),
                   "Error reading Label1.Text: property does not exist for TLabel"},
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"class": "TForm", "name": "F", "children": [{"class": "TPageControl",
                       "name": "Pages", "properties": {"ActivePage": "Page7"}}]})",
                   "Error reading Pages.ActivePage: no page Page7 in Pages"},
-        BadLayout{"NotJson", "{\"class\": ", "Error reading TForm: unterminated object at offset 10"}),
+        BadLayout{"NotJson",
+                  "{\"class\": ", "Error reading TForm: unterminated object at offset 10"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FormLoader, FindComponentAsNamesAMissingOrMistypedMember) {

@@ -116,25 +116,36 @@ TEST_P(Controls, MatchTheLayout) {
 INSTANTIATE_TEST_SUITE_P(
     Layout, Controls,
     testing::Values(
-        ControlRow{"PageControl1", "TPageControl", "Form1", {16, 24, 665, 481}, "", clWindowText, 0},
-        ControlRow{"TabSheet1", "TTabSheet", "PageControl1", {}, "单避雷针的计算", clWindowText, kNoTab},
-        ControlRow{"TabSheet2", "TTabSheet", "PageControl1", {}, "双支避雷针的计算", clWindowText, kNoTab},
+        ControlRow{
+            "PageControl1", "TPageControl", "Form1", {16, 24, 665, 481}, "", clWindowText, 0},
+        ControlRow{
+            "TabSheet1", "TTabSheet", "PageControl1", {}, "单避雷针的计算", clWindowText, kNoTab},
+        ControlRow{
+            "TabSheet2", "TTabSheet", "PageControl1", {}, "双支避雷针的计算", clWindowText, kNoTab},
         ControlRow{"TabSheet3", "TTabSheet", "PageControl1", {}, "TabSheet3", clWindowText, kNoTab},
         ControlRow{"Image1", "TImage", "TabSheet1", {296, 16, 353, 417}, "", clWindowText, kNoTab},
         ControlRow{"Button1", "TButton", "TabSheet1", {72, 216, 153, 33}, "开始计算", clLime, 0},
-        ControlRow{"GroupBox1", "TGroupBox", "TabSheet1", {8, 8, 273, 193}, "请输入数值", clMaroon, 1},
-        ControlRow{"Label1", "TLabel", "GroupBox1", {8, 36, 153, 20}, "保护半径", clWindowText, kNoTab},
-        ControlRow{"Label2", "TLabel", "GroupBox1", {8, 76, 153, 20}, "保护面高度", clWindowText, kNoTab},
-        ControlRow{"Label3", "TLabel", "GroupBox1", {8, 116, 153, 20}, "滚球半径", clWindowText, kNoTab},
-        ControlRow{"Label4", "TLabel", "GroupBox1", {8, 156, 153, 20}, "建筑物高度", clWindowText, kNoTab},
+        ControlRow{
+            "GroupBox1", "TGroupBox", "TabSheet1", {8, 8, 273, 193}, "请输入数值", clMaroon, 1},
+        ControlRow{
+            "Label1", "TLabel", "GroupBox1", {8, 36, 153, 20}, "保护半径", clWindowText, kNoTab},
+        ControlRow{
+            "Label2", "TLabel", "GroupBox1", {8, 76, 153, 20}, "保护面高度", clWindowText, kNoTab},
+        ControlRow{
+            "Label3", "TLabel", "GroupBox1", {8, 116, 153, 20}, "滚球半径", clWindowText, kNoTab},
+        ControlRow{
+            "Label4", "TLabel", "GroupBox1", {8, 156, 153, 20}, "建筑物高度", clWindowText, kNoTab},
         ControlRow{"Edit1", "TEdit", "GroupBox1", {136, 32, 121, 28}, "0", clWindowText, 3},
         ControlRow{"Edit2", "TEdit", "GroupBox1", {136, 72, 121, 28}, "0", clWindowText, 2},
         ControlRow{"Edit3", "TEdit", "GroupBox1", {136, 112, 121, 28}, "60", clWindowText, 1},
         ControlRow{"Edit4", "TEdit", "GroupBox1", {136, 152, 121, 28}, "0", clWindowText, 0},
-        ControlRow{"GroupBox2", "TGroupBox", "TabSheet1", {8, 264, 265, 161}, "计算结果", clGreen, 2},
-        ControlRow{"Label5", "TLabel", "GroupBox2", {8, 29, 153, 20}, "能够保护的半径", clBlue, kNoTab},
+        ControlRow{
+            "GroupBox2", "TGroupBox", "TabSheet1", {8, 264, 265, 161}, "计算结果", clGreen, 2},
+        ControlRow{
+            "Label5", "TLabel", "GroupBox2", {8, 29, 153, 20}, "能够保护的半径", clBlue, kNoTab},
         ControlRow{"Edit5", "TEdit", "GroupBox2", {16, 53, 121, 28}, "0", clBlue, 0},
-        ControlRow{"Label6", "TLabel", "GroupBox2", {8, 93, 153, 20}, "能够保护的面积", clBlue, kNoTab},
+        ControlRow{
+            "Label6", "TLabel", "GroupBox2", {8, 93, 153, 20}, "能够保护的面积", clBlue, kNoTab},
         ControlRow{"Edit6", "TEdit", "GroupBox2", {16, 117, 121, 28}, "0", clBlue, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -162,8 +173,8 @@ TEST_F(MainWindow, TabFromTheButtonVisitsTheInputsBottomUpThenTheOutputs) {
     form->Button1->Handle()->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), form->Button1->Handle());
 
-    for (TEdit *expected : {form->Edit4, form->Edit3, form->Edit2, form->Edit1, form->Edit5,
-                            form->Edit6}) {
+    for (TEdit *expected :
+         {form->Edit4, form->Edit3, form->Edit2, form->Edit1, form->Edit5, form->Edit6}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected->Handle()) << "expected " << expected->Name;
     }
