@@ -15,20 +15,13 @@ import subprocess
 import sys
 import time
 
-from Xlib import X, display as xdisplay, protocol
+from Xlib import X, display as xdisplay
 from Xlib.ext import damage
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "x11"))
+from xserver import start_xvfb  # noqa: E402
+
 QUIET = 1.0
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        return server, ":" + pipe.readline().strip()
 
 
 def peak_kib(pid):

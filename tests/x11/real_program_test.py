@@ -13,6 +13,8 @@ import sys
 import tempfile
 import time
 
+from xserver import close_window, start_xvfb
+
 JUST_START = "--just-start" in sys.argv
 ARGS = [a for a in sys.argv[1:] if a != "--just-start"]
 PROGRAM = ARGS[0]
@@ -42,19 +44,6 @@ def check(condition, what):
 def run(*args, **kwargs):
     return subprocess.run(args, check=True, capture_output=True, text=True, env=ENV,
                           timeout=30, **kwargs).stdout
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        display = pipe.readline().strip()
-    if not display:
-        raise SystemExit("Xvfb did not start")
-    return server, ":" + display
 
 
 def wait_for(predicate, what, seconds=15.0):
@@ -100,20 +89,6 @@ def read_text(origin, point):
     run("xdotool", "key", "--clearmodifiers", "ctrl+a", "ctrl+c")
     time.sleep(0.2)
     return run("xclip", "-o", "-selection", "clipboard")
-
-
-def close_window(display, window_id):
-    """Sends WM_DELETE_WINDOW, the request a window manager's close button sends."""
-    from Xlib import X, display as xdisplay, protocol
-    connection = xdisplay.Display(display)
-    window = connection.create_resource_object("window", window_id)
-    protocols = connection.intern_atom("WM_PROTOCOLS")
-    delete = connection.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event, event_mask=X.NoEventMask)
-    connection.flush()
-    connection.close()
 
 
 def screenshot(name):

@@ -1,0 +1,31 @@
+"""A private X server for tests and benchmarks, and the window manager's close request."""
+
+import os
+import subprocess
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        display = pipe.readline().strip()
+    if not display:
+        raise SystemExit("Xvfb did not start")
+    return server, ":" + display
+
+
+def close_window(display, window_id):
+    """Sends WM_DELETE_WINDOW, the request a window manager's close button sends."""
+    from Xlib import X, display as xdisplay, protocol
+    connection = xdisplay.Display(display)
+    window = connection.create_resource_object("window", window_id)
+    protocols = connection.intern_atom("WM_PROTOCOLS")
+    delete = connection.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    connection.flush()
+    connection.close()
