@@ -36,6 +36,8 @@ def measure(program):
     server, name = start_xvfb()
     try:
         conn = xdisplay.Display(name)
+        # Windows Qt makes and destroys before they can be watched are of no interest.
+        conn.set_error_handler(lambda *args: None)
         conn.damage_query_version()  # the extension answers nothing before this
         root = conn.screen().root
         root.change_attributes(event_mask=X.SubstructureNotifyMask)
