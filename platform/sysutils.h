@@ -4,7 +4,7 @@
 // calculation (and tools built on it) can use them without a window system.
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
