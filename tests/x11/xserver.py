@@ -27,5 +27,6 @@ def close_window(display, window_id):
     event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(event, event_mask=X.NoEventMask)
-    connection.flush()
+    # A round trip, so the server has handled the request before the connection closes.
+    connection.sync()
     connection.close()
