@@ -274,10 +274,6 @@ void TPageControl::SetActivePage(TTabSheet *page) {
     Tabs()->setCurrentWidget(page->Handle());
 }
 
-int TPageControl::PageCount() const {
-    return Tabs()->count();
-}
-
 TTabSheet::TTabSheet(TComponent *owner) : TWinControl(owner, new QWidget) {}
 
 int TTabSheet::PageIndex() const {
@@ -316,7 +312,6 @@ void TLabel::SetCaption(const std::string &caption) {
 }
 
 void TLabel::SetFocusControl(TWinControl *control) {
-    focusControl_ = control;
     static_cast<QLabel *>(Handle())->setBuddy(control ? control->Handle() : nullptr);
 }
 

@@ -41,7 +41,6 @@ class TComponent : public TObject {
 
     TComponent *Owner() const { return owner_; }
     TComponent *FindComponent(std::string_view name) const;
-    const std::vector<TComponent *> &Components() const { return components_; }
 
     std::string Name;
 
@@ -162,7 +161,6 @@ class TPageControl : public TWinControl {
     QTabWidget *Tabs() const;
     TTabSheet *ActivePage() const;
     void SetActivePage(TTabSheet *page);
-    int PageCount() const;
 
   protected:
     void InsertControl(TControl &control) override;
@@ -200,11 +198,7 @@ class TLabel : public TControl {
     void SetCaption(const std::string &caption);
 
     // The control this label names: a screen reader announces the label's caption on it.
-    TWinControl *FocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl *control);
-
-  private:
-    TWinControl *focusControl_ = nullptr;
 };
 
 class TEdit : public TWinControl {

@@ -40,18 +40,13 @@ struct TFont {
 
 QFont FontToQFont(const TFont &font);
 
-enum class TPenStyle { psSolid };
-enum class TBrushStyle { bsSolid };
-
 struct TPen {
     TColor Color = clBlack;
     int Width = 1;
-    TPenStyle Style = TPenStyle::psSolid;
 };
 
 struct TBrush {
     TColor Color = clWhite;
-    TBrushStyle Style = TBrushStyle::bsSolid;
 };
 
 // Draws on a bitmap owned by someone else, like a device context. Boxes are left, top,
