@@ -1,0 +1,141 @@
+#pragma once
+
+// What a window-system backend provides to the platform layer, and all that the layer
+// asks of it. The layer (platform/*.cpp) keeps everything every system shares: ownership
+// and destruction order, parents and children, fonts inherited from the parent, tab-order
+// bookkeeping, the layout reader, the error box's wording, the event dispatch. A backend
+// (platform/qt/, platform/win32/) only turns these calls into toolkit calls. It includes
+// this header and platform/types.h, never the layer's other headers.
+//
+// Each control of the layer owns one peer, made by the factory functions below and
+// destroyed with the control; the layer destroys children before their parent. Texts are
+// UTF-8. Positions and sizes are pixels at 96 dpi relative to the parent's client area;
+// a backend that scales for the screen does so inside.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace backend {
+
+class ControlPeer {
+  public:
+    virtual ~ControlPeer() = default;
+
+    // Places child in this control's client area at the child's bounds and shows it.
+    virtual void InsertChild(ControlPeer &child) = 0;
+    // Takes this control out of its parent; it is no longer shown.
+    virtual void Detach() = 0;
+
+    virtual void SetBounds(int left, int top, int width, int height) = 0;
+    // Font and text colour of what the control shows.
+    virtual void SetFont(const TFont &font) = 0;
+
+    // Whether Tab can stop on this control.
+    virtual bool TakesTabFocus() const = 0;
+};
+
+class FormPeer : public ControlPeer {
+  public:
+    virtual void SetCaption(const std::string &caption) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
+    // Top-left corner of the window's frame on the screen.
+    virtual void SetPosition(int left, int top) = 0;
+    // A single border cannot be resized, nor maximised whatever the icons say.
+    virtual void SetBorder(TFormBorderStyle style, TBorderIcons icons) = 0;
+    virtual void SetColor(TColor color) = 0;
+    // The icon stored in the program under resourceName, such as "MAINICON".
+    virtual void SetIcon(const std::string &resourceName) = 0;
+    // The controls Tab visits, in order; for each parent its children come in their
+    // tab order, a container before what it holds.
+    virtual void SetTabSequence(const std::vector<ControlPeer *> &sequence) = 0;
+    virtual void Show() = 0;
+};
+
+class PageControlPeer : public ControlPeer {
+  public:
+    // Appends page as the last tab. A page's bounds are the page control's to set.
+    virtual void AddPage(ControlPeer &page, const std::string &caption) = 0;
+    virtual void SetPageCaption(int index, const std::string &caption) = 0;
+    virtual int ActivePageIndex() const = 0;
+    virtual void SetActivePageIndex(int index) = 0;
+};
+
+class GroupBoxPeer : public ControlPeer {
+  public:
+    virtual void SetCaption(const std::string &caption) = 0;
+};
+
+// Text of a fixed size drawn at its top-left, beneath its siblings.
+class LabelPeer : public ControlPeer {
+  public:
+    virtual void SetCaption(const std::string &caption) = 0;
+    // The control a screen reader names with this label's caption; null for none.
+    virtual void SetFocusControl(ControlPeer *control) = 0;
+};
+
+class EditPeer : public ControlPeer {
+  public:
+    virtual std::string Text() const = 0;
+    // Shows the start of the text afterwards, as a native edit box does.
+    virtual void SetText(const std::string &text) = 0;
+};
+
+// A push button that is neither default nor cancel button: Enter or Esc elsewhere never
+// presses it.
+class ButtonPeer : public ControlPeer {
+  public:
+    virtual void SetCaption(const std::string &caption) = 0;
+    // Called on the user-interface thread each time the user presses the button.
+    virtual void SetOnClick(std::function<void()> onClick) = 0;
+};
+
+// Draws on the image's picture. Boxes are left, top, right, bottom with right and bottom
+// exclusive; a shape is outlined with the pen and filled with the brush in one call,
+// without antialiasing, and the image shows the result.
+class CanvasPeer {
+  public:
+    virtual ~CanvasPeer() = default;
+    virtual void Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) = 0;
+    virtual void Rectangle(int x1, int y1, int x2, int y2, const TPen &pen,
+                           const TBrush &brush) = 0;
+};
+
+// Shows its picture at its top-left, unscaled; without one, its parent's background.
+class ImagePeer : public ControlPeer {
+  public:
+    // Makes the picture on first use: the image's size, white.
+    virtual CanvasPeer &Canvas() = 0;
+    virtual bool HasPicture() const = 0;
+};
+
+std::unique_ptr<FormPeer> NewFormPeer();
+std::unique_ptr<PageControlPeer> NewPageControlPeer();
+std::unique_ptr<ControlPeer> NewTabSheetPeer();
+std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer();
+std::unique_ptr<LabelPeer> NewLabelPeer();
+std::unique_ptr<EditPeer> NewEditPeer();
+std::unique_ptr<ButtonPeer> NewButtonPeer();
+std::unique_ptr<ImagePeer> NewImagePeer();
+
+// Starts the window system for a program of this name. Where there is no display to
+// show a window on, it says so on stderr and ends the process with status 1.
+void StartApplication(const std::string &programName);
+// The text of the program's taskbar button.
+void SetApplicationTitle(const std::string &title);
+// Handles events until mainForm is closed by the user.
+void RunEventLoop(FormPeer &mainForm);
+// Ends the window system; called after every peer is gone. Safe to call twice.
+void StopApplication();
+// The decimal separator of the user's regional settings.
+std::string DecimalSeparator();
+
+// A modal box over every window of the program, centred on the screen, with the caption,
+// the text, the error icon or none, and one "OK" button; returns when it is dismissed.
+// The whole text stays readable and the box fits the screen whatever the text's length.
+void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type);
+
+} // namespace backend
