@@ -1,0 +1,341 @@
+// The controls inside a form: the page control and its pages, group boxes, labels, edit
+// boxes and the push button.
+
+#include "platform/win32/window.h"
+
+// After windows.h, which they need.
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
+#include <vector>
+
+namespace win32 {
+namespace {
+
+// A page of a page control, or any plain control that holds others. The dialog manager
+// looks into it for the controls Tab can reach (WS_EX_CONTROLPARENT).
+class ContainerPeer : public WindowPeer<backend::ControlPeer> {
+  public:
+    ContainerPeer() { CreateChild(kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT); }
+};
+
+class PageControlPeer;
+
+// Its bounds are the page control's display area, not its own.
+class TabSheetPeer final : public ContainerPeer {
+  protected:
+    void ApplyBounds() override;
+};
+
+class PageControlPeer final : public WindowPeer<backend::PageControlPeer> {
+  public:
+    PageControlPeer() { CreateChild(WC_TABCONTROLW, WS_TABSTOP | WS_CLIPCHILDREN); }
+
+    void AddPage(backend::ControlPeer &page, const std::string &caption) override {
+        auto &window = dynamic_cast<Window &>(page);
+        std::wstring text = Widen(caption);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text.data();
+        const int index = static_cast<int>(pages_.size());
+        pages_.push_back(&window);
+        SendMessageW(Handle(), TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+        SetParent(window.Handle(), Handle());
+        window.ApplyDpi();
+        LayoutPages();
+        ShowActivePage();
+    }
+
+    void SetPageCaption(int index, const std::string &caption) override {
+        if (index < 0 || index >= static_cast<int>(pages_.size()))
+            return;
+        std::wstring text = Widen(caption);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text.data();
+        SendMessageW(Handle(), TCM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
+        LayoutPages();
+    }
+
+    int ActivePageIndex() const override {
+        return static_cast<int>(SendMessageW(Handle(), TCM_GETCURSEL, 0, 0));
+    }
+
+    void SetActivePageIndex(int index) override {
+        SendMessageW(Handle(), TCM_SETCURSEL, index, 0);
+        ShowActivePage();
+    }
+
+    // The pages fill the area inside the tabs' frame, which depends on the font and dpi.
+    void LayoutPages() {
+        RECT area;
+        GetClientRect(Handle(), &area);
+        SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+        for (Window *page : pages_) {
+            SetWindowPos(page->Handle(), nullptr, area.left, area.top, area.right - area.left,
+                         area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    bool Reflect(UINT message, WPARAM, LPARAM lParam, LRESULT &result) override {
+        if (message != WM_NOTIFY)
+            return false;
+        const auto *header = reinterpret_cast<const NMHDR *>(lParam);
+        if (header->code == TCN_SELCHANGE) {
+            ShowActivePage();
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+
+  protected:
+    void ApplyBounds() override {
+        Window::ApplyBounds();
+        LayoutPages();
+    }
+    void ApplyFont() override {
+        Window::ApplyFont();
+        LayoutPages();
+    }
+
+  private:
+    void ShowActivePage() {
+        const int active = ActivePageIndex();
+        for (int index = 0; index < static_cast<int>(pages_.size()); ++index) {
+            HWND page = pages_[static_cast<size_t>(index)]->Handle();
+            // A page going out of sight takes the focus with it; it stays in the form.
+            if (index != active && IsChild(page, GetFocus()))
+                SetFocus(Handle());
+            ShowWindow(page, index == active ? SW_SHOWNA : SW_HIDE);
+        }
+    }
+
+    std::vector<Window *> pages_;
+};
+
+void TabSheetPeer::ApplyBounds() {
+    if (auto *pageControl = dynamic_cast<PageControlPeer *>(FromHandle(GetParent(Handle()))))
+        pageControl->LayoutPages();
+}
+
+// Draws its own frame and caption: with visual styles Windows would ignore the caption's
+// colour, which the layout sets.
+class GroupBoxPeer final : public WindowPeer<backend::GroupBoxPeer> {
+  public:
+    GroupBoxPeer() { CreateChild(kGroupBoxClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT); }
+
+    void SetCaption(const std::string &caption) override {
+        caption_ = Widen(caption);
+        InvalidateRect(Handle(), nullptr, TRUE);
+    }
+
+  protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(Handle(), &paint);
+            Paint(dc);
+            EndPaint(Handle(), &paint);
+            return 0;
+        }
+        return Window::HandleMessage(message, wParam, lParam);
+    }
+
+  private:
+    void Paint(HDC dc) {
+        RECT client;
+        GetClientRect(Handle(), &client);
+        SetDCBrushColor(dc, BackgroundColor());
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+
+        const UINT dpi = Dpi();
+        HFONT font = FontFor(Font(), dpi);
+        const HGDIOBJ previous = SelectObject(dc, font);
+        SIZE extent{0, 0};
+        GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &extent);
+        TEXTMETRICW metrics;
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+
+        // The frame's top edge runs through the middle of the caption.
+        RECT frame = client;
+        frame.top = metrics.tmHeight / 2;
+        if (HTHEME theme = OpenThemeData(Handle(), L"BUTTON")) {
+            DrawThemeBackground(theme, dc, BP_GROUPBOX, GBS_NORMAL, &frame, nullptr);
+            CloseThemeData(theme);
+        } else {
+            DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        }
+        if (caption_.empty())
+            return;
+        const int gap = Scale(2, dpi);
+        RECT text{Scale(8, dpi), 0, Scale(8, dpi) + extent.cx, metrics.tmHeight};
+        RECT behind{text.left - gap, 0, text.right + gap, metrics.tmHeight};
+        FillRect(dc, &behind, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        DrawTextIn(dc, caption_, text, font, ResolveColor(Font().Color),
+                   DT_LEFT | DT_TOP | DT_SINGLELINE);
+    }
+
+    std::wstring caption_;
+};
+
+class LabelPeer final : public WindowPeer<backend::LabelPeer> {
+  public:
+    LabelPeer() { CreateChild(kLabelClass, 0); }
+
+    void SetCaption(const std::string &caption) override {
+        caption_ = Widen(caption);
+        SetWindowTextW(Handle(), caption_.c_str());
+        InvalidateRect(Handle(), nullptr, TRUE);
+    }
+    void SetFocusControl(backend::ControlPeer *control) override {
+        focusControl_ = control ? dynamic_cast<Window *>(control) : nullptr;
+    }
+    bool TakesTabFocus() const override { return false; }
+    bool BelowSiblings() const override { return true; }
+
+  protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_NCHITTEST:
+            return HTTRANSPARENT;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(Handle(), &paint);
+            RECT client;
+            GetClientRect(Handle(), &client);
+            PaintParentBackground(Handle(), dc, client);
+            DrawTextIn(dc, caption_, client, FontFor(Font(), Dpi()), ResolveColor(Font().Color),
+                       DT_LEFT | DT_TOP | DT_SINGLELINE | DT_EXPANDTABS);
+            EndPaint(Handle(), &paint);
+            return 0;
+        }
+        default:
+            return Window::HandleMessage(message, wParam, lParam);
+        }
+    }
+    void ApplyFont() override { InvalidateRect(Handle(), nullptr, TRUE); }
+
+  private:
+    std::wstring caption_;
+    Window *focusControl_ = nullptr;
+};
+
+class EditPeer final : public WindowPeer<backend::EditPeer> {
+  public:
+    EditPeer() { CreateChild(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE); }
+
+    std::string Text() const override {
+        const int length = GetWindowTextLengthW(Handle());
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), length + 1)));
+        return Narrow(text);
+    }
+
+    void SetText(const std::string &text) override {
+        SetWindowTextW(Handle(), Widen(text).c_str());
+        SendMessageW(Handle(), EM_SETSEL, 0, 0);
+        SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+    }
+
+    bool Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) override {
+        if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORSTATIC)
+            return false;
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, ResolveColor(Font().Color));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        return true;
+    }
+};
+
+// Drawn by the program (owner-draw) so that its caption takes the layout's colour, which
+// a themed push button would ignore; the face is still the theme's.
+class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
+  public:
+    ButtonPeer() { CreateChild(WC_BUTTONW, WS_TABSTOP | BS_OWNERDRAW); }
+
+    void SetCaption(const std::string &caption) override {
+        caption_ = Widen(caption);
+        SetWindowTextW(Handle(), caption_.c_str());
+        InvalidateRect(Handle(), nullptr, TRUE);
+    }
+    void SetOnClick(std::function<void()> onClick) override { onClick_ = std::move(onClick); }
+
+    bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override {
+        if (message == WM_COMMAND) {
+            // An owner-drawn button reports the second click of a double click as such;
+            // for the user it is one more press.
+            const UINT code = HIWORD(wParam);
+            if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && onClick_)
+                onClick_();
+            result = 0;
+            return true;
+        }
+        if (message == WM_DRAWITEM) {
+            Draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+            result = TRUE;
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    void Draw(const DRAWITEMSTRUCT &item) {
+        const bool pressed = item.itemState & ODS_SELECTED;
+        const bool focused = item.itemState & ODS_FOCUS;
+        const bool disabled = item.itemState & ODS_DISABLED;
+        RECT rect = item.rcItem;
+        PaintParentBackground(Handle(), item.hDC, rect);
+        RECT content = rect;
+        if (HTHEME theme = OpenThemeData(Handle(), L"BUTTON")) {
+            const int state = disabled  ? PBS_DISABLED
+                              : pressed ? PBS_PRESSED
+                              : focused ? PBS_DEFAULTED
+                                        : PBS_NORMAL;
+            DrawThemeBackground(theme, item.hDC, BP_PUSHBUTTON, state, &rect, nullptr);
+            GetThemeBackgroundContentRect(theme, item.hDC, BP_PUSHBUTTON, state, &rect,
+                                          &content);
+            CloseThemeData(theme);
+        } else {
+            DrawFrameControl(item.hDC, &rect, DFC_BUTTON,
+                             DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+            InflateRect(&content, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+        }
+        RECT text = content;
+        if (pressed)
+            OffsetRect(&text, 1, 1);
+        const COLORREF color =
+            disabled ? GetSysColor(COLOR_GRAYTEXT) : ResolveColor(Font().Color);
+        DrawTextIn(item.hDC, caption_, text, FontFor(Font(), Dpi()), color,
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
+            RECT focus = content;
+            InflateRect(&focus, -1, -1);
+            DrawFocusRect(item.hDC, &focus);
+        }
+    }
+
+    std::wstring caption_;
+    std::function<void()> onClick_;
+};
+
+} // namespace
+} // namespace win32
+
+namespace backend {
+
+std::unique_ptr<PageControlPeer> NewPageControlPeer() {
+    return std::make_unique<win32::PageControlPeer>();
+}
+std::unique_ptr<ControlPeer> NewTabSheetPeer() { return std::make_unique<win32::TabSheetPeer>(); }
+std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer() { return std::make_unique<win32::GroupBoxPeer>(); }
+std::unique_ptr<LabelPeer> NewLabelPeer() { return std::make_unique<win32::LabelPeer>(); }
+std::unique_ptr<EditPeer> NewEditPeer() { return std::make_unique<win32::EditPeer>(); }
+std::unique_ptr<ButtonPeer> NewButtonPeer() { return std::make_unique<win32::ButtonPeer>(); }
+
+} // namespace backend

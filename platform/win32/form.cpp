@@ -1,0 +1,250 @@
+#include "platform/win32/form.h"
+
+#include <algorithm>
+
+namespace win32 {
+
+namespace {
+
+// Windows 10 1607 and later size a frame for the window's own dpi.
+using AdjustForDpiFn = BOOL(WINAPI *)(LPRECT, DWORD, BOOL, DWORD, UINT);
+AdjustForDpiFn adjustForDpi() {
+    static const auto function = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    return function;
+}
+
+bool focusable(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
+
+} // namespace
+
+FormPeer::FormPeer() {
+    RegisterWindowClasses();
+    CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kFormClass, L"",
+                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr),
+                    static_cast<Window *>(this));
+    if (!Handle()) {
+        // Without its window the form could do nothing; say so as the layer expects.
+        throw std::runtime_error("cannot create a window");
+    }
+}
+
+FormPeer::~FormPeer() {
+    if (bigIcon_)
+        DestroyIcon(bigIcon_);
+    if (smallIcon_)
+        DestroyIcon(smallIcon_);
+}
+
+void FormPeer::SetCaption(const std::string &caption) {
+    SetWindowTextW(Handle(), Widen(caption).c_str());
+}
+
+void FormPeer::SetClientSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    clientSized_ = true;
+    ApplyBounds();
+}
+
+void FormPeer::SetPosition(int left, int top) {
+    left_ = left;
+    top_ = top;
+    ApplyBounds();
+}
+
+void FormPeer::SetBorder(TFormBorderStyle style, TBorderIcons icons) {
+    LONG_PTR windowStyle = GetWindowLongPtrW(Handle(), GWL_STYLE);
+    windowStyle &= ~(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME);
+    windowStyle |= WS_CAPTION;
+    if (icons & biSystemMenu) {
+        windowStyle |= WS_SYSMENU;
+        if (icons & biMinimize)
+            windowStyle |= WS_MINIMIZEBOX;
+        if ((icons & biMaximize) && style == TFormBorderStyle::bsSizeable)
+            windowStyle |= WS_MAXIMIZEBOX;
+    }
+    if (style == TFormBorderStyle::bsSizeable)
+        windowStyle |= WS_THICKFRAME;
+    SetWindowLongPtrW(Handle(), GWL_STYLE, windowStyle);
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ApplyBounds();
+}
+
+void FormPeer::SetColor(TColor color) {
+    color_ = color;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void FormPeer::SetIcon(const std::string &resourceName) {
+    icon_ = Widen(resourceName);
+    ApplyIcon();
+}
+
+void FormPeer::ApplyIcon() {
+    if (icon_.empty())
+        return;
+    const UINT dpi = Dpi();
+    const auto load = [&](int size) {
+        return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), icon_.c_str(), IMAGE_ICON,
+                                             Scale(size, dpi), Scale(size, dpi), LR_DEFAULTCOLOR));
+    };
+    HICON big = load(32);
+    HICON small = load(16);
+    // A name the program does not carry leaves the window's icon as it was.
+    if (!big || !small) {
+        if (big)
+            DestroyIcon(big);
+        if (small)
+            DestroyIcon(small);
+        return;
+    }
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (bigIcon_)
+        DestroyIcon(bigIcon_);
+    if (smallIcon_)
+        DestroyIcon(smallIcon_);
+    bigIcon_ = big;
+    smallIcon_ = small;
+}
+
+void FormPeer::SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) {
+    sequence_.clear();
+    for (backend::ControlPeer *control : sequence) {
+        if (auto *window = dynamic_cast<Window *>(control))
+            sequence_.push_back(window->Handle());
+    }
+}
+
+void FormPeer::Show() {
+    ApplyBounds();
+    ShowWindow(Handle(), SW_SHOW);
+    UpdateWindow(Handle());
+    if (!IsChild(Handle(), GetFocus()))
+        FocusFirst();
+}
+
+void FormPeer::FocusFirst() {
+    const auto first = std::find_if(sequence_.begin(), sequence_.end(), focusable);
+    if (first != sequence_.end())
+        SetFocus(*first);
+}
+
+bool FormPeer::HandleTabKey(const MSG &message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
+        return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    if (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd))
+        return false;
+    if (sequence_.empty())
+        return false;
+
+    const bool backwards = GetKeyState(VK_SHIFT) < 0;
+    const auto count = static_cast<std::ptrdiff_t>(sequence_.size());
+    HWND focus = GetFocus();
+    std::ptrdiff_t current = -1;
+    for (std::ptrdiff_t index = 0; index < count; ++index) {
+        HWND candidate = sequence_[static_cast<size_t>(index)];
+        if (candidate == focus || IsChild(candidate, focus))
+            current = index;
+    }
+    if (current < 0)
+        current = backwards ? 0 : count - 1;
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        const std::ptrdiff_t index = ((current + (backwards ? -step : step)) % count + count) % count;
+        HWND next = sequence_[static_cast<size_t>(index)];
+        if (!focusable(next))
+            continue;
+        SetFocus(next);
+        // As the dialog manager does: an edit box reached with Tab has its text selected,
+        // so typing replaces it.
+        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            SendMessageW(next, EM_SETSEL, 0, -1);
+        break;
+    }
+    return true;
+}
+
+SIZE FormPeer::FrameSize(UINT dpi) const {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
+    RECT frame{0, 0, Scale(width_, dpi), Scale(height_, dpi)};
+    if (clientSized_) {
+        if (const auto adjust = adjustForDpi())
+            adjust(&frame, style, FALSE, exStyle, dpi);
+        else
+            AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    }
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void FormPeer::ApplyBounds() {
+    const UINT dpi = Dpi();
+    const SIZE size = FrameSize(dpi);
+    SetWindowPos(Handle(), nullptr, Scale(left_, dpi), Scale(top_, dpi), size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+        ShowWindow(Handle(), SW_HIDE);
+        if (main_)
+            PostQuitMessage(0);
+        return 0;
+    case WM_COMMAND:
+        // IDOK and IDCANCEL from Enter and Esc (lParam is null): nothing to press.
+        if (lParam == 0)
+            return 0;
+        break;
+    case WM_ACTIVATE:
+        // Coming back to the window brings the focus back to where it was.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (IsChild(Handle(), focus))
+                lastFocus_ = focus;
+        } else if (lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_)) {
+            SetFocus(lastFocus_);
+        }
+        return 0;
+    case WM_DPICHANGED: {
+        // The window stays where Windows suggests, at the size of its client area at the
+        // new dpi; every control applies its bounds and font at the new dpi, children
+        // after their parents, so that a page control lays out its pages at the new size.
+        const auto *suggested = reinterpret_cast<const RECT *>(lParam);
+        const SIZE size = FrameSize(HIWORD(wParam));
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, size.cx, size.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        ApplyIcon();
+        EnumChildWindows(
+            Handle(),
+            [](HWND child, LPARAM) -> BOOL {
+                if (Window *window = FromHandle(child))
+                    window->ApplyDpi();
+                return TRUE;
+            },
+            0);
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return 0;
+    }
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        break;
+    default:
+        break;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+} // namespace win32
+
+namespace backend {
+
+std::unique_ptr<FormPeer> NewFormPeer() { return std::make_unique<win32::FormPeer>(); }
+
+} // namespace backend

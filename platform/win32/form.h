@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/win32/window.h"
+
+namespace win32 {
+
+// A top-level window. Tab and Shift+Tab follow the sequence the layer gives; Enter and
+// Esc, which the dialog manager turns into IDOK and IDCANCEL, do nothing.
+class FormPeer final : public WindowPeer<backend::FormPeer> {
+  public:
+    FormPeer();
+    ~FormPeer() override;
+
+    void SetCaption(const std::string &caption) override;
+    void SetClientSize(int width, int height) override;
+    void SetPosition(int left, int top) override;
+    void SetBorder(TFormBorderStyle style, TBorderIcons icons) override;
+    void SetColor(TColor color) override;
+    void SetIcon(const std::string &resourceName) override;
+    void SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) override;
+    void Show() override;
+    bool TakesTabFocus() const override { return false; }
+
+    COLORREF BackgroundColor() const override { return ResolveColor(color_); }
+
+    // Closing the main form ends the event loop.
+    void SetMain(bool main) { main_ = main; }
+    // Moves the focus along the tab sequence for a Tab key press; false for other input.
+    bool HandleTabKey(const MSG &message);
+
+  protected:
+    void ApplyBounds() override;
+    void ApplyFont() override {}
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    SIZE FrameSize(UINT dpi) const;
+    void ApplyIcon();
+    void FocusFirst();
+
+    TColor color_ = clBtnFace;
+    std::wstring icon_;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    bool clientSized_ = false;
+    bool main_ = false;
+    HWND lastFocus_ = nullptr;
+    std::vector<HWND> sequence_;
+};
+
+} // namespace win32

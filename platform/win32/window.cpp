@@ -1,0 +1,328 @@
+#include "platform/win32/window.h"
+
+#include <exception>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+namespace win32 {
+
+namespace {
+
+// Every peer's window, so that a notification from a child finds the child's peer. Holds
+// plain pointers only: nothing here is destroyed by a static destructor.
+std::unordered_map<HWND, Window *> &registry() {
+    static std::unordered_map<HWND, Window *> windows;
+    return windows;
+}
+
+std::exception_ptr &keptException() {
+    static std::exception_ptr exception;
+    return exception;
+}
+
+using FontKey = std::tuple<std::string, int, unsigned, UINT>;
+std::map<FontKey, HFONT> &fonts() {
+    static std::map<FontKey, HFONT> cache;
+    return cache;
+}
+
+std::wstring &userInterfaceFamily() {
+    static std::wstring family;
+    return family;
+}
+
+// Windows 10 1607 and later know the dpi of each window; earlier ones have one for all.
+using GetDpiForWindowFn = UINT(WINAPI *)(HWND);
+GetDpiForWindowFn getDpiForWindow() {
+    static const auto function = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    return function;
+}
+
+UINT systemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+} // namespace
+
+std::wstring Widen(const std::string &text) {
+    if (text.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
+std::string Narrow(const std::wstring &text) {
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                        size, nullptr, nullptr);
+    return narrow;
+}
+
+COLORREF ResolveColor(TColor color) {
+    if (color & 0x80000000u)
+        return GetSysColor(static_cast<int>(color & 0xFF));
+    return static_cast<COLORREF>(color & 0xFFFFFF);
+}
+
+UINT WindowDpi(HWND window) {
+    if (const auto function = getDpiForWindow(); function && window) {
+        if (const UINT dpi = function(window))
+            return dpi;
+    }
+    return systemDpi();
+}
+
+void SetUserInterfaceFamily(std::wstring family) { userInterfaceFamily() = std::move(family); }
+
+HFONT FontFor(const TFont &font, UINT dpi) {
+    const FontKey key{font.Name, font.Height, font.Style, dpi};
+    auto &cache = fonts();
+    if (const auto found = cache.find(key); found != cache.end())
+        return found->second;
+
+    LOGFONTW description{};
+    // As in the layout: a negative height is the characters' height without the leading.
+    description.lfHeight = Scale(font.Height, dpi);
+    description.lfWeight = (font.Style & fsBold) ? FW_BOLD : FW_NORMAL;
+    description.lfItalic = (font.Style & fsItalic) ? TRUE : FALSE;
+    description.lfUnderline = (font.Style & fsUnderline) ? TRUE : FALSE;
+    description.lfStrikeOut = (font.Style & fsStrikeOut) ? TRUE : FALSE;
+    description.lfCharSet = DEFAULT_CHARSET;
+    description.lfQuality = CLEARTYPE_QUALITY;
+    // The layout names the font its texts were designed with; the program carries its own
+    // font for it, so the Chinese texts look alike on every Windows.
+    std::wstring face = Widen(font.Name);
+    if (font.Name == "MS Sans Serif" && !userInterfaceFamily().empty())
+        face = userInterfaceFamily();
+    lstrcpynW(description.lfFaceName, face.c_str(), LF_FACESIZE);
+
+    HFONT handle = CreateFontIndirectW(&description);
+    if (!handle)
+        handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    cache.emplace(key, handle);
+    return handle;
+}
+
+void ReleaseFonts() {
+    for (const auto &[key, handle] : fonts())
+        DeleteObject(handle);
+    fonts().clear();
+}
+
+void KeepException(std::exception_ptr exception) {
+    if (!keptException())
+        keptException() = std::move(exception);
+}
+
+void RethrowKeptException() {
+    if (auto exception = std::exchange(keptException(), nullptr))
+        std::rethrow_exception(exception);
+}
+
+HWND ParkingWindow() {
+    static HWND parking = nullptr;
+    if (!parking || !IsWindow(parking)) {
+        parking = CreateWindowExW(WS_EX_TOOLWINDOW, kContainerClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    return parking;
+}
+
+void RegisterWindowClasses() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const struct {
+        const wchar_t *name;
+        UINT style;
+    } classes[] = {
+        {kFormClass, CS_DBLCLKS},
+        {kContainerClass, 0},
+        {kGroupBoxClass, CS_HREDRAW | CS_VREDRAW},
+        {kLabelClass, CS_HREDRAW | CS_VREDRAW},
+        {kImageClass, 0},
+    };
+    for (const auto &description : classes) {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = description.style;
+        windowClass.lpfnWndProc = &Window::WindowProc;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = description.name;
+        RegisterClassExW(&windowClass);
+    }
+}
+
+Window::~Window() {
+    if (hwnd_) {
+        registry().erase(hwnd_);
+        if (IsWindow(hwnd_))
+            DestroyWindow(hwnd_);
+    }
+}
+
+Window *Window::FromHandle(HWND hwnd) {
+    const auto &windows = registry();
+    const auto found = windows.find(hwnd);
+    return found == windows.end() ? nullptr : found->second;
+}
+
+void Window::Attach(HWND hwnd) {
+    hwnd_ = hwnd;
+    if (hwnd)
+        registry()[hwnd] = this;
+}
+
+HWND Window::CreateChild(const wchar_t *className, DWORD style, DWORD exStyle) {
+    // Control identifiers start above IDOK and IDCANCEL, which the dialog manager sends
+    // for Enter and Esc: no control ever answers to them.
+    static int nextId = 100;
+    HWND hwnd = CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
+                                0, 0, ParkingWindow(), reinterpret_cast<HMENU>(INT_PTR{nextId++}),
+                                GetModuleHandleW(nullptr), this);
+    Attach(hwnd);
+    return hwnd;
+}
+
+void Window::InsertChildWindow(Window &child) {
+    SetParent(child.hwnd_, ClientHandle());
+    if (child.BelowSiblings())
+        SetWindowPos(child.hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    child.ApplyDpi();
+    ShowWindow(child.hwnd_, SW_SHOWNA);
+}
+
+void Window::DetachWindow() {
+    ShowWindow(hwnd_, SW_HIDE);
+    SetParent(hwnd_, ParkingWindow());
+}
+
+void Window::SetLogicalBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    ApplyBounds();
+}
+
+void Window::SetLogicalFont(const TFont &font) {
+    font_ = font;
+    ApplyFont();
+}
+
+void Window::ApplyDpi() {
+    ApplyBounds();
+    ApplyFont();
+}
+
+void Window::ApplyBounds() {
+    const UINT dpi = Dpi();
+    SetWindowPos(hwnd_, nullptr, Scale(left_, dpi), Scale(top_, dpi), Scale(width_, dpi),
+                 Scale(height_, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Window::ApplyFont() {
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font_, Dpi())), TRUE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+bool Window::Reflect(UINT, WPARAM, LPARAM, LRESULT &) { return false; }
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND from = nullptr;
+    switch (message) {
+    case WM_COMMAND:
+        from = reinterpret_cast<HWND>(lParam);
+        break;
+    case WM_NOTIFY:
+        from = reinterpret_cast<const NMHDR *>(lParam)->hwndFrom;
+        break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        from = reinterpret_cast<HWND>(lParam);
+        break;
+    case WM_DRAWITEM:
+        from = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam)->hwndItem;
+        break;
+    case WM_ERASEBKGND: {
+        RECT rect;
+        GetClientRect(hwnd_, &rect);
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetDCBrushColor(dc, BackgroundColor());
+        FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        return 1;
+    }
+    default:
+        break;
+    }
+    if (from) {
+        if (Window *child = FromHandle(from)) {
+            LRESULT result = 0;
+            if (child->Reflect(message, wParam, lParam, result))
+                return result;
+        }
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window *window = nullptr;
+    if (message == WM_NCCREATE) {
+        window = static_cast<Window *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        if (window) {
+            window->hwnd_ = hwnd;
+            registry()[hwnd] = window;
+        }
+    } else {
+        window = FromHandle(hwnd);
+    }
+    if (message == WM_NCDESTROY)
+        registry().erase(hwnd);
+    if (!window)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    try {
+        return window->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        KeepException(std::current_exception());
+        return 0;
+    }
+}
+
+void PaintParentBackground(HWND hwnd, HDC dc, const RECT &rect) {
+    HWND parent = GetParent(hwnd);
+    COLORREF color = GetSysColor(COLOR_BTNFACE);
+    if (parent) {
+        if (const Window *window = Window::FromHandle(parent))
+            color = window->BackgroundColor();
+    }
+    SetDCBrushColor(dc, color);
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void DrawTextIn(HDC dc, const std::wstring &text, RECT rect, HFONT font, COLORREF color,
+                UINT format) {
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SetTextColor(dc, color);
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
+    SelectObject(dc, previous);
+}
+
+} // namespace win32

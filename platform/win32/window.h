@@ -1,0 +1,131 @@
+#pragma once
+
+// What every control of the Win32 backend shares: one window (HWND) per peer, whose
+// GWLP_USERDATA points back at its Window; bounds and fonts kept at 96 dpi and applied at
+// the window's current dpi, so a change of monitor or scale re-applies them; parents that
+// pass the notifications a child sends them (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*,
+// WM_DRAWITEM) back to that child.
+//
+// Texts are UTF-8 everywhere else; Widen and Narrow are the only conversions.
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/types.h"
+
+namespace win32 {
+
+std::wstring Widen(const std::string &text);
+std::string Narrow(const std::wstring &text);
+
+COLORREF ResolveColor(TColor color);
+
+// The backend's window classes, registered by StartApplication.
+inline constexpr wchar_t kFormClass[] = L"LrcForm";
+inline constexpr wchar_t kContainerClass[] = L"LrcContainer";
+inline constexpr wchar_t kGroupBoxClass[] = L"LrcGroupBox";
+inline constexpr wchar_t kLabelClass[] = L"LrcLabel";
+inline constexpr wchar_t kImageClass[] = L"LrcImage";
+void RegisterWindowClasses();
+
+// A hidden top-level window that holds controls not yet placed in a parent, so that every
+// peer has its window from the start.
+HWND ParkingWindow();
+
+// The dpi the window is shown at (96 when nothing scales), and a length at 96 dpi scaled
+// to it.
+UINT WindowDpi(HWND window);
+inline int Scale(int length, UINT dpi) { return MulDiv(length, static_cast<int>(dpi), 96); }
+
+// A font of the layout at the dpi given; the handle stays valid until StopApplication.
+HFONT FontFor(const TFont &font, UINT dpi);
+void ReleaseFonts();
+// The family that stands for the layout's "MS Sans Serif": the program's own font.
+void SetUserInterfaceFamily(std::wstring family);
+
+// An exception thrown by an event handler, carried past the window procedure (which must
+// not unwind through Windows) and thrown again by the event loop.
+void KeepException(std::exception_ptr exception);
+void RethrowKeptException();
+
+class Window {
+  public:
+    virtual ~Window();
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    static Window *FromHandle(HWND hwnd);
+
+    // The window that this control's children are placed in.
+    virtual HWND ClientHandle() const { return hwnd_; }
+
+    void InsertChildWindow(Window &child);
+    void DetachWindow();
+    void SetLogicalBounds(int left, int top, int width, int height);
+    void SetLogicalFont(const TFont &font);
+
+    const TFont &Font() const { return font_; }
+    UINT Dpi() const { return WindowDpi(hwnd_); }
+    // Applies bounds and font at the window's dpi, as after a change of dpi.
+    virtual void ApplyDpi();
+
+    // Drawn beneath its siblings wherever they overlap, as a label is.
+    virtual bool BelowSiblings() const { return false; }
+
+    // What the window shows where nothing is drawn; its children's background too.
+    virtual COLORREF BackgroundColor() const { return GetSysColor(COLOR_BTNFACE); }
+
+    // A notification this window sent its parent; true when handled, with the result.
+    virtual bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
+
+  protected:
+    Window() = default;
+    // Takes hwnd as this peer's window.
+    void Attach(HWND hwnd);
+    // Creates a child window of the parking window.
+    HWND CreateChild(const wchar_t *className, DWORD style, DWORD exStyle = 0);
+
+    virtual void ApplyBounds();
+    virtual void ApplyFont();
+
+    // The bounds at 96 dpi, relative to the parent's client area.
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    TFont font_;
+
+    // Messages for the backend's own window classes; the default passes notifications
+    // back to the child that sent them and leaves the rest to DefWindowProc.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend void RegisterWindowClasses();
+
+  private:
+    HWND hwnd_ = nullptr;
+};
+
+// A ControlPeer over a Window, so each control only adds what is its own.
+template <class Interface> class WindowPeer : public Interface, public Window {
+  public:
+    void InsertChild(backend::ControlPeer &child) override {
+        InsertChildWindow(dynamic_cast<Window &>(child));
+    }
+    void Detach() override { DetachWindow(); }
+    void SetBounds(int left, int top, int width, int height) override {
+        SetLogicalBounds(left, top, width, height);
+    }
+    void SetFont(const TFont &font) override { SetLogicalFont(font); }
+    bool TakesTabFocus() const override {
+        return (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_TABSTOP) != 0;
+    }
+};
+
+// Fills rect with the background that the control's parent shows.
+void PaintParentBackground(HWND hwnd, HDC dc, const RECT &rect);
+
+// Draws text in the font and colour given, transparent, clipped to rect.
+void DrawTextIn(HDC dc, const std::wstring &text, RECT rect, HFONT font, COLORREF color,
+                UINT format);
+
+} // namespace win32
