@@ -1,17 +1,8 @@
 #include "platform/application.h"
 
-#include <QApplication>
-#include <QFont>
-#include <QLocale>
-#include <QStyleFactory>
+#include "platform/backend.h"
 
-#include "platform/dialogs.h"
-
-namespace {
-TApplication instance;
-} // namespace
-
-TApplication *const Application = &instance;
+TApplication *const Application = new TApplication;
 TFormatSettings FormatSettings;
 
 TApplication::TApplication() : TComponent(nullptr) {}
@@ -21,63 +12,38 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    if (qt_)
+    if (started_)
         return;
-    // The program takes no arguments: Qt sees only its name, so no command-line option
-    // can change how it runs.
-    static int argc = 1;
-    static char name[] = "lightning-rod-calculator";
-    static char *argv[] = {name, nullptr};
-    qt_ = std::make_unique<QApplication>(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lightning-rod-calculator"));
-    QApplication::setDesktopFileName(QStringLiteral("lightning-rod-calculator"));
-    // The layout is in fixed pixels; one style everywhere keeps every caption inside its
-    // box whatever the desktop's theme.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // The layout names a Windows font; here the system's sans-serif stands in for it.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif"));
-
+    backend::StartApplication("lightning-rod-calculator");
+    started_ = true;
     if (!title_.empty())
-        QApplication::setApplicationDisplayName(QString::fromStdString(title_));
-
-    FormatSettings.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
+        backend::SetApplicationTitle(title_);
+    FormatSettings.DecimalSeparator = backend::DecimalSeparator();
 }
 
 void TApplication::SetTitle(const std::string &title) {
     title_ = title;
-    if (qt_)
-        QApplication::setApplicationDisplayName(QString::fromStdString(title));
+    SetDialogTitle(title);
+    if (started_)
+        backend::SetApplicationTitle(title);
 }
 
 void TApplication::Run() {
-    if (!qt_ || !mainForm_)
+    if (!started_ || !mainForm_)
         return;
     mainForm_->Show();
-    QApplication::exec();
+    backend::RunEventLoop(mainForm_->Peer());
     Finalize();
 }
 
 void TApplication::ShowException(const Exception &e) {
-    std::string text = e.Message;
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        text += '.';
-    ShowModalBox(title_, text, TMsgDlgType::mtError);
+    ShowExceptionBox(e);
 }
 
 void TApplication::Finalize() {
     DestroyComponents();
     mainForm_ = nullptr;
-    qt_.reset();
-}
-
-void DispatchEvent(const std::function<void()> &handler) {
-    try {
-        handler();
-    } catch (const Exception &e) {
-        Application->ShowException(e);
-    } catch (const std::exception &e) {
-        Application->ShowException(Exception(e.what()));
-    } catch (...) {
-        Application->ShowException(Exception("Unknown exception"));
-    }
+    if (started_)
+        backend::StopApplication();
+    started_ = false;
 }

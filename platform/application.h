@@ -1,16 +1,14 @@
 #pragma once
 
-// The application object: owns the Qt application and the forms, runs the event loop and
-// shows exceptions to the user.
+// The application object: starts the window system, owns the forms, runs the event loop
+// and shows exceptions to the user.
 
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/sysutils.h"
-
-class QApplication;
 
 class TApplication : public TComponent {
   public:
@@ -45,16 +43,14 @@ class TApplication : public TComponent {
     void Finalize();
 
   private:
-    std::unique_ptr<QApplication> qt_;
+    bool started_ = false;
     TForm *mainForm_ = nullptr;
     std::string title_;
 };
 
+// Made on first use and never destroyed by a static destructor: when the window system
+// ends the process on its own (its display gone), nothing of ours is torn down after it.
 extern TApplication *const Application;
 
 // The user's number format, read from the locale by Application->Initialize().
 extern TFormatSettings FormatSettings;
-
-// Runs an event handler on behalf of the event loop: an exception it throws is shown in
-// the error box, never passed on into Qt.
-void DispatchEvent(const std::function<void()> &handler);

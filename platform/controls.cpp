@@ -2,42 +2,8 @@
 
 #include <algorithm>
 
-#include <QGroupBox>
-#include <QIcon>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QWidget>
-
-#include "platform/application.h"
-
-namespace {
-
-QString toQ(const std::string &text) {
-    return QString::fromStdString(text);
-}
-std::string fromQ(const QString &text) {
-    return text.toStdString();
-}
-
-// Paints the image's picture, if it has one, at its top-left corner.
-class ImageWidget : public QWidget {
-  public:
-    const QImage *picture = nullptr;
-
-  protected:
-    void paintEvent(QPaintEvent *) override {
-        if (!picture)
-            return;
-        QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), *picture);
-    }
-};
-
-} // namespace
+#include "platform/backend.h"
+#include "platform/events.h"
 
 // --- TComponent ---
 
@@ -70,14 +36,14 @@ TComponent *TComponent::FindComponent(std::string_view name) const {
 
 // --- TControl ---
 
-TControl::TControl(TComponent *owner, QWidget *widget) : TComponent(owner), widget_(widget) {
-    applyFont();
+TControl::TControl(TComponent *owner, std::unique_ptr<backend::ControlPeer> peer)
+    : TComponent(owner), peer_(std::move(peer)) {
+    peer_->SetFont(font_);
 }
 
 TControl::~TControl() {
     if (parent_)
         std::erase(parent_->controls_, this);
-    delete widget_.data(); // gone already if its parent widget was destroyed first
 }
 
 void TControl::SetParent(TWinControl *parent) {
@@ -87,47 +53,35 @@ void TControl::SetParent(TWinControl *parent) {
         std::erase(parent_->controls_, this);
     parent_ = parent;
     if (!parent_) {
-        widget_->setParent(nullptr);
+        peer_->Detach();
         return;
     }
     parent_->controls_.push_back(this);
-    if (parentFont_) {
-        font_ = parent_->Font();
-        applyFont();
-    }
+    if (parentFont_)
+        applyFont(parent_->Font());
     parent_->InsertControl(*this);
 }
 
-int TControl::Left() const {
-    return widget_->x();
-}
-int TControl::Top() const {
-    return widget_->y();
-}
-int TControl::Width() const {
-    return widget_->width();
-}
-int TControl::Height() const {
-    return widget_->height();
-}
-
 void TControl::SetBounds(int left, int top, int width, int height) {
-    widget_->setGeometry(left, top, width, height);
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    peer_->SetBounds(left, top, width, height);
 }
 
 void TControl::SetFont(const TFont &font) {
-    font_ = font;
     parentFont_ = false;
-    applyFont();
+    applyFont(font);
 }
 
-void TControl::applyFont() {
-    widget_->setFont(FontToQFont(font_));
-    QPalette palette = widget_->palette();
-    const QColor color = ColorToQColor(font_.Color);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, color);
-    widget_->setPalette(palette);
+void TControl::applyFont(const TFont &font) {
+    font_ = font;
+    peer_->SetFont(font_);
+    if (auto *container = dynamic_cast<TWinControl *>(this))
+        for (TControl *child : container->controls_)
+            if (child->parentFont_)
+                child->applyFont(font_);
 }
 
 // --- TWinControl ---
@@ -141,92 +95,63 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::InsertControl(TControl &control) {
-    QWidget *widget = control.Handle();
-    const QRect geometry = widget->geometry();
-    widget->setParent(ClientWidget());
-    widget->setGeometry(geometry);
-    widget->show();
+    Peer().InsertChild(control.Peer());
 }
 
 // --- TForm ---
 
-TForm::TForm(TComponent *owner) : TWinControl(owner, new QWidget) {
-    applyWindowFlags();
+TForm::TForm(TComponent *owner) : TWinControl(owner, backend::NewFormPeer()) {
+    Peer().SetBorder(borderStyle_, borderIcons_);
 }
 
-std::string TForm::Caption() const {
-    return fromQ(Handle()->windowTitle());
+backend::FormPeer &TForm::Peer() const {
+    return static_cast<backend::FormPeer &>(TControl::Peer());
 }
+
 void TForm::SetCaption(const std::string &caption) {
-    Handle()->setWindowTitle(toQ(caption));
-}
-
-int TForm::ClientWidth() const {
-    return Handle()->width();
-}
-int TForm::ClientHeight() const {
-    return Handle()->height();
+    caption_ = caption;
+    Peer().SetCaption(caption);
 }
 
 void TForm::SetClientSize(int width, int height) {
-    if (borderStyle_ == TFormBorderStyle::bsSingle)
-        Handle()->setFixedSize(width, height);
-    else
-        Handle()->resize(width, height);
+    clientWidth_ = width;
+    clientHeight_ = height;
+    Peer().SetClientSize(width, height);
 }
 
 void TForm::SetPosition(int left, int top) {
-    Handle()->move(left, top);
+    frameLeft_ = left;
+    frameTop_ = top;
+    Peer().SetPosition(left, top);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     borderStyle_ = style;
-    const QSize size = Handle()->size();
-    if (style == TFormBorderStyle::bsSingle)
-        Handle()->setFixedSize(size);
-    else {
-        Handle()->setMinimumSize(0, 0);
-        Handle()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-    applyWindowFlags();
+    Peer().SetBorder(borderStyle_, borderIcons_);
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
     borderIcons_ = icons;
-    applyWindowFlags();
-}
-
-void TForm::applyWindowFlags() {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (borderIcons_ & biSystemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (borderIcons_ & biMinimize)
-        flags |= Qt::WindowMinimizeButtonHint;
-    // A window of fixed size cannot be maximised, whatever its icons say.
-    if ((borderIcons_ & biMaximize) && borderStyle_ != TFormBorderStyle::bsSingle)
-        flags |= Qt::WindowMaximizeButtonHint;
-    Handle()->setWindowFlags(flags);
+    Peer().SetBorder(borderStyle_, borderIcons_);
 }
 
 void TForm::SetColor(TColor color) {
-    QPalette palette = Handle()->palette();
-    palette.setColor(QPalette::Window, ColorToQColor(color));
-    Handle()->setPalette(palette);
+    Peer().SetColor(color);
 }
 
 void TForm::SetIcon(const std::string &resourceName) {
-    Handle()->setWindowIcon(QIcon(QStringLiteral(":/") + toQ(resourceName)));
+    Peer().SetIcon(resourceName);
 }
 
 namespace {
 
-void collectTabStops(const TWinControl &parent, std::vector<QWidget *> &stops) {
+void collectTabStops(const TWinControl &parent, std::vector<backend::ControlPeer *> &stops) {
     std::vector<TControl *> children = parent.Controls();
     std::stable_sort(children.begin(), children.end(),
                      [](TControl *a, TControl *b) { return a->TabOrder() < b->TabOrder(); });
     for (TControl *child : children) {
-        if (child->Handle()->focusPolicy() & Qt::TabFocus)
-            stops.push_back(child->Handle());
+        if (child->Peer().TakesTabFocus())
+            stops.push_back(&child->Peer());
         if (auto *container = dynamic_cast<TWinControl *>(child))
             collectTabStops(*container, stops);
     }
@@ -235,22 +160,21 @@ void collectTabStops(const TWinControl &parent, std::vector<QWidget *> &stops) {
 } // namespace
 
 void TForm::UpdateTabOrder() {
-    std::vector<QWidget *> stops;
+    std::vector<backend::ControlPeer *> stops;
     collectTabStops(*this, stops);
-    for (std::size_t i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops[i - 1], stops[i]);
+    Peer().SetTabSequence(stops);
 }
 
 void TForm::Show() {
-    Handle()->show();
+    Peer().Show();
 }
 
 // --- TPageControl and TTabSheet ---
 
-TPageControl::TPageControl(TComponent *owner) : TWinControl(owner, new QTabWidget) {}
+TPageControl::TPageControl(TComponent *owner) : TWinControl(owner, backend::NewPageControlPeer()) {}
 
-QTabWidget *TPageControl::Tabs() const {
-    return static_cast<QTabWidget *>(Handle());
+backend::PageControlPeer &TPageControl::Peer() const {
+    return static_cast<backend::PageControlPeer &>(TControl::Peer());
 }
 
 void TPageControl::InsertControl(TControl &control) {
@@ -259,83 +183,79 @@ void TPageControl::InsertControl(TControl &control) {
         TWinControl::InsertControl(control);
         return;
     }
-    Tabs()->addTab(sheet->Handle(), toQ(sheet->Caption()));
+    pages_.push_back(sheet);
+    Peer().AddPage(sheet->Peer(), sheet->Caption());
 }
 
 TTabSheet *TPageControl::ActivePage() const {
-    QWidget *current = Tabs()->currentWidget();
-    for (TControl *control : Controls())
-        if (control->Handle() == current)
-            return dynamic_cast<TTabSheet *>(control);
-    return nullptr;
+    const int index = Peer().ActivePageIndex();
+    return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[index] : nullptr;
 }
 
 void TPageControl::SetActivePage(TTabSheet *page) {
-    Tabs()->setCurrentWidget(page->Handle());
+    const auto found = std::find(pages_.begin(), pages_.end(), page);
+    if (found != pages_.end())
+        Peer().SetActivePageIndex(static_cast<int>(found - pages_.begin()));
 }
 
-TTabSheet::TTabSheet(TComponent *owner) : TWinControl(owner, new QWidget) {}
+TTabSheet::TTabSheet(TComponent *owner) : TWinControl(owner, backend::NewTabSheetPeer()) {}
+
+TTabSheet::~TTabSheet() {
+    if (auto *pages = dynamic_cast<TPageControl *>(Parent()))
+        std::erase(pages->pages_, this);
+}
 
 int TTabSheet::PageIndex() const {
-    auto *pages = Parent() ? dynamic_cast<TPageControl *>(Parent()) : nullptr;
-    return pages ? pages->Tabs()->indexOf(Handle()) : -1;
+    auto *pages = dynamic_cast<TPageControl *>(Parent());
+    if (!pages)
+        return -1;
+    const auto found = std::find(pages->pages_.begin(), pages->pages_.end(), this);
+    return found == pages->pages_.end() ? -1 : static_cast<int>(found - pages->pages_.begin());
 }
 
 void TTabSheet::SetCaption(const std::string &caption) {
     caption_ = caption;
     if (const int index = PageIndex(); index >= 0)
-        static_cast<TPageControl *>(Parent())->Tabs()->setTabText(index, toQ(caption));
+        static_cast<TPageControl *>(Parent())->Peer().SetPageCaption(index, caption);
 }
 
 // --- TGroupBox, TLabel, TEdit, TButton ---
 
-TGroupBox::TGroupBox(TComponent *owner) : TWinControl(owner, new QGroupBox) {}
+TGroupBox::TGroupBox(TComponent *owner) : TWinControl(owner, backend::NewGroupBoxPeer()) {}
 
-std::string TGroupBox::Caption() const {
-    return fromQ(static_cast<QGroupBox *>(Handle())->title());
-}
 void TGroupBox::SetCaption(const std::string &caption) {
-    static_cast<QGroupBox *>(Handle())->setTitle(toQ(caption));
+    caption_ = caption;
+    static_cast<backend::GroupBoxPeer &>(Peer()).SetCaption(caption);
 }
 
-TLabel::TLabel(TComponent *owner) : TControl(owner, new QLabel) {
-    auto *label = static_cast<QLabel *>(Handle());
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setTextFormat(Qt::PlainText);
-}
+TLabel::TLabel(TComponent *owner) : TControl(owner, backend::NewLabelPeer()) {}
 
-std::string TLabel::Caption() const {
-    return fromQ(static_cast<QLabel *>(Handle())->text());
-}
 void TLabel::SetCaption(const std::string &caption) {
-    static_cast<QLabel *>(Handle())->setText(toQ(caption));
+    caption_ = caption;
+    static_cast<backend::LabelPeer &>(Peer()).SetCaption(caption);
 }
 
 void TLabel::SetFocusControl(TWinControl *control) {
-    static_cast<QLabel *>(Handle())->setBuddy(control ? control->Handle() : nullptr);
+    static_cast<backend::LabelPeer &>(Peer()).SetFocusControl(control ? &control->Peer() : nullptr);
 }
 
-TEdit::TEdit(TComponent *owner) : TWinControl(owner, new QLineEdit) {}
+TEdit::TEdit(TComponent *owner) : TWinControl(owner, backend::NewEditPeer()) {}
 
 std::string TEdit::Text() const {
-    return fromQ(static_cast<QLineEdit *>(Handle())->text());
+    return static_cast<const backend::EditPeer &>(Peer()).Text();
 }
+
 void TEdit::SetText(const std::string &text) {
-    static_cast<QLineEdit *>(Handle())->setText(toQ(text));
+    static_cast<backend::EditPeer &>(Peer()).SetText(text);
 }
 
-TButton::TButton(TComponent *owner) : TWinControl(owner, new QPushButton) {
-    auto *button = static_cast<QPushButton *>(Handle());
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
+TButton::TButton(TComponent *owner) : TWinControl(owner, backend::NewButtonPeer()) {
+    static_cast<backend::ButtonPeer &>(Peer()).SetOnClick([this] { Click(); });
 }
 
-std::string TButton::Caption() const {
-    return fromQ(static_cast<QPushButton *>(Handle())->text());
-}
 void TButton::SetCaption(const std::string &caption) {
-    static_cast<QPushButton *>(Handle())->setText(toQ(caption));
+    caption_ = caption;
+    static_cast<backend::ButtonPeer &>(Peer()).SetCaption(caption);
 }
 
 void TButton::Click() {
@@ -345,21 +265,16 @@ void TButton::Click() {
 
 // --- TImage ---
 
-TImage::TImage(TComponent *owner) : TControl(owner, new ImageWidget) {}
+TImage::TImage(TComponent *owner) : TControl(owner, backend::NewImagePeer()) {}
 
 TImage::~TImage() = default;
 
 TCanvas &TImage::Canvas() {
-    if (!canvas_) {
-        // At the screen's own resolution, so that on a scaled screen the sketch stays
-        // sharp instead of being enlarged pixel by pixel.
-        const qreal ratio = Handle()->devicePixelRatioF();
-        picture_ = std::make_unique<QImage>(QSize(Width(), Height()) * ratio, QImage::Format_RGB32);
-        picture_->setDevicePixelRatio(ratio);
-        picture_->fill(Qt::white);
-        auto *widget = static_cast<ImageWidget *>(Handle());
-        widget->picture = picture_.get();
-        canvas_ = std::make_unique<TCanvas>(*picture_, [widget] { widget->update(); });
-    }
+    if (!canvas_)
+        canvas_ = std::make_unique<TCanvas>(static_cast<backend::ImagePeer &>(Peer()).Canvas());
     return *canvas_;
+}
+
+bool TImage::HasPicture() const {
+    return static_cast<const backend::ImagePeer &>(Peer()).HasPicture();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// Components and controls: thin owners of Qt widgets with the names and the behaviour
-// the window's code and layout expect. Positions and sizes are pixels relative to the
-// parent's client area.
+// Components and controls with the names and the behaviour the window's code and layout
+// expect. Each control keeps its window-system object behind a peer (platform/backend.h)
+// that the backend makes; what every system shares is here. Positions and sizes are
+// pixels relative to the parent's client area.
 
 #include <functional>
 #include <memory>
@@ -10,18 +11,20 @@
 #include <string_view>
 #include <vector>
 
-#include <QPointer>
-#include <QWidget>
-
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
+#include "platform/types.h"
 
-class QImage;
-class QTabWidget;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+namespace backend {
+class ControlPeer;
+class FormPeer;
+class PageControlPeer;
+class GroupBoxPeer;
+class LabelPeer;
+class EditPeer;
+class ButtonPeer;
+class ImagePeer;
+} // namespace backend
 
 class TObject {
   public:
@@ -58,18 +61,20 @@ class TControl : public TComponent {
   public:
     ~TControl() override;
 
-    QWidget *Handle() const { return widget_; }
+    // The window-system object behind this control.
+    backend::ControlPeer &Peer() const { return *peer_; }
 
     TWinControl *Parent() const { return parent_; }
     void SetParent(TWinControl *parent);
 
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     void SetBounds(int left, int top, int width, int height);
 
     const TFont &Font() const { return font_; }
+    // A font of its own; until one is set, the control follows its parent's.
     void SetFont(const TFont &font);
 
     // Position in the parent's tab sequence; only meaningful for controls that take focus.
@@ -77,16 +82,17 @@ class TControl : public TComponent {
     void SetTabOrder(int order) { tabOrder_ = order; }
 
   protected:
-    TControl(TComponent *owner, QWidget *widget);
+    TControl(TComponent *owner, std::unique_ptr<backend::ControlPeer> peer);
 
   private:
     friend class TWinControl;
-    void applyFont();
+    void applyFont(const TFont &font);
 
-    QPointer<QWidget> widget_;
+    std::unique_ptr<backend::ControlPeer> peer_;
     TWinControl *parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TFont font_;
-    bool parentFont_ = true; // until a font of its own is set, it follows the parent's
+    bool parentFont_ = true;
     int tabOrder_ = -1;
 };
 
@@ -97,13 +103,10 @@ class TWinControl : public TControl {
 
     const std::vector<TControl *> &Controls() const { return controls_; }
 
-    // The widget that children are placed in.
-    virtual QWidget *ClientWidget() const { return Handle(); }
-
   protected:
     using TControl::TControl;
 
-    // Places a new child's widget; containers with their own rules override it.
+    // Places a new child; containers with their own rules override it.
     virtual void InsertControl(TControl &control);
 
   private:
@@ -111,22 +114,21 @@ class TWinControl : public TControl {
     std::vector<TControl *> controls_;
 };
 
-enum class TFormBorderStyle { bsSizeable, bsSingle };
-enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
-using TBorderIcons = unsigned;
-
 class TForm : public TWinControl {
   public:
     explicit TForm(TComponent *owner);
     std::string ClassName() const override { return "TForm"; }
+    backend::FormPeer &Peer() const;
 
-    std::string Caption() const;
+    const std::string &Caption() const { return caption_; }
     void SetCaption(const std::string &caption);
 
-    int ClientWidth() const;
-    int ClientHeight() const;
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
     void SetClientSize(int width, int height);
     // Top-left corner of the window's frame on the screen.
+    int FrameLeft() const { return frameLeft_; }
+    int FrameTop() const { return frameTop_; }
     void SetPosition(int left, int top);
 
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
@@ -145,8 +147,9 @@ class TForm : public TWinControl {
     void Show();
 
   private:
-    void applyWindowFlags();
-
+    std::string caption_;
+    int clientWidth_ = 0, clientHeight_ = 0;
+    int frameLeft_ = 0, frameTop_ = 0;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
 };
@@ -157,22 +160,30 @@ class TPageControl : public TWinControl {
   public:
     explicit TPageControl(TComponent *owner);
     std::string ClassName() const override { return "TPageControl"; }
+    backend::PageControlPeer &Peer() const;
 
-    QTabWidget *Tabs() const;
+    // The pages in tab order.
+    const std::vector<TTabSheet *> &Pages() const { return pages_; }
     TTabSheet *ActivePage() const;
     void SetActivePage(TTabSheet *page);
 
   protected:
     void InsertControl(TControl &control) override;
+
+  private:
+    friend class TTabSheet;
+    std::vector<TTabSheet *> pages_;
 };
 
 class TTabSheet : public TWinControl {
   public:
     explicit TTabSheet(TComponent *owner);
+    ~TTabSheet() override;
     std::string ClassName() const override { return "TTabSheet"; }
 
-    std::string Caption() const { return caption_; }
+    const std::string &Caption() const { return caption_; }
     void SetCaption(const std::string &caption);
+    // The page's position among its page control's tabs, or -1 outside one.
     int PageIndex() const;
 
   private:
@@ -184,8 +195,11 @@ class TGroupBox : public TWinControl {
     explicit TGroupBox(TComponent *owner);
     std::string ClassName() const override { return "TGroupBox"; }
 
-    std::string Caption() const;
+    const std::string &Caption() const { return caption_; }
     void SetCaption(const std::string &caption);
+
+  private:
+    std::string caption_;
 };
 
 // Static text of a fixed size, drawn at its top-left, beneath the parent's other controls.
@@ -194,11 +208,14 @@ class TLabel : public TControl {
     explicit TLabel(TComponent *owner);
     std::string ClassName() const override { return "TLabel"; }
 
-    std::string Caption() const;
+    const std::string &Caption() const { return caption_; }
     void SetCaption(const std::string &caption);
 
     // The control this label names: a screen reader announces the label's caption on it.
     void SetFocusControl(TWinControl *control);
+
+  private:
+    std::string caption_;
 };
 
 class TEdit : public TWinControl {
@@ -218,13 +235,16 @@ class TButton : public TWinControl {
     explicit TButton(TComponent *owner);
     std::string ClassName() const override { return "TButton"; }
 
-    std::string Caption() const;
+    const std::string &Caption() const { return caption_; }
     void SetCaption(const std::string &caption);
 
-    // Runs through the application's event dispatch, so an exception it throws is shown
-    // in the error box rather than crossing Qt's event loop.
+    // Runs through the event dispatch, so an exception it throws is shown in the error
+    // box rather than crossing the window system's event loop.
     TNotifyEvent OnClick;
     void Click();
+
+  private:
+    std::string caption_;
 };
 
 // Shows its picture at its top-left, unscaled; with no picture it shows its parent's
@@ -236,10 +256,9 @@ class TImage : public TControl {
     std::string ClassName() const override { return "TImage"; }
 
     TCanvas &Canvas();
-    // Null until something has been drawn.
-    const QImage *Picture() const { return picture_.get(); }
+    // False until something has been drawn.
+    bool HasPicture() const;
 
   private:
-    std::unique_ptr<QImage> picture_;
     std::unique_ptr<TCanvas> canvas_;
 };

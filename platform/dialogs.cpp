@@ -1,34 +1,33 @@
 #include "platform/dialogs.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QScreen>
+#include "platform/backend.h"
 
-#include "platform/application.h"
+namespace {
+std::string &title() {
+    static std::string text;
+    return text;
+}
+} // namespace
+
+void SetDialogTitle(const std::string &title_) {
+    title() = title_;
+}
+
+const std::string &DialogTitle() {
+    return title();
+}
 
 void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
-    const QMessageBox::Icon icon =
-        type == TMsgDlgType::mtError ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text));
-    box.setTextFormat(Qt::PlainText);
-    // Our own button, so its text is "OK" whatever translations are installed.
-    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.setWindowModality(Qt::ApplicationModal);
-
-    // Shown first so that its final size is known, then centred on the screen rather than
-    // on the window that happens to be active.
-    box.show();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
-    box.exec();
+    backend::ShowBox(caption, text, type);
 }
 
 void ShowMessage(const std::string &message) {
-    ShowModalBox(Application->Title(), message, TMsgDlgType::mtCustom);
+    ShowModalBox(DialogTitle(), message, TMsgDlgType::mtCustom);
+}
+
+void ShowExceptionBox(const Exception &e) {
+    std::string text = e.Message;
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    ShowModalBox(DialogTitle(), text, TMsgDlgType::mtError);
 }

@@ -1,15 +1,13 @@
 #include "platform/form_loader.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
+#include <nlohmann/json.hpp>
+
+#include "platform/resources.h"
 
 namespace {
 
@@ -18,24 +16,24 @@ struct Problem {
     std::string what;
 };
 
-std::string fromQ(const QString &text) {
-    return text.toStdString();
-}
+using Json = nlohmann::json;
 
-int asInt(const QJsonValue &value) {
-    const double number = value.toDouble();
-    if (!value.isDouble() || number != static_cast<int>(number))
+int asInt(const Json &value) {
+    if (!value.is_number())
+        throw Problem{"expected a whole number"};
+    const double number = value.get<double>();
+    if (!(number >= INT32_MIN && number <= INT32_MAX) || number != static_cast<int>(number))
         throw Problem{"expected a whole number"};
     return static_cast<int>(number);
 }
 
-std::string asString(const QJsonValue &value) {
-    if (!value.isString())
+std::string asString(const Json &value) {
+    if (!value.is_string())
         throw Problem{"expected a text"};
-    return fromQ(value.toString());
+    return value.get<std::string>();
 }
 
-template <typename T> T fromName(const QJsonValue &value, const std::map<std::string, T> &names) {
+template <typename T> T fromName(const Json &value, const std::map<std::string, T> &names) {
     const std::string name = asString(value);
     const auto found = names.find(name);
     if (found == names.end())
@@ -43,12 +41,11 @@ template <typename T> T fromName(const QJsonValue &value, const std::map<std::st
     return found->second;
 }
 
-template <typename T>
-T setFromNames(const QJsonValue &value, const std::map<std::string, T> &names) {
-    if (!value.isArray())
+template <typename T> T setFromNames(const Json &value, const std::map<std::string, T> &names) {
+    if (!value.is_array())
         throw Problem{"expected a list of names"};
     T set = 0;
-    for (const QJsonValue &item : value.toArray())
+    for (const Json &item : value)
         set |= fromName(item, names);
     return set;
 }
@@ -60,18 +57,17 @@ const std::map<std::string, TColor> kColors{
     {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText},
 };
 
-TColor asColor(const QJsonValue &value) {
+TColor asColor(const Json &value) {
     return fromName(value, kColors);
 }
 
-TFont asFont(const QJsonValue &value) {
-    if (!value.isObject())
+TFont asFont(const Json &value) {
+    if (!value.is_object())
         throw Problem{"expected an object with Name, Height, Style and Color"};
-    const QJsonObject object = value.toObject();
-    for (const QString &key : {QStringLiteral("Name"), QStringLiteral("Height"),
-                               QStringLiteral("Style"), QStringLiteral("Color")})
+    const Json &object = value;
+    for (const char *key : {"Name", "Height", "Style", "Color"})
         if (!object.contains(key))
-            throw Problem{"font without " + fromQ(key)};
+            throw Problem{std::string("font without ") + key};
     if (object.size() != 4)
         throw Problem{"font with a member other than Name, Height, Style and Color"};
     TFont font;
@@ -111,12 +107,14 @@ class Reader {
   public:
     explicit Reader(TForm &form) : form_(form) {}
 
-    void read(const QJsonObject &root) {
-        const std::string rootName = root["name"].isString() ? fromQ(root["name"].toString()) : "";
+    void read(const Json &root) {
+        const auto name = root.find("name");
+        const std::string rootName =
+            name != root.end() && name->is_string() ? name->get<std::string>() : "";
         checkKeys(root, rootName.empty() ? "(form)" : rootName);
         if (asStringAt(root, "class", rootName) != form_.ClassName())
             fail(rootName, "class",
-                 "the layout is for " + fromQ(root["class"].toString()) + ", not " +
+                 "the layout is for " + root["class"].get<std::string>() + ", not " +
                      form_.ClassName());
         form_.Name = asStringAt(root, "name", rootName);
         readProperties(form_, root);
@@ -132,38 +130,36 @@ class Reader {
         throw EFormError("Error reading " + component + "." + property + ": " + what);
     }
 
-    static void checkKeys(const QJsonObject &object, const std::string &component) {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = it.key();
+    static void checkKeys(const Json &object, const std::string &component) {
+        for (const auto &[key, value] : object.items())
             if (key != "class" && key != "name" && key != "properties" && key != "children")
-                fail(component, fromQ(key), "not a part of a component's description");
-        }
+                fail(component, key, "not a part of a component's description");
     }
 
-    static std::string asStringAt(const QJsonObject &object, const char *key,
+    static std::string asStringAt(const Json &object, const char *key,
                                   const std::string &component) {
         try {
-            if (!object.contains(QLatin1String(key)))
+            if (!object.contains(key))
                 throw Problem{"missing"};
-            return asString(object[QLatin1String(key)]);
+            return asString(object[key]);
         } catch (const Problem &p) {
             fail(component, key, p.what);
         }
     }
 
-    void readChildren(TWinControl &parent, const QJsonObject &description) {
+    void readChildren(TWinControl &parent, const Json &description) {
         if (!description.contains("children"))
             return;
-        if (!description["children"].isArray())
+        if (!description["children"].is_array())
             fail(parent.Name, "children", "expected a list of components");
-        for (const QJsonValue &value : description["children"].toArray()) {
-            if (!value.isObject())
+        for (const Json &value : description["children"]) {
+            if (!value.is_object())
                 fail(parent.Name, "children", "expected a component description");
-            readComponent(parent, value.toObject());
+            readComponent(parent, value);
         }
     }
 
-    void readComponent(TWinControl &parent, const QJsonObject &description) {
+    void readComponent(TWinControl &parent, const Json &description) {
         const std::string name = asStringAt(description, "name", parent.Name + ".(child)");
         checkKeys(description, name);
         if (name.empty() || form_.FindComponent(name))
@@ -199,23 +195,21 @@ class Reader {
         return found == factories.end() ? nullptr : found->second(&form_);
     }
 
-    void readProperties(TComponent &component, const QJsonObject &description) {
+    void readProperties(TComponent &component, const Json &description) {
         if (!description.contains("properties"))
             return;
-        if (!description["properties"].isObject())
+        if (!description["properties"].is_object())
             fail(component.Name, "properties", "expected an object");
-        const QJsonObject properties = description["properties"].toObject();
-        for (auto it = properties.begin(); it != properties.end(); ++it) {
-            const std::string property = fromQ(it.key());
+        for (const auto &[property, value] : description["properties"].items()) {
             try {
-                apply(component, property, it.value());
+                apply(component, property, value);
             } catch (const Problem &p) {
                 fail(component.Name, property, p.what);
             }
         }
     }
 
-    void apply(TComponent &component, const std::string &property, const QJsonValue &value) {
+    void apply(TComponent &component, const std::string &property, const Json &value) {
         auto *form = dynamic_cast<TForm *>(&component);
         if (property == "Caption")
             return setCaption(component, asString(value));
@@ -223,9 +217,9 @@ class Reader {
             return as<TControl>(component).SetFont(asFont(value));
         if (form) {
             if (property == "Left")
-                return form->SetPosition(asInt(value), form->Handle()->y());
+                return form->SetPosition(asInt(value), form->FrameTop());
             if (property == "Top")
-                return form->SetPosition(form->Handle()->x(), asInt(value));
+                return form->SetPosition(form->FrameLeft(), asInt(value));
             if (property == "ClientWidth")
                 return form->SetClientSize(asInt(value), form->ClientHeight());
             if (property == "ClientHeight")
@@ -294,19 +288,24 @@ class Reader {
 } // namespace
 
 void ReadFormLayout(TForm &form, const std::string &json) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw EFormError("Error reading " + form.ClassName() + ": " + fromQ(error.errorString()) +
-                         " at offset " + std::to_string(error.offset));
-    if (!document.isObject())
+    Json document;
+    try {
+        document = Json::parse(json);
+    } catch (const Json::parse_error &e) {
+        // nlohmann's text starts with its own tag, "[json.exception.parse_error.101] ".
+        std::string what = e.what();
+        if (const auto tag = what.find("] "); tag != std::string::npos)
+            what.erase(0, tag + 2);
+        throw EFormError("Error reading " + form.ClassName() + ": " + what);
+    }
+    if (!document.is_object())
         throw EFormError("Error reading " + form.ClassName() + ": the layout is not an object");
-    Reader(form).read(document.object());
+    Reader(form).read(document);
 }
 
 void ReadFormResource(TForm &form, const std::string &resourceName) {
-    QFile file(QStringLiteral(":/") + QString::fromStdString(resourceName));
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = FindProgramResource(resourceName);
+    if (!bytes)
         throw EFormError("Resource " + resourceName + " not found");
-    ReadFormLayout(form, file.readAll().toStdString());
+    ReadFormLayout(form, std::string(*bytes));
 }

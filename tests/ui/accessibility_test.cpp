@@ -6,12 +6,13 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 
+#include "platform/qt/qt_access.h"
 #include "ui/main_form.h"
 
 namespace {
 
 std::string accessibleName(TControl *control) {
-    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control->Handle());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(QtWidget(*control));
     return face ? face->text(QAccessible::Name).toStdString() : "(no interface)";
 }
 

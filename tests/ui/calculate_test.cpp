@@ -15,6 +15,7 @@
 #include "calc/single_rod.h"
 #include "dialog_watch.h"
 #include "platform/application.h"
+#include "platform/qt/qt_access.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -31,7 +32,7 @@ class Calculate : public testing::Test {
     // Clicks the real button and returns the dialogs it opened.
     std::vector<SeenDialog> click() {
         DialogWatch watch;
-        form->Button1->Handle()->metaObject()->invokeMethod(form->Button1->Handle(), "click");
+        QtWidget(*form->Button1)->metaObject()->invokeMethod(QtWidget(*form->Button1), "click");
         return watch.seen();
     }
 
@@ -43,7 +44,7 @@ TEST_F(Calculate, WorkedExampleShowsBothTextsAndTheSketch) {
     EXPECT_TRUE(click().empty());
     EXPECT_EQ(form->Edit5->Text(), "21");
     EXPECT_EQ(form->Edit6->Text(), "1384.74");
-    EXPECT_NE(form->Image1->Picture(), nullptr);
+    EXPECT_NE(QtPicture(*form->Image1), nullptr);
 }
 
 struct MessageRow {
@@ -71,7 +72,7 @@ TEST_P(Rejections, ShowTheMessageBoxAndChangeNothing) {
 
     EXPECT_EQ(form->Edit5->Text(), "0");
     EXPECT_EQ(form->Edit6->Text(), "0");
-    EXPECT_EQ(form->Image1->Picture(), nullptr);
+    EXPECT_EQ(QtPicture(*form->Image1), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,12 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Calculate, TooLargeAfterASuccessKeepsTheResultsAndTheSketch) {
     type("10", "5", "60", "20");
     click();
-    const QImage before = *form->Image1->Picture();
+    const QImage before = *QtPicture(*form->Image1);
     type("30", "5", "60", "20");
     ASSERT_EQ(click().size(), 1u);
     EXPECT_EQ(form->Edit5->Text(), "21");
     EXPECT_EQ(form->Edit6->Text(), "1384.74");
-    EXPECT_EQ(*form->Image1->Picture(), before);
+    EXPECT_EQ(*QtPicture(*form->Image1), before);
 }
 
 TEST_F(Calculate, TextTypedIntoTheOutputsStaysUntilTheNextSuccessAndIsNeverRead) {
@@ -156,7 +157,7 @@ TEST_F(Calculate, QuantitiesAreKeptBetweenClicks) {
 TEST_F(Calculate, SketchIsTheEllipseUnderTheBarOnWhite) {
     type("10", "5", "60", "20");
     click();
-    const QImage *picture = form->Image1->Picture();
+    const QImage *picture = QtPicture(*form->Image1);
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->size(), QSize(353, 417));
 
@@ -196,17 +197,17 @@ TEST_F(Calculate, SketchIsTheEllipseUnderTheBarOnWhite) {
     // The control shows the picture at its top-left, unscaled.
     form->Show();
     const QImage shown =
-        form->Image1->Handle()->grab().toImage().convertToFormat(picture->format());
+        QtWidget(*form->Image1)->grab().toImage().convertToFormat(picture->format());
     EXPECT_EQ(shown.copy(0, 0, 353, 417), *picture);
 }
 
 TEST_F(Calculate, EnterAndEscapeInAnInputBoxDoNotPressTheButton) {
     form->Show();
-    QApplication::setActiveWindow(form->Handle());
-    form->Edit1->Handle()->setFocus();
+    QApplication::setActiveWindow(QtWidget(*form));
+    QtWidget(*form->Edit1)->setFocus();
     DialogWatch watch; // the start-up texts would bring up a message box
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-        QTest::keyClick(form->Edit1->Handle(), key);
+        QTest::keyClick(QtWidget(*form->Edit1), key);
     QTest::qWait(50);
     EXPECT_TRUE(watch.seen().empty());
 }

@@ -75,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"class": "TForm", "name": "F", "children": [{"class": "TPageControl",
                       "name": "Pages", "properties": {"ActivePage": "Page7"}}]})",
                   "Error reading Pages.ActivePage: no page Page7 in Pages"},
-        BadLayout{"NotJson",
-                  "{\"class\": ", "Error reading TForm: unterminated object at offset 10"}),
+        BadLayout{"NotJson", "{\"class\": ",
+                  "Error reading TForm: parse error at line 1, column 11: syntax error while "
+                  "parsing value - unexpected end of input; expected '[', '{', or a literal"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FormLoader, FindComponentAsNamesAMissingOrMistypedMember) {

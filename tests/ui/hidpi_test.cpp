@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "platform/qt/qt_access.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -13,16 +14,16 @@ namespace {
 TEST(HiDpi, WindowDoublesAndTheSketchIsDrawnAtFullResolution) {
     auto form = std::make_unique<TForm1>(nullptr);
     form->Show();
-    if (form->Handle()->devicePixelRatioF() != 2.0)
+    if (QtWidget(*form)->devicePixelRatioF() != 2.0)
         GTEST_SKIP() << "not on a screen scaled by 2";
 
-    EXPECT_EQ(form->Handle()->grab().size(), QSize(1408, 1058));
+    EXPECT_EQ(QtWidget(*form)->grab().size(), QSize(1408, 1058));
 
     form->Edit1->SetText("10");
     form->Edit2->SetText("5");
     form->Edit4->SetText("20");
     form->Button1->Click();
-    const QImage *picture = form->Image1->Picture();
+    const QImage *picture = QtPicture(*form->Image1);
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->size(), QSize(706, 834));
 

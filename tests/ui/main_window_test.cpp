@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "platform/application.h"
+#include "platform/qt/qt_access.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -44,11 +45,11 @@ TEST_F(MainWindow, StartsWithTheDefaultTextsOnTheFirstPageAndNoPicture) {
     EXPECT_EQ(form->Edit4->Text(), "0");
     EXPECT_EQ(form->Edit5->Text(), "0");
     EXPECT_EQ(form->Edit6->Text(), "0");
-    EXPECT_EQ(form->Image1->Picture(), nullptr);
+    EXPECT_EQ(QtPicture(*form->Image1), nullptr);
 }
 
 TEST_F(MainWindow, IsAFixedSizeWindowWithoutMaximise) {
-    QWidget *window = form->Handle();
+    QWidget *window = QtWidget(*form);
     EXPECT_EQ(form->Caption(), "避雷针计算");
     EXPECT_EQ(form->ClientWidth(), 704);
     EXPECT_EQ(form->ClientHeight(), 529);
@@ -65,7 +66,7 @@ TEST_F(MainWindow, IsAFixedSizeWindowWithoutMaximise) {
 }
 
 TEST_F(MainWindow, HasTheCityIcon) {
-    const QImage icon = form->Handle()->windowIcon().pixmap(32, 32).toImage();
+    const QImage icon = QtWidget(*form)->windowIcon().pixmap(32, 32).toImage();
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.size(), QSize(32, 32));
     EXPECT_NE(icon.pixelColor(22, 20), icon.pixelColor(2, 2)); // a building against the sky
@@ -102,12 +103,12 @@ TEST_P(Controls, MatchTheLayout) {
     TFont font = kBold16;
     font.Color = row.fontColor;
     EXPECT_EQ(control->Font(), font);
-    const QFont qfont = control->Handle()->font();
+    const QFont qfont = QtWidget(*control)->font();
     EXPECT_EQ(qfont.pixelSize(), 16);
     EXPECT_TRUE(qfont.bold());
-    EXPECT_EQ(control->Handle()->palette().color(QPalette::WindowText),
+    EXPECT_EQ(QtWidget(*control)->palette().color(QPalette::WindowText),
               ColorToQColor(row.fontColor));
-    EXPECT_EQ(control->Handle()->palette().color(QPalette::Text), ColorToQColor(row.fontColor));
+    EXPECT_EQ(QtWidget(*control)->palette().color(QPalette::Text), ColorToQColor(row.fontColor));
     if (row.tabOrder != kNoTab) {
         EXPECT_EQ(control->TabOrder(), row.tabOrder);
     }
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, TabSheetsShowTheirCaptionsInThePageControlsFont) {
-    QTabBar *tabs = form->PageControl1->Tabs()->tabBar();
+    QTabBar *tabs = QtTabs(*form->PageControl1)->tabBar();
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0).toStdString(), "单避雷针的计算");
     EXPECT_EQ(tabs->tabText(1).toStdString(), "双支避雷针的计算");
@@ -161,37 +162,38 @@ TEST_F(MainWindow, TabSheetsShowTheirCaptionsInThePageControlsFont) {
 
 TEST_F(MainWindow, LabelsLieBeneathTheEditBoxesTheyRunUnder) {
     form->Show();
-    QWidget *group = form->GroupBox1->Handle();
+    QWidget *group = QtWidget(*form->GroupBox1);
     // Label1 runs from 8 to 161; Edit1 starts at 136. The edit box must win the overlap.
-    EXPECT_EQ(group->childAt(140, 40), form->Edit1->Handle());
+    EXPECT_EQ(group->childAt(140, 40), QtWidget(*form->Edit1));
 }
 
 TEST_F(MainWindow, TabFromTheButtonVisitsTheInputsBottomUpThenTheOutputs) {
     form->Show();
-    QApplication::setActiveWindow(form->Handle());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
-    form->Button1->Handle()->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), form->Button1->Handle());
+    QApplication::setActiveWindow(QtWidget(*form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(*form)));
+    QtWidget(*form->Button1)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), QtWidget(*form->Button1));
 
     for (TEdit *expected :
          {form->Edit4, form->Edit3, form->Edit2, form->Edit1, form->Edit5, form->Edit6}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), expected->Handle()) << "expected " << expected->Name;
+        EXPECT_EQ(QApplication::focusWidget(), QtWidget(*expected))
+            << "expected " << expected->Name;
     }
 }
 
 TEST_F(MainWindow, OtherPagesAreEmptyAndTheFirstComesBackAsLeft) {
     form->Show();
     form->Edit1->SetText("12");
-    QTabWidget *tabs = form->PageControl1->Tabs();
+    QTabWidget *tabs = QtTabs(*form->PageControl1);
     for (int page : {1, 2}) {
         tabs->setCurrentIndex(page);
         EXPECT_TRUE(tabs->currentWidget()->findChildren<QWidget *>().isEmpty());
-        EXPECT_FALSE(form->Button1->Handle()->isVisible());
+        EXPECT_FALSE(QtWidget(*form->Button1)->isVisible());
     }
     tabs->setCurrentIndex(0);
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);
-    EXPECT_TRUE(form->Button1->Handle()->isVisible());
+    EXPECT_TRUE(QtWidget(*form->Button1)->isVisible());
     EXPECT_EQ(form->Edit1->Text(), "12");
 }
 
