@@ -28,3 +28,6 @@ set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
 # Header-only libraries from Debian, offered without the build machine's system headers.
 set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/cross CACHE PATH "nlohmann-json for the cross-build")
+
+# A release program without its symbols.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

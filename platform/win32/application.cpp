@@ -32,7 +32,8 @@ BOOL CALLBACK loadFont(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR) {
     if (!bytes)
         return TRUE;
     DWORD count = 0;
-    if (HANDLE font = AddFontMemResourceEx(bytes, SizeofResource(module, resource), nullptr, &count))
+    if (HANDLE font =
+            AddFontMemResourceEx(bytes, SizeofResource(module, resource), nullptr, &count))
         loadedFonts().push_back(font);
     return TRUE;
 }

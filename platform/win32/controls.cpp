@@ -298,8 +298,7 @@ class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
                               : focused ? PBS_DEFAULTED
                                         : PBS_NORMAL;
             DrawThemeBackground(theme, item.hDC, BP_PUSHBUTTON, state, &rect, nullptr);
-            GetThemeBackgroundContentRect(theme, item.hDC, BP_PUSHBUTTON, state, &rect,
-                                          &content);
+            GetThemeBackgroundContentRect(theme, item.hDC, BP_PUSHBUTTON, state, &rect, &content);
             CloseThemeData(theme);
         } else {
             DrawFrameControl(item.hDC, &rect, DFC_BUTTON,
@@ -309,8 +308,7 @@ class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
         RECT text = content;
         if (pressed)
             OffsetRect(&text, 1, 1);
-        const COLORREF color =
-            disabled ? GetSysColor(COLOR_GRAYTEXT) : ResolveColor(Font().Color);
+        const COLORREF color = disabled ? GetSysColor(COLOR_GRAYTEXT) : ResolveColor(Font().Color);
         DrawTextIn(item.hDC, caption_, text, FontFor(Font(), Dpi()), color,
                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
@@ -332,10 +330,20 @@ namespace backend {
 std::unique_ptr<PageControlPeer> NewPageControlPeer() {
     return std::make_unique<win32::PageControlPeer>();
 }
-std::unique_ptr<ControlPeer> NewTabSheetPeer() { return std::make_unique<win32::TabSheetPeer>(); }
-std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer() { return std::make_unique<win32::GroupBoxPeer>(); }
-std::unique_ptr<LabelPeer> NewLabelPeer() { return std::make_unique<win32::LabelPeer>(); }
-std::unique_ptr<EditPeer> NewEditPeer() { return std::make_unique<win32::EditPeer>(); }
-std::unique_ptr<ButtonPeer> NewButtonPeer() { return std::make_unique<win32::ButtonPeer>(); }
+std::unique_ptr<ControlPeer> NewTabSheetPeer() {
+    return std::make_unique<win32::TabSheetPeer>();
+}
+std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer() {
+    return std::make_unique<win32::GroupBoxPeer>();
+}
+std::unique_ptr<LabelPeer> NewLabelPeer() {
+    return std::make_unique<win32::LabelPeer>();
+}
+std::unique_ptr<EditPeer> NewEditPeer() {
+    return std::make_unique<win32::EditPeer>();
+}
+std::unique_ptr<ButtonPeer> NewButtonPeer() {
+    return std::make_unique<win32::ButtonPeer>();
+}
 
 } // namespace backend

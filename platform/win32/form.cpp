@@ -14,7 +14,9 @@ AdjustForDpiFn adjustForDpi() {
     return function;
 }
 
-bool focusable(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
+bool focusable(HWND window) {
+    return IsWindowVisible(window) && IsWindowEnabled(window);
+}
 
 } // namespace
 
@@ -155,7 +157,8 @@ bool FormPeer::HandleTabKey(const MSG &message) {
     if (current < 0)
         current = backwards ? 0 : count - 1;
     for (std::ptrdiff_t step = 1; step <= count; ++step) {
-        const std::ptrdiff_t index = ((current + (backwards ? -step : step)) % count + count) % count;
+        const std::ptrdiff_t index =
+            ((current + (backwards ? -step : step)) % count + count) % count;
         HWND next = sequence_[static_cast<size_t>(index)];
         if (!focusable(next))
             continue;
@@ -245,6 +248,8 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace backend {
 
-std::unique_ptr<FormPeer> NewFormPeer() { return std::make_unique<win32::FormPeer>(); }
+std::unique_ptr<FormPeer> NewFormPeer() {
+    return std::make_unique<win32::FormPeer>();
+}
 
 } // namespace backend

@@ -189,6 +189,8 @@ void CanvasPeer::Rectangle(int x1, int y1, int x2, int y2, const TPen &pen, cons
 
 namespace backend {
 
-std::unique_ptr<ImagePeer> NewImagePeer() { return std::make_unique<win32::ImagePeer>(); }
+std::unique_ptr<ImagePeer> NewImagePeer() {
+    return std::make_unique<win32::ImagePeer>();
+}
 
 } // namespace backend

@@ -36,8 +36,8 @@ std::wstring &userInterfaceFamily() {
 // Windows 10 1607 and later know the dpi of each window; earlier ones have one for all.
 using GetDpiForWindowFn = UINT(WINAPI *)(HWND);
 GetDpiForWindowFn getDpiForWindow() {
-    static const auto function = reinterpret_cast<GetDpiForWindowFn>(
-        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    static const auto function = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
     return function;
 }
 
@@ -53,8 +53,8 @@ UINT systemDpi() {
 std::wstring Widen(const std::string &text) {
     if (text.empty())
         return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
     return wide;
@@ -66,8 +66,8 @@ std::string Narrow(const std::wstring &text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                          nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                        size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
+                        nullptr, nullptr);
     return narrow;
 }
 
@@ -85,7 +85,9 @@ UINT WindowDpi(HWND window) {
     return systemDpi();
 }
 
-void SetUserInterfaceFamily(std::wstring family) { userInterfaceFamily() = std::move(family); }
+void SetUserInterfaceFamily(std::wstring family) {
+    userInterfaceFamily() = std::move(family);
+}
 
 HFONT FontFor(const TFont &font, UINT dpi) {
     const FontKey key{font.Name, font.Height, font.Style, dpi};
@@ -203,7 +205,8 @@ HWND Window::CreateChild(const wchar_t *className, DWORD style, DWORD exStyle) {
 void Window::InsertChildWindow(Window &child) {
     SetParent(child.hwnd_, ClientHandle());
     if (child.BelowSiblings())
-        SetWindowPos(child.hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(child.hwnd_, HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     child.ApplyDpi();
     ShowWindow(child.hwnd_, SW_SHOWNA);
 }
@@ -242,7 +245,9 @@ void Window::ApplyFont() {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-bool Window::Reflect(UINT, WPARAM, LPARAM, LRESULT &) { return false; }
+bool Window::Reflect(UINT, WPARAM, LPARAM, LRESULT &) {
+    return false;
+}
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND from = nullptr;

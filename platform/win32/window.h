@@ -37,7 +37,9 @@ HWND ParkingWindow();
 // The dpi the window is shown at (96 when nothing scales), and a length at 96 dpi scaled
 // to it.
 UINT WindowDpi(HWND window);
-inline int Scale(int length, UINT dpi) { return MulDiv(length, static_cast<int>(dpi), 96); }
+inline int Scale(int length, UINT dpi) {
+    return MulDiv(length, static_cast<int>(dpi), 96);
+}
 
 // A font of the layout at the dpi given; the handle stays valid until StopApplication.
 HFONT FontFor(const TFont &font, UINT dpi);

@@ -1,12 +1,21 @@
 #!/usr/bin/env python3
-"""Drives the real program in a real X server (Xvfb): the window as the window manager
-sees it, one calculation typed and clicked as a user would, a message box dismissed with
-Enter, and a clean exit when the window is closed.
+"""Drives the real program in a real X server as a user would: the window as the X server
+sees it, one calculation typed and clicked, the results read back through the clipboard
+and the sketch's pixels, the message box and the error box dismissed with Enter, the tab
+order, and a clean exit when the window is closed.
 
-Usage: real_program_test.py PATH-TO-lightning-rod-calculator [SCREENSHOT-DIR] [--just-start]
-With --just-start it only checks that the window comes up and closes cleanly.
+One driver serves the Linux program and the Windows one under Wine; they differ only in
+how the program starts, where the X server comes from, and how the window's frame and the
+page control's tabs are drawn.
+
+Usage: real_program_test.py [--wine] [--lang LANG] [--just-start] PROGRAM [SCREENSHOT-DIR]
+  --wine        PROGRAM is a Windows .exe, run with wine on the display in $DISPLAY, where
+                Wine's session already runs (tests/wine/wine-test start)
+  --lang LANG   the program's locale (default C.UTF-8); de_DE.UTF-8 expects a decimal comma
+  --just-start  only check that the window comes up and closes cleanly
 """
 
+import argparse
 import os
 import subprocess
 import sys
@@ -15,18 +24,29 @@ import time
 
 from xserver import close_window, start_xvfb
 
-JUST_START = "--just-start" in sys.argv
-ARGS = [a for a in sys.argv[1:] if a != "--just-start"]
-PROGRAM = ARGS[0]
-SHOTS = ARGS[1] if len(ARGS) > 1 else tempfile.mkdtemp(prefix="lrc-shots-")
+parser = argparse.ArgumentParser()
+parser.add_argument("--wine", action="store_true")
+parser.add_argument("--lang", default="C.UTF-8")
+parser.add_argument("--just-start", action="store_true")
+parser.add_argument("program")
+parser.add_argument("shots", nargs="?")
+OPTIONS = parser.parse_args()
+WINE = OPTIONS.wine
+PROGRAM = OPTIONS.program
+SHOTS = OPTIONS.shots or tempfile.mkdtemp(prefix="lrc-shots-")
 os.makedirs(SHOTS, exist_ok=True)
 TITLE = "避雷针计算"
+CLIENT = (704, 529)
+AREA = "1384,74" if OPTIONS.lang.startswith("de_") else "1384.74"
 
 # Where the controls are inside the window's client area: the page control at (16, 24)
-# puts its first page's client area 2 right and 31 down from its own corner.
-PAGE = (16 + 2, 24 + 31)
-EDIT1 = (PAGE[0] + 8 + 136, PAGE[1] + 8 + 32)
+# puts its first page's client area below its tabs, whose height follows the tab font as
+# each system draws it.
+PAGE = (16 + 4, 24 + 33) if WINE else (16 + 2, 24 + 31)
+GROUP1 = (PAGE[0] + 8, PAGE[1] + 8)
+EDIT1 = (GROUP1[0] + 136, GROUP1[1] + 32)
 EDIT_STEP = 40
+EDITS = [(EDIT1[0], EDIT1[1] + row * EDIT_STEP) for row in range(4)]
 BUTTON = (PAGE[0] + 72, PAGE[1] + 216)
 EDIT5 = (PAGE[0] + 8 + 16, PAGE[1] + 264 + 53)
 EDIT6 = (PAGE[0] + 8 + 16, PAGE[1] + 264 + 117)
@@ -77,18 +97,44 @@ def click(origin, point, dx=10, dy=10):
         "click", "1")
 
 
+def select_all():
+    # End, then Shift+Home: every edit box knows these keys, where Ctrl+A is not universal
+    # (Wine's edit control ignores it).
+    run("xdotool", "key", "--clearmodifiers", "End", "shift+Home")
+
+
 def replace_text(origin, point, text):
     click(origin, point)
-    run("xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace")
+    select_all()
+    run("xdotool", "key", "--clearmodifiers", "BackSpace")
     if text:
         run("xdotool", "type", "--delay", "20", text)
 
 
 def read_text(origin, point):
     click(origin, point)
-    run("xdotool", "key", "--clearmodifiers", "ctrl+a", "ctrl+c")
+    select_all()
+    run("xdotool", "key", "--clearmodifiers", "ctrl+c")
     time.sleep(0.2)
     return run("xclip", "-o", "-selection", "clipboard")
+
+
+def other_window(window):
+    return wait_for(lambda: [w for w in visible_windows("^" + TITLE + "$") if w != window],
+                    "a box over the window")[0]
+
+
+def dismiss(box):
+    run("xdotool", "key", "Return")
+    wait_for(lambda: box not in visible_windows("^" + TITLE + "$"), "the box to close")
+
+
+def red_pixels(path, geometry_of_box):
+    """How many strongly red pixels the box shows: the error icon has many, text none."""
+    bx, by, bw, bh = geometry_of_box
+    out = run("convert", path, "-crop", f"{bw}x{bh}+{bx}+{by}", "-fx",
+              "r>0.6 && g<0.35 && b<0.35 ? 1 : 0", "-format", "%[fx:mean*w*h]", "info:-")
+    return round(float(out))
 
 
 def screenshot(name):
@@ -103,28 +149,50 @@ def pixel(path, x, y):
     return tuple(int(v) for v in out.strip().split(","))
 
 
+def client_origin(window):
+    """The client area's top-left on the screen and the window's outer geometry. Qt's
+    window is its client area, framed by the window manager if any; under Wine, with no
+    window manager, the X window is the whole window and Wine draws the frame."""
+    x, y, width, height = geometry(window)
+    if not WINE:
+        return (x, y), (x, y, width, height)
+    border = (width - CLIENT[0]) // 2
+    return (x + border, y + height - CLIENT[1] - border), (x, y, width, height)
+
+
 def main():
     global ENV
     server = None
     program = None
     try:
         ENV = dict(os.environ)
-        server, display = start_xvfb()
-        ENV.update(DISPLAY=display, LANG="C.UTF-8", LC_ALL="")
+        ENV.update(LANG=OPTIONS.lang, LC_ALL="")
         ENV.pop("QT_QPA_PLATFORM", None)
-        program = subprocess.Popen([PROGRAM, "--these", "arguments", "-platform", "are ignored"],
+        if WINE:
+            display = ENV["DISPLAY"]
+            command = ["wine", PROGRAM]
+        else:
+            server, display = start_xvfb()
+            ENV.update(DISPLAY=display)
+            command = [PROGRAM]
+        program = subprocess.Popen(command + ["--these", "arguments", "-platform", "are ignored"],
                                    env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-        window = wait_for(lambda: visible_windows("^" + TITLE + "$"), "the main window")[0]
-        time.sleep(0.5)
-        x, y, width, height = geometry(window)
-        origin = (x, y)
+        window = wait_for(lambda: visible_windows("^" + TITLE + "$"), "the main window", 60)[0]
+        time.sleep(1.0 if WINE else 0.5)
+        origin, (x, y, width, height) = client_origin(window)
         check((x, y) == (200, 139), f"outer position 200,139 (got {x},{y})")
-        check((width, height) == (704, 529), f"client size 704x529 (got {width}x{height})")
+        if WINE:
+            caption = height - CLIENT[1] - (width - CLIENT[0])
+            check(width > CLIENT[0] and (width - CLIENT[0]) % 2 == 0 and 15 <= caption <= 40,
+                  f"client size 704x529 inside a frame and a caption (outer {width}x{height})")
+        else:
+            check((width, height) == CLIENT, f"client size 704x529 (got {width}x{height})")
         check(f'= "{TITLE}"' in run("xprop", "-id", window, "_NET_WM_NAME"), "title " + TITLE)
 
         hints = run("xprop", "-id", window, "WM_NORMAL_HINTS")
-        check("minimum size: 704 by 529" in hints and "maximum size: 704 by 529" in hints,
+        size = f"{width} by {height}"
+        check(f"minimum size: {size}" in hints and f"maximum size: {size}" in hints,
               "equal minimum and maximum size")
         motif = run("xprop", "-id", window, "_MOTIF_WM_HINTS").split("=")[1].split(",")
         functions, decorations = int(motif[1], 16), int(motif[2], 16)
@@ -132,40 +200,67 @@ def main():
               "window-manager hints offer no maximise")
         check(functions & 0x08 and decorations & 0x20, "window-manager hints offer minimise")
         check("Icon (32 x 32)" in run("xprop", "-id", window, "_NET_WM_ICON"), "a 32x32 icon")
-        screenshot("startup.png")
-        if JUST_START:
+        shot = screenshot("startup.png")
+        ix, iy = origin[0] + IMAGE[0], origin[1] + IMAGE[1]
+        check(pixel(shot, ix + 5, iy + 5) != (255, 255, 255), "no sketch at start-up")
+        if OPTIONS.just_start:
             close_window(display, int(window))
             check(program.wait(timeout=10) == 0, "exit status 0 after closing")
             return 1 if failures else 0
 
-        # One calculation, typed and clicked.
-        for row, text in enumerate(["10", "5", "60", "20"]):
-            replace_text(origin, (EDIT1[0], EDIT1[1] + row * EDIT_STEP), text)
+        # The start-up texts: the message box appears over the window, centred on the
+        # screen, and Enter dismisses it.
+        check([read_text(origin, edit) for edit in EDITS] == ["0", "0", "60", "0"],
+              "the inputs read 0, 0, 60, 0 at start-up")
+        check(read_text(origin, EDIT5) == "0" and read_text(origin, EDIT6) == "0",
+              "the outputs read 0 at start-up")
         click(origin, BUTTON, 70, 16)
-        time.sleep(0.5)
-        check(read_text(origin, EDIT5) == "21", "radius 21 read through the clipboard")
-        check(read_text(origin, EDIT6) == "1384.74", "area 1384.74 read through the clipboard")
-        shot = screenshot("result.png")
-        ix, iy = x + IMAGE[0], y + IMAGE[1]
-        check(pixel(shot, ix + 5, iy + 5) == (255, 255, 255), "the sketch's surface is white")
-        check(pixel(shot, ix + 200, iy + 150) == (0, 0, 0), "the bar's left edge is drawn")
-        check(pixel(shot, ix + 205, iy + 150) == (255, 255, 255), "the bar is filled white")
-        check(pixel(shot, ix + 100, iy + 300) == (0, 0, 0), "the ellipse's left end is drawn")
-
-        # An empty input: the message box appears over the window and Enter dismisses it.
-        replace_text(origin, EDIT1, "")
-        click(origin, BUTTON, 70, 16)
-        box = wait_for(lambda: [w for w in visible_windows("^" + TITLE + "$") if w != window],
-                       "the message box")[0]
+        box = other_window(window)
         bx, by, bw, bh = geometry(box)
         check(abs((bx + bw // 2) - 640) <= 2 and abs((by + bh // 2) - 512) <= 2,
               f"message box centred on the screen (centre {bx + bw // 2},{by + bh // 2})")
-        screenshot("message.png")
-        run("xdotool", "key", "Return")
-        wait_for(lambda: box not in visible_windows("^" + TITLE + "$"), "the box to close")
-        check(read_text(origin, EDIT5) == "21", "outputs unchanged after the message")
-        replace_text(origin, EDIT1, "7")
-        check(read_text(origin, EDIT1) == "7", "the window still answers after the box")
+        shot = screenshot("message.png")
+        check(red_pixels(shot, (bx, by, bw, bh)) == 0, "the message box shows no error icon")
+        dismiss(box)
+        check(read_text(origin, EDIT5) == "0", "outputs unchanged after the message")
+
+        # One calculation, typed and clicked.
+        for edit, text in zip(EDITS, ["10", "5", "60", "20"]):
+            replace_text(origin, edit, text)
+        click(origin, BUTTON, 70, 16)
+        time.sleep(0.5)
+        check(read_text(origin, EDIT5) == "21", "radius 21 read through the clipboard")
+        check(read_text(origin, EDIT6) == AREA, f"area {AREA} read through the clipboard")
+        shot = screenshot("result.png")
+        check(pixel(shot, ix + 5, iy + 5) == (255, 255, 255), "the sketch's surface is white")
+        check(pixel(shot, ix + 200, iy + 150) == (0, 0, 0), "the bar's left edge is drawn")
+        check(pixel(shot, ix + 205, iy + 150) == (255, 255, 255), "the bar is filled white")
+        check(pixel(shot, ix + 209, iy + 150) == (0, 0, 0), "the bar's right edge is drawn")
+        check(pixel(shot, ix + 210, iy + 150) == (255, 255, 255), "the bar's box ends at 210")
+        check(pixel(shot, ix + 100, iy + 300) == (0, 0, 0), "the ellipse's left end is drawn")
+        check(pixel(shot, ix + 99, iy + 300) == (255, 255, 255), "nothing left of the ellipse")
+
+        # Text that is no number: the error box, with its icon; the results stay.
+        replace_text(origin, EDITS[2], "abc")
+        click(origin, BUTTON, 70, 16)
+        box = other_window(window)
+        shot = screenshot("error.png")
+        check(red_pixels(shot, geometry(box)) > 20, "the error box shows the error icon")
+        dismiss(box)
+        check(read_text(origin, EDIT5) == "21", "outputs unchanged after the error")
+        check(read_text(origin, EDITS[2]) == "abc", "the window still answers after the box")
+
+        # Tab order: from the building height up the inputs, then the outputs; Shift+Tab
+        # goes back. A box reached with Tab has its text selected, so typing replaces it.
+        click(origin, EDITS[3])
+        for text in ["1", "2", "3", "4", "5"]:
+            run("xdotool", "key", "--clearmodifiers", "Tab")
+            run("xdotool", "type", text)
+        run("xdotool", "key", "--clearmodifiers", "shift+Tab")
+        run("xdotool", "type", "6")
+        got = [read_text(origin, edit) for edit in [EDITS[2], EDITS[1], EDITS[0], EDIT5, EDIT6]]
+        check(got == ["1", "2", "3", "6", "5"],
+              f"Tab visits sphere radius, surface height, radius, the outputs (got {got})")
 
         # Closing the window, as its close button does, ends the program with status 0.
         close_window(display, int(window))
