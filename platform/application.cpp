@@ -1,11 +1,11 @@
 #include "platform/application.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLocale>
 #include <QStyleFactory>
 
 #include "platform/dialogs.h"
+#include "platform/qt/program_font.h"
 
 namespace {
 TApplication instance;
@@ -34,8 +34,7 @@ void TApplication::Initialize() {
     // The layout is in fixed pixels; one style everywhere keeps every caption inside its
     // box whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // The layout names a Windows font; here the system's sans-serif stands in for it.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif"));
+    LoadProgramFont();
 
     if (!title_.empty())
         QApplication::setApplicationDisplayName(QString::fromStdString(title_));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
@@ -36,6 +38,24 @@ class ImageWidget : public QWidget {
         painter.drawImage(QPoint(0, 0), *picture);
     }
 };
+
+// The role screen readers see for a plain QWidget of ours; without it, it would be a mere
+// filler. A form is a frame (Qt's Window role) named by its title, like any application's
+// main window; an image is a picture.
+constexpr char kAccessibleRole[] = "lrcAccessibleRole";
+
+QAccessibleInterface *accessibleWithRole(const QString &, QObject *object) {
+    auto *widget = qobject_cast<QWidget *>(object);
+    const QVariant role = widget ? widget->property(kAccessibleRole) : QVariant();
+    return role.isValid() ? new QAccessibleWidget(widget, QAccessible::Role(role.toInt()))
+                          : nullptr;
+}
+
+void setAccessibleRole(QWidget *widget, QAccessible::Role role) {
+    static const bool installed = (QAccessible::installFactory(accessibleWithRole), true);
+    if (installed)
+        widget->setProperty(kAccessibleRole, int(role));
+}
 
 } // namespace
 
@@ -121,6 +141,10 @@ void TControl::SetFont(const TFont &font) {
     applyFont();
 }
 
+void TControl::SetAccessibleName(const std::string &name) {
+    widget_->setAccessibleName(toQ(name));
+}
+
 void TControl::applyFont() {
     widget_->setFont(FontToQFont(font_));
     QPalette palette = widget_->palette();
@@ -151,6 +175,7 @@ void TWinControl::InsertControl(TControl &control) {
 // --- TForm ---
 
 TForm::TForm(TComponent *owner) : TWinControl(owner, new QWidget) {
+    setAccessibleRole(Handle(), QAccessible::Window);
     applyWindowFlags();
 }
 
@@ -345,7 +370,9 @@ void TButton::Click() {
 
 // --- TImage ---
 
-TImage::TImage(TComponent *owner) : TControl(owner, new ImageWidget) {}
+TImage::TImage(TComponent *owner) : TControl(owner, new ImageWidget) {
+    setAccessibleRole(Handle(), QAccessible::Graphic);
+}
 
 TImage::~TImage() = default;
 

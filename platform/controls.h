@@ -72,6 +72,9 @@ class TControl : public TComponent {
     const TFont &Font() const { return font_; }
     void SetFont(const TFont &font);
 
+    // What a screen reader calls the control, where no caption or label names it.
+    void SetAccessibleName(const std::string &name);
+
     // Position in the parent's tab sequence; only meaningful for controls that take focus.
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }
