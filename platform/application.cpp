@@ -30,7 +30,7 @@ void TApplication::Initialize() {
     static char *argv[] = {name, nullptr};
     qt_ = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lightning-rod-calculator"));
-    QApplication::setDesktopFileName(QStringLiteral("lightning-rod-calculator"));
+    QApplication::setDesktopFileName(QStringLiteral(LRC_APP_ID));
     // The layout is in fixed pixels; one style everywhere keeps every caption inside its
     // box whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
