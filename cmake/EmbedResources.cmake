@@ -30,6 +30,8 @@ function(lrc_embed_resources target)
     endwhile()
     add_library(${target}_embedded OBJECT ${sources})
     target_link_libraries(${target}_embedded PRIVATE sysutils)
-    target_sources(${target} INTERFACE $<TARGET_OBJECTS:${target}_embedded>)
+    # As link items rather than sources, so that they reach executables through static
+    # libraries linked privately too.
+    target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${target}_embedded>)
     add_dependencies(${target} ${target}_embedded)
 endfunction()

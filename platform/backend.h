@@ -36,6 +36,9 @@ class ControlPeer {
 
     // Whether Tab can stop on this control.
     virtual bool TakesTabFocus() const = 0;
+
+    // What a screen reader calls the control, where no caption or label names it.
+    virtual void SetAccessibleName(const std::string &name) = 0;
 };
 
 class FormPeer : public ControlPeer {

@@ -75,6 +75,10 @@ void TControl::SetFont(const TFont &font) {
     applyFont(font);
 }
 
+void TControl::SetAccessibleName(const std::string &name) {
+    peer_->SetAccessibleName(name);
+}
+
 void TControl::applyFont(const TFont &font) {
     font_ = font;
     peer_->SetFont(font_);

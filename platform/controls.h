@@ -77,6 +77,9 @@ class TControl : public TComponent {
     // A font of its own; until one is set, the control follows its parent's.
     void SetFont(const TFont &font);
 
+    // What a screen reader calls the control, where no caption or label names it.
+    void SetAccessibleName(const std::string &name);
+
     // Position in the parent's tab sequence; only meaningful for controls that take focus.
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }

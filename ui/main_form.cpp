@@ -30,6 +30,7 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     Edit5 = FindComponentAs<TEdit>(*this, "Edit5");
     Label6 = FindComponentAs<TLabel>(*this, "Label6");
     Edit6 = FindComponentAs<TEdit>(*this, "Edit6");
+    Image1->SetAccessibleName("避雷针及其保护范围的示意图");
 
     Button1->OnClick = [this](TObject *sender) { Button1Click(sender); };
 }

@@ -2,7 +2,6 @@
 // the user's number format.
 
 #include <QApplication>
-#include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -11,6 +10,7 @@
 #include <QStyleFactory>
 
 #include "platform/backend.h"
+#include "platform/qt/program_font.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ void StartApplication(const std::string &programName) {
     argv[0] = name.data();
     application = new QApplication(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(programName));
-    QApplication::setDesktopFileName(QString::fromStdString(programName));
+    // The desktop entry's name, which is also the window's app id under Wayland.
+    QApplication::setDesktopFileName(QStringLiteral(LRC_APP_ID));
     // The layout is in fixed pixels; one style everywhere keeps every caption inside its
     // box whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // The layout names a Windows font; here the system's sans-serif stands in for it.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif"));
+    LoadProgramFont();
 }
 
 void SetApplicationTitle(const std::string &title) {

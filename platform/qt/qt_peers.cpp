@@ -1,5 +1,7 @@
 #include "platform/qt/qt_peers.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -18,6 +20,24 @@ namespace {
 
 QString toQ(const std::string &text) {
     return QString::fromStdString(text);
+}
+
+// The role screen readers see for a plain QWidget of ours; without it, it would be a mere
+// filler. A form is a frame (Qt's Window role) named by its title, like any application's
+// main window; an image is a picture.
+constexpr char kAccessibleRole[] = "lrcAccessibleRole";
+
+QAccessibleInterface *accessibleWithRole(const QString &, QObject *object) {
+    auto *widget = qobject_cast<QWidget *>(object);
+    const QVariant role = widget ? widget->property(kAccessibleRole) : QVariant();
+    return role.isValid() ? new QAccessibleWidget(widget, QAccessible::Role(role.toInt()))
+                          : nullptr;
+}
+
+void setAccessibleRole(QWidget *widget, QAccessible::Role role) {
+    static const bool installed = (QAccessible::installFactory(accessibleWithRole), true);
+    if (installed)
+        widget->setProperty(kAccessibleRole, int(role));
 }
 
 // What every peer does with its widget. Interface is the peer class of backend.h that
@@ -56,12 +76,18 @@ template <typename Interface, typename Widget> class Peer : public Interface, pu
 
     bool TakesTabFocus() const override { return widget_->focusPolicy() & Qt::TabFocus; }
 
+    void SetAccessibleName(const std::string &name) override {
+        widget_->setAccessibleName(toQ(name));
+    }
+
   private:
     QPointer<Widget> widget_;
 };
 
 class FormPeer : public Peer<backend::FormPeer, QWidget> {
   public:
+    FormPeer() { setAccessibleRole(widget(), QAccessible::Window); }
+
     void SetCaption(const std::string &caption) override { widget()->setWindowTitle(toQ(caption)); }
 
     void SetClientSize(int width, int height) override {
@@ -210,6 +236,8 @@ class CanvasPeer : public backend::CanvasPeer {
 
 class ImagePeer : public Peer<backend::ImagePeer, ImageWidget> {
   public:
+    ImagePeer() { setAccessibleRole(widget(), QAccessible::Graphic); }
+
     backend::CanvasPeer &Canvas() override {
         if (!canvas_) {
             // At the screen's own resolution, so that on a scaled screen the sketch stays

@@ -1,41 +1,42 @@
 // The application: start-up, the event loop, message boxes and the user's regional
 // settings.
 
+#include "platform/resources.h"
 #include "platform/win32/form.h"
 #include "platform/win32/window.h"
 
-// After windows.h, which they need.
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#ifndef LRC_FONT_FAMILY
-#define LRC_FONT_FAMILY L""
-#endif
-
 namespace win32 {
 namespace {
 
-// The program's own fonts, compiled in as resources of type LRCFONT, and loaded for this
-// process only.
+// The program's own font, compiled into the program, for this process only.
 std::vector<HANDLE> &loadedFonts() {
     static std::vector<HANDLE> handles;
     return handles;
 }
 
-BOOL CALLBACK loadFont(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR) {
-    HRSRC resource = FindResourceW(module, name, type);
-    HGLOBAL data = resource ? LoadResource(module, resource) : nullptr;
-    void *bytes = data ? LockResource(data) : nullptr;
-    if (!bytes)
-        return TRUE;
-    DWORD count = 0;
-    if (HANDLE font =
-            AddFontMemResourceEx(bytes, SizeofResource(module, resource), nullptr, &count))
-        loadedFonts().push_back(font);
-    return TRUE;
+void loadProgramFont() {
+    for (const char *face : {"LRCFONT_REGULAR", "LRCFONT_BOLD"}) {
+        const auto bytes = FindProgramResource(face);
+        if (!bytes)
+            continue;
+        DWORD count = 0;
+        // Windows takes a copy; the bytes need not be writable or stay.
+        if (HANDLE font = AddFontMemResourceEx(const_cast<char *>(bytes->data()),
+                                               static_cast<DWORD>(bytes->size()), nullptr, &count))
+            loadedFonts().push_back(font);
+    }
+    // The layout names a Windows font that has no Chinese characters; the program's own
+    // stands for it, so the texts look alike on Chinese and other Windows. Without it
+    // (which the build always provides) Windows' font mapping picks a font.
+    if (!loadedFonts().empty())
+        SetUserInterfaceFamily(Widen(LRC_FONT_FAMILY));
 }
 
 bool &started() {
@@ -55,8 +56,7 @@ void StartApplication(const std::string &) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     RegisterWindowClasses();
-    EnumResourceNamesW(GetModuleHandleW(nullptr), L"LRCFONT", loadFont, 0);
-    SetUserInterfaceFamily(LRC_FONT_FAMILY);
+    loadProgramFont();
     if (!ParkingWindow()) {
         std::fputs("cannot create a window: no desktop to show it on\n", stderr);
         std::exit(1);

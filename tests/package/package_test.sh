@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks what it declares, unpacks it into a scratch root and
-# starts the program there the way its desktop entry does.
+# Builds the Debian package and checks it as Debian and the desktops do: what it declares,
+# lintian (pedantic: any tag fails), the desktop entry, the AppStream metadata, the icons,
+# the hardening of the program; then unpacks it into a scratch root and starts the program
+# there the way its desktop entry does.
 # Usage: package_test.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$1
@@ -10,26 +12,76 @@ cd "$build"
 rm -f lightning-rod-calculator_*.deb
 cpack -G DEB >/dev/null
 deb=$(ls "$PWD"/lightning-rod-calculator_*.deb)
-echo "package: $deb"
+echo "package: $deb ($(stat -c %s "$deb") bytes)"
 
-depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 qt6-qpa-plugins fonts-noto-cjk; do
-    case "$depends" in *"$needed"*) echo "ok   depends on $needed" ;;
-        *) echo "FAIL does not depend on $needed: $depends"; exit 1 ;; esac
+field() { dpkg-deb -f "$deb" "$1"; }
+for needed in libqt6widgets6 qt6-qpa-plugins; do
+    case "$(field Depends)" in *"$needed"*) echo "ok   depends on $needed" ;;
+        *) echo "FAIL does not depend on $needed: $(field Depends)"; exit 1 ;; esac
+done
+case "$(field Depends)" in *fonts-*) echo "FAIL depends on a font: $(field Depends)"; exit 1 ;; esac
+echo "ok   depends on no font"
+for wanted in fonts-noto-cjk qt6-wayland; do
+    case "$(field Recommends)" in *"$wanted"*) echo "ok   recommends $wanted" ;;
+        *) echo "FAIL does not recommend $wanted: $(field Recommends)"; exit 1 ;; esac
 done
 
 # apt must be able to resolve everything the package asks for.
 apt-get install --simulate --no-install-recommends "$deb" >/dev/null
 echo "ok   apt-get can install it"
 
+# lintian, pedantic: every tag, from error to pedantic, fails the test unless the package
+# overrides it (with its reason) in usr/share/lintian/overrides.
+tags=$(lintian --pedantic --display-level ">=pedantic" "$deb" 2>/dev/null | grep -E '^[EWIPX]: ' || true)
+if [ -n "$tags" ]; then
+    echo "FAIL lintian:"; echo "$tags"; exit 1
+fi
+echo "ok   lintian --pedantic reports nothing"
+
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-entry="$root/usr/share/applications/lightning-rod-calculator.desktop"
+share="$root/usr/share"
+id=invalid.lightning_rod_calculator.calculator
+entry="$share/applications/$id.desktop"
 desktop-file-validate "$entry"
 echo "ok   desktop entry is valid"
-[ -f "$root/usr/share/icons/hicolor/32x32/apps/lightning-rod-calculator.xpm" ]
-echo "ok   icon installed"
+[ "$(sed -n 's/^Name=//p' "$entry")" = "Lightning Rod Calculator" ]
+[ "$(sed -n 's/^Name\[zh_CN\]=//p' "$entry")" = "避雷针计算" ]
+echo "ok   desktop entry named in English and in Simplified Chinese"
+
+metainfo="$share/metainfo/$id.metainfo.xml"
+appstreamcli validate --no-net "$metainfo"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"
+echo "ok   AppStream metadata is valid and launches the desktop entry"
+
+[ -f "$share/icons/hicolor/scalable/apps/lightning-rod-calculator.svg" ]
+for size in 16 24 32 48 64 128 256; do
+    png="$share/icons/hicolor/${size}x${size}/apps/lightning-rod-calculator.png"
+    [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || {
+        echo "FAIL no ${size}x${size} icon"; exit 1; }
+done
+# The SVG is the window's icon redrawn: at 32 pixels the two are the same picture.
+differing=$(compare -metric AE "$share/icons/hicolor/32x32/apps/lightning-rod-calculator.png" \
+            "$source/ui/MAINICON.xpm" null: 2>&1 || true)
+[ "$differing" = "0" ] || { echo "FAIL 32x32 icon differs from MAINICON in $differing pixels"; exit 1; }
+echo "ok   icons: scalable, and 16 to 256 pixels, the 32-pixel one the window's own"
+
+man --warnings -l "$share/man/man1/lightning-rod-calculator.1.gz" >/dev/null
+grep -q "^License: Expat" "$share/doc/lightning-rod-calculator/copyright"
+grep -q "^License: OFL-1.1" "$share/doc/lightning-rod-calculator/copyright"
+echo "ok   manual page, and a copyright file with the program's and the font's licences"
+
+# Hardening as Debian builds it (what hardening-check looks at).
+program="$root/usr/bin/lightning-rod-calculator"
+elf() { readelf -W "$@" "$program"; }  # read whole, so that grep -q cannot cut it short
+header=$(elf -h) segments=$(elf -l) dynamic=$(elf -d) symbols=$(elf --dyn-syms) sections=$(elf -S)
+grep -q 'Type: *DYN' <<<"$header" || { echo "FAIL not PIE"; exit 1; }
+grep -q GNU_RELRO <<<"$segments" || { echo "FAIL no RELRO"; exit 1; }
+grep -q BIND_NOW <<<"$dynamic" || { echo "FAIL not -z now"; exit 1; }
+grep -q __stack_chk_fail <<<"$symbols" || { echo "FAIL no stack protector"; exit 1; }
+if grep -q '\.debug_\|\.symtab\|\.comment' <<<"$sections"; then echo "FAIL not stripped"; exit 1; fi
+echo "ok   stripped, PIE, RELRO, -z now, stack protector"
 
 command=$(sed -n 's/^Exec=//p' "$entry")
 program=$(PATH="$root/usr/bin:$PATH" command -v "$command")

@@ -29,4 +29,23 @@ TEST(Accessibility, EveryBoxIsNamedByItsLabelAndTheButtonByItsCaption) {
         EXPECT_EQ(accessibleName(control), name) << control->Name;
 }
 
+TEST(Accessibility, TheWindowIsAFrameNamedByItsTitle) {
+    auto form = std::make_unique<TForm1>(nullptr);
+    form->Show();
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(QtWidget(*form));
+    ASSERT_NE(face, nullptr);
+    // Qt's Window role is what AT-SPI calls a frame.
+    EXPECT_EQ(face->role(), QAccessible::Window);
+    EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "避雷针计算");
+}
+
+TEST(Accessibility, TheDrawingAreaSaysWhatItShows) {
+    auto form = std::make_unique<TForm1>(nullptr);
+    form->Show();
+    EXPECT_EQ(accessibleName(form->Image1), "避雷针及其保护范围的示意图");
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(QtWidget(*form->Image1));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Graphic); // an image to AT-SPI
+}
+
 } // namespace

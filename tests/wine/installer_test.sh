@@ -27,7 +27,10 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\LightningRodCalcul
 
 wine "$installer" /S >/dev/null 2>&1 || fail "the installer failed"
 cmp -s "$folder/lightning-rod-calculator.exe" "$program" || fail "program not installed"
-echo "ok   installs the program under Program Files"
+for licence in LICENSE.txt OFL.txt; do
+    [ -s "$folder/$licence" ] || fail "no $licence beside the program"
+done
+echo "ok   installs the program and its licences under Program Files"
 [ -f "$folder/uninstall.exe" ] || fail "no uninstaller"
 [ -f "$link" ] || fail "no Start-menu entry"
 echo "ok   a Start-menu entry 避雷针计算"
