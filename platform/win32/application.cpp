@@ -5,8 +5,9 @@
 #include "platform/win32/form.h"
 #include "platform/win32/window.h"
 
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,11 @@ bool &started() {
     return value;
 }
 
+bool &comStarted() {
+    static bool value = false;
+    return value;
+}
+
 } // namespace
 } // namespace win32
 
@@ -53,6 +59,8 @@ void StartApplication(const std::string &) {
     using namespace win32;
     if (started())
         return;
+    // COM, for the accessibility services that name controls for screen readers.
+    comStarted() = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     RegisterWindowClasses();
@@ -96,6 +104,9 @@ void StopApplication() {
     for (HANDLE font : loadedFonts())
         RemoveFontMemResourceEx(font);
     loadedFonts().clear();
+    if (comStarted())
+        CoUninitialize();
+    comStarted() = false;
 }
 
 std::string DecimalSeparator() {

@@ -189,9 +189,13 @@ class LabelPeer final : public WindowPeer<backend::LabelPeer> {
         caption_ = Widen(caption);
         SetWindowTextW(Handle(), caption_.c_str());
         InvalidateRect(Handle(), nullptr, TRUE);
+        NameFocusControl();
     }
+    // The label lies beneath its control rather than before it, so Windows would not
+    // take the label's text as the control's name by itself: it is given explicitly.
     void SetFocusControl(backend::ControlPeer *control) override {
         focusControl_ = control ? dynamic_cast<Window *>(control) : nullptr;
+        NameFocusControl();
     }
     bool TakesTabFocus() const override { return false; }
     bool BelowSiblings() const override { return true; }
@@ -221,6 +225,11 @@ class LabelPeer final : public WindowPeer<backend::LabelPeer> {
     void ApplyFont() override { InvalidateRect(Handle(), nullptr, TRUE); }
 
   private:
+    void NameFocusControl() {
+        if (focusControl_)
+            SetAccessibleNameOf(focusControl_->Handle(), caption_);
+    }
+
     std::wstring caption_;
     Window *focusControl_ = nullptr;
 };

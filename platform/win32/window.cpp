@@ -1,5 +1,8 @@
 #include "platform/win32/window.h"
 
+// After windows.h, which it needs.
+#include <oleacc.h>
+
 #include <exception>
 #include <map>
 #include <tuple>
@@ -122,6 +125,16 @@ void ReleaseFonts() {
     for (const auto &[key, handle] : fonts())
         DeleteObject(handle);
     fonts().clear();
+}
+
+void SetAccessibleNameOf(HWND window, const std::wstring &name) {
+    IAccPropServices *services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void **>(&services))))
+        return;
+    services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                             PROPID_ACC_NAME, name.c_str());
+    services->Release();
 }
 
 void KeepException(std::exception_ptr exception) {

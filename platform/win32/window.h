@@ -47,6 +47,10 @@ void ReleaseFonts();
 // The family that stands for the layout's "MS Sans Serif": the program's own font.
 void SetUserInterfaceFamily(std::wstring family);
 
+// What a screen reader calls the window (Windows' dynamic annotation); no effect where
+// Windows' accessibility services are missing.
+void SetAccessibleNameOf(HWND window, const std::wstring &name);
+
 // An exception thrown by an event handler, carried past the window procedure (which must
 // not unwind through Windows) and thrown again by the event loop.
 void KeepException(std::exception_ptr exception);
@@ -118,6 +122,9 @@ template <class Interface> class WindowPeer : public Interface, public Window {
         SetLogicalBounds(left, top, width, height);
     }
     void SetFont(const TFont &font) override { SetLogicalFont(font); }
+    void SetAccessibleName(const std::string &name) override {
+        SetAccessibleNameOf(Handle(), Widen(name));
+    }
     bool TakesTabFocus() const override {
         return (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_TABSTOP) != 0;
     }

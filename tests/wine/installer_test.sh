@@ -14,7 +14,8 @@ fail() {
 
 for dll in $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/.*DLL Name: //p'); do
     case "${dll,,}" in
-    kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | uxtheme.dll | msvcrt.dll) ;;
+    kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | uxtheme.dll | msvcrt.dll | \
+        ole32.dll | oleacc.dll) ;;
     *) fail "the program needs $dll, which Windows does not bring" ;;
     esac
 done
