@@ -188,7 +188,20 @@ SIZE FormPeer::FrameSize(UINT dpi) const {
 void FormPeer::ApplyBounds() {
     const UINT dpi = Dpi();
     const SIZE size = FrameSize(dpi);
-    SetWindowPos(Handle(), nullptr, Scale(left_, dpi), Scale(top_, dpi), size.cx, size.cy,
+    RECT frame{Scale(left_, dpi), Scale(top_, dpi), 0, 0};
+    frame.right = frame.left + size.cx;
+    frame.bottom = frame.top + size.cy;
+    // Scaled up, the designed position may push the window past the screen's edge: it
+    // moves back in so that the whole window shows, where the screen is large enough.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT &work = monitor.rcWork;
+        const LONG dx = std::max(work.left - frame.left, std::min(0L, work.right - frame.right));
+        const LONG dy = std::max(work.top - frame.top, std::min(0L, work.bottom - frame.bottom));
+        OffsetRect(&frame, dx, dy);
+    }
+    SetWindowPos(Handle(), nullptr, frame.left, frame.top, size.cx, size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
