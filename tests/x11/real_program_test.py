@@ -8,9 +8,11 @@ One driver serves the Linux program and the Windows one under Wine; they differ 
 how the program starts, where the X server comes from, and how the window's frame and the
 page control's tabs are drawn.
 
-Usage: real_program_test.py [--wine] [--lang LANG] [--just-start] PROGRAM [SCREENSHOT-DIR]
+Usage: real_program_test.py [--wine [--dpi 144]] [--lang LANG] [--just-start] PROGRAM [SHOTS]
   --wine        PROGRAM is a Windows .exe, run with wine on the display in $DISPLAY, where
                 Wine's session already runs (tests/wine/wine-test start)
+  --dpi 144     with --wine: Windows' dpi setting for the program (96 by default); the
+                window and its layout scale, and the sketch is drawn again at that size
   --lang LANG   the program's locale (default C.UTF-8); de_DE.UTF-8 expects a decimal comma
   --just-start  only check that the window comes up and closes cleanly
 """
@@ -27,6 +29,7 @@ from xserver import close_window, start_xvfb
 parser = argparse.ArgumentParser()
 parser.add_argument("--wine", action="store_true")
 parser.add_argument("--lang", default="C.UTF-8")
+parser.add_argument("--dpi", type=int, default=96, choices=[96, 144])
 parser.add_argument("--just-start", action="store_true")
 parser.add_argument("program")
 parser.add_argument("shots", nargs="?")
@@ -36,21 +39,37 @@ PROGRAM = OPTIONS.program
 SHOTS = OPTIONS.shots or tempfile.mkdtemp(prefix="lrc-shots-")
 os.makedirs(SHOTS, exist_ok=True)
 TITLE = "避雷针计算"
-CLIENT = (704, 529)
 AREA = "1384,74" if OPTIONS.lang.startswith("de_") else "1384.74"
 
-# Where the controls are inside the window's client area: the page control at (16, 24)
-# puts its first page's client area below its tabs, whose height follows the tab font as
-# each system draws it.
-PAGE = (16 + 4, 24 + 33) if WINE else (16 + 2, 24 + 31)
-GROUP1 = (PAGE[0] + 8, PAGE[1] + 8)
-EDIT1 = (GROUP1[0] + 136, GROUP1[1] + 32)
-EDIT_STEP = 40
-EDITS = [(EDIT1[0], EDIT1[1] + row * EDIT_STEP) for row in range(4)]
-BUTTON = (PAGE[0] + 72, PAGE[1] + 216)
-EDIT5 = (PAGE[0] + 8 + 16, PAGE[1] + 264 + 53)
-EDIT6 = (PAGE[0] + 8 + 16, PAGE[1] + 264 + 117)
-IMAGE = (PAGE[0] + 296, PAGE[1] + 16)
+# Windows' dpi setting for the program under Wine; the window and its layout scale with it.
+DPI = OPTIONS.dpi
+
+
+def S(length):
+    """A length of the layout at the program's dpi, rounded as Windows' MulDiv does."""
+    return (length * DPI + 48) // 96
+
+
+CLIENT = (S(704), S(529))
+
+# Where the controls are inside the window's client area. The page control at (16, 24)
+# puts its first page's client area inside its frame and below its tabs, whose height
+# follows the tab font as each system draws it at each dpi.
+TABS = {96: (4, 29), 144: (4, 38)}[DPI] if WINE else (2, 32)
+
+
+def at(parent, x, y):
+    return (parent[0] + S(x), parent[1] + S(y))
+
+
+PAGE = (S(16) + TABS[0], S(24) + TABS[1])
+GROUP1 = at(PAGE, 8, 8)
+EDITS = [at(GROUP1, 136, 32 + 40 * row) for row in range(4)]
+BUTTON = at(PAGE, 72, 216)
+GROUP2 = at(PAGE, 8, 264)
+EDIT5 = at(GROUP2, 16, 53)
+EDIT6 = at(GROUP2, 16, 117)
+IMAGE = at(PAGE, 296, 16)
 
 failures = []
 
@@ -93,8 +112,8 @@ def geometry(window):
 
 
 def click(origin, point, dx=10, dy=10):
-    run("xdotool", "mousemove", str(origin[0] + point[0] + dx), str(origin[1] + point[1] + dy),
-        "click", "1")
+    run("xdotool", "mousemove", str(origin[0] + point[0] + S(dx)),
+        str(origin[1] + point[1] + S(dy)), "click", "1")
 
 
 def select_all():
@@ -149,6 +168,14 @@ def pixel(path, x, y):
     return tuple(int(v) for v in out.strip().split(","))
 
 
+def set_wine_dpi(dpi):
+    """Windows' dpi setting in the Wine prefix, for the programs started afterwards."""
+    # What reg prints is in the Windows code page, so it is not read.
+    subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                    "/t", "REG_DWORD", "/d", str(dpi), "/f"], check=True, env=ENV,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+
 def client_origin(window):
     """The client area's top-left on the screen and the window's outer geometry. Qt's
     window is its client area, framed by the window manager if any; under Wine, with no
@@ -171,6 +198,8 @@ def main():
         if WINE:
             display = ENV["DISPLAY"]
             command = ["wine", PROGRAM]
+            if DPI != 96:
+                set_wine_dpi(DPI)
         else:
             server, display = start_xvfb()
             ENV.update(DISPLAY=display)
@@ -181,13 +210,19 @@ def main():
         window = wait_for(lambda: visible_windows("^" + TITLE + "$"), "the main window", 60)[0]
         time.sleep(1.0 if WINE else 0.5)
         origin, (x, y, width, height) = client_origin(window)
-        check((x, y) == (200, 139), f"outer position 200,139 (got {x},{y})")
+        if DPI == 96:
+            check((x, y) == (200, 139), f"outer position 200,139 (got {x},{y})")
+        else:
+            # Scaled up, the window moves back where it would pass the screen's edge.
+            check(x >= 0 and y >= 0 and x + width <= 1280 and y + height <= 1024,
+                  f"the whole window on the screen (at {x},{y}, {width}x{height})")
+        client = f"{CLIENT[0]}x{CLIENT[1]}"
         if WINE:
             caption = height - CLIENT[1] - (width - CLIENT[0])
-            check(width > CLIENT[0] and (width - CLIENT[0]) % 2 == 0 and 15 <= caption <= 40,
-                  f"client size 704x529 inside a frame and a caption (outer {width}x{height})")
+            check(width > CLIENT[0] and (width - CLIENT[0]) % 2 == 0 and 15 <= caption <= 60,
+                  f"client size {client} inside a frame and a caption (outer {width}x{height})")
         else:
-            check((width, height) == CLIENT, f"client size 704x529 (got {width}x{height})")
+            check((width, height) == CLIENT, f"client size {client} (got {width}x{height})")
         check(f'= "{TITLE}"' in run("xprop", "-id", window, "_NET_WM_NAME"), "title " + TITLE)
 
         hints = run("xprop", "-id", window, "WM_NORMAL_HINTS")
@@ -199,10 +234,11 @@ def main():
         check(not functions & 0x10 and not decorations & 0x40,
               "window-manager hints offer no maximise")
         check(functions & 0x08 and decorations & 0x20, "window-manager hints offer minimise")
-        check("Icon (32 x 32)" in run("xprop", "-id", window, "_NET_WM_ICON"), "a 32x32 icon")
+        icon = f"Icon ({S(32)} x {S(32)})"
+        check(icon in run("xprop", "-id", window, "_NET_WM_ICON"), f"the window's icon: {icon}")
         shot = screenshot("startup.png")
         ix, iy = origin[0] + IMAGE[0], origin[1] + IMAGE[1]
-        check(pixel(shot, ix + 5, iy + 5) != (255, 255, 255), "no sketch at start-up")
+        check(pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255), "no sketch at start-up")
         if OPTIONS.just_start:
             close_window(display, int(window))
             check(program.wait(timeout=10) == 0, "exit status 0 after closing")
@@ -232,13 +268,19 @@ def main():
         check(read_text(origin, EDIT5) == "21", "radius 21 read through the clipboard")
         check(read_text(origin, EDIT6) == AREA, f"area {AREA} read through the clipboard")
         shot = screenshot("result.png")
-        check(pixel(shot, ix + 5, iy + 5) == (255, 255, 255), "the sketch's surface is white")
-        check(pixel(shot, ix + 200, iy + 150) == (0, 0, 0), "the bar's left edge is drawn")
-        check(pixel(shot, ix + 205, iy + 150) == (255, 255, 255), "the bar is filled white")
-        check(pixel(shot, ix + 209, iy + 150) == (0, 0, 0), "the bar's right edge is drawn")
-        check(pixel(shot, ix + 210, iy + 150) == (255, 255, 255), "the bar's box ends at 210")
-        check(pixel(shot, ix + 100, iy + 300) == (0, 0, 0), "the ellipse's left end is drawn")
-        check(pixel(shot, ix + 99, iy + 300) == (255, 255, 255), "nothing left of the ellipse")
+        check(pixel(shot, ix + S(5), iy + S(5)) == (255, 255, 255), "the sketch's surface is white")
+        check(pixel(shot, ix + S(200), iy + S(150)) == (0, 0, 0), "the bar's left edge is drawn")
+        check(pixel(shot, ix + S(205), iy + S(150)) == (255, 255, 255), "the bar is filled white")
+        check(pixel(shot, ix + S(100), iy + S(300)) == (0, 0, 0), "the ellipse's left end is drawn")
+        if DPI == 96:
+            # The boxes' right and bottom edges are exclusive, as GDI draws them.
+            check(pixel(shot, ix + 209, iy + 150) == (0, 0, 0), "the bar's right edge is drawn")
+            check(pixel(shot, ix + 210, iy + 150) == (255, 255, 255), "the bar's box ends at 210")
+            check(pixel(shot, ix + 99, iy + 300) == (255, 255, 255), "nothing left of the ellipse")
+        # Drawn, not stretched: at any scale the sketch has only black and white pixels.
+        colours = run("convert", shot, "-crop", f"{S(353)}x{S(417)}+{ix}+{iy}", "-format",
+                      "%k", "info:-").strip()
+        check(colours == "2", f"the sketch is only black and white ({colours} colours)")
 
         # Text that is no number: the error box, with its icon; the results stay.
         replace_text(origin, EDITS[2], "abc")
@@ -270,6 +312,8 @@ def main():
     finally:
         if program and program.poll() is None:
             program.kill()
+        if WINE and DPI != 96:
+            set_wine_dpi(96)
         if server:
             server.terminate()
             server.wait()
