@@ -260,6 +260,13 @@ def main():
         dismiss(box)
         check(read_text(origin, EDIT5) == "0", "outputs unchanged after the message")
 
+        # Enter and Esc in an input box press nothing: the button is neither the default
+        # nor the cancel button, so no message box comes, and the window stays open.
+        click(origin, EDITS[0])
+        run("xdotool", "key", "--clearmodifiers", "Return", "Escape")
+        time.sleep(1.0)
+        check(visible_windows("^" + TITLE + "$") == [window], "Enter and Esc press nothing")
+
         # One calculation, typed and clicked.
         for edit, text in zip(EDITS, ["10", "5", "60", "20"]):
             replace_text(origin, edit, text)
