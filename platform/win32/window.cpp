@@ -262,24 +262,33 @@ bool Window::Reflect(UINT, WPARAM, LPARAM, LRESULT &) {
     return false;
 }
 
-LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+// Passes a notification back to the peer of the control that sent it, whichever window
+// received it: common controls such as the tab control keep notifying the parent they
+// were created in (here the parking window), whatever their parent is now.
+bool Window::ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) {
     HWND from = nullptr;
     switch (message) {
     case WM_COMMAND:
-        from = reinterpret_cast<HWND>(lParam);
-        break;
-    case WM_NOTIFY:
-        from = reinterpret_cast<const NMHDR *>(lParam)->hwndFrom;
-        break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         from = reinterpret_cast<HWND>(lParam);
         break;
+    case WM_NOTIFY:
+        from = reinterpret_cast<const NMHDR *>(lParam)->hwndFrom;
+        break;
     case WM_DRAWITEM:
         from = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam)->hwndItem;
         break;
-    case WM_ERASEBKGND: {
+    default:
+        return false;
+    }
+    Window *child = from ? FromHandle(from) : nullptr;
+    return child && child->Reflect(message, wParam, lParam, result);
+}
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ERASEBKGND) {
         RECT rect;
         GetClientRect(hwnd_, &rect);
         const HDC dc = reinterpret_cast<HDC>(wParam);
@@ -287,16 +296,9 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
         return 1;
     }
-    default:
-        break;
-    }
-    if (from) {
-        if (Window *child = FromHandle(from)) {
-            LRESULT result = 0;
-            if (child->Reflect(message, wParam, lParam, result))
-                return result;
-        }
-    }
+    LRESULT result = 0;
+    if (ReflectToSender(message, wParam, lParam, result))
+        return result;
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
@@ -313,9 +315,13 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     }
     if (message == WM_NCDESTROY)
         registry().erase(hwnd);
-    if (!window)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
     try {
+        if (!window) {
+            LRESULT result = 0;
+            if (ReflectToSender(message, wParam, lParam, result))
+                return result;
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        }
         return window->HandleMessage(message, wParam, lParam);
     } catch (...) {
         KeepException(std::current_exception());

@@ -105,6 +105,7 @@ class Window {
     // back to the child that sent them and leaves the rest to DefWindowProc.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static bool ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
     friend void RegisterWindowClasses();
 
   private:

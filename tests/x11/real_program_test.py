@@ -289,6 +289,19 @@ def main():
                       "%k", "info:-").strip()
         check(colours == "2", f"the sketch is only black and white ({colours} colours)")
 
+        # The other pages are empty; coming back, the first page is as it was left.
+        click(origin, (0, 0), 16 + 200, 24 + 12)
+        time.sleep(0.5)
+        shot = screenshot("second-page.png")
+        ex, ey = origin[0] + EDITS[0][0] + S(10), origin[1] + EDITS[0][1] + S(10)
+        check(pixel(shot, ex, ey) != (255, 255, 255) and
+              pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255),
+              "the second page shows neither the input boxes nor the sketch")
+        click(origin, (0, 0), 16 + 40, 24 + 12)
+        time.sleep(0.5)
+        check(read_text(origin, EDITS[0]) == "10" and read_text(origin, EDIT6) == AREA,
+              "back on the first page, the texts are as they were")
+
         # Text that is no number: the error box, with its icon; the results stay.
         replace_text(origin, EDITS[2], "abc")
         click(origin, BUTTON, 70, 16)
