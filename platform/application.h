@@ -38,7 +38,8 @@ class TApplication : public TComponent {
     void Run();
 
     // The error box: caption Title(), the message with a full stop added when its last
-    // character sorts after '.', the error icon and an OK button.
+    // character sorts after '.', the error icon and an OK button. User text the message of
+    // an EConvertError quotes is shown isolated (IsolateUserText).
     void ShowException(const Exception &e);
 
     // Releases the forms and the window system. Run() ends with it; safe to call twice.

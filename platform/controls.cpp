@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QValidator>
 #include <QWidget>
 
 #include "platform/application.h"
@@ -34,6 +35,28 @@ class ImageWidget : public QWidget {
             return;
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), *picture);
+    }
+};
+
+// A single-line box keeps only the first line of what is put into it, as native edit
+// boxes do: an edit that brings in a line break (a pasted spreadsheet cell ends in "\r\n")
+// keeps the inserted text before its first CR or LF and the box's other text after it.
+// The box never holds a line break, so every one is in the text just inserted, which
+// ends at the cursor.
+class FirstLineOnly : public QValidator {
+  public:
+    using QValidator::QValidator;
+
+    State validate(QString &text, int &cursor) const override {
+        const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+        const qsizetype first = std::find_if(text.cbegin(), text.cend(), isBreak) - text.cbegin();
+        if (first == text.size())
+            return Acceptable;
+        // Should the cursor not be after the break, the line ends the text.
+        const qsizetype rest = cursor > first ? cursor : text.size();
+        text = text.left(first) + text.mid(rest);
+        cursor = static_cast<int>(first);
+        return Acceptable;
     }
 };
 
@@ -315,13 +338,20 @@ void TLabel::SetFocusControl(TWinControl *control) {
     static_cast<QLabel *>(Handle())->setBuddy(control ? control->Handle() : nullptr);
 }
 
-TEdit::TEdit(TComponent *owner) : TWinControl(owner, new QLineEdit) {}
+TEdit::TEdit(TComponent *owner) : TWinControl(owner, new QLineEdit) {
+    auto *edit = static_cast<QLineEdit *>(Handle());
+    edit->setValidator(new FirstLineOnly(edit));
+}
 
 std::string TEdit::Text() const {
     return fromQ(static_cast<QLineEdit *>(Handle())->text());
 }
 void TEdit::SetText(const std::string &text) {
-    static_cast<QLineEdit *>(Handle())->setText(toQ(text));
+    auto *edit = static_cast<QLineEdit *>(Handle());
+    edit->setText(toQ(text));
+    // Qt leaves the cursor after the text and scrolls a long one to its end; a native box
+    // shows the start of the text it is given, so a long figure keeps its first digits.
+    edit->setCursorPosition(0);
 }
 
 TButton::TButton(TComponent *owner) : TWinControl(owner, new QPushButton) {
