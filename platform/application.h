@@ -35,8 +35,8 @@ class TApplication : public TComponent {
     // Shows the main form and handles events until it is closed; then destroys the forms.
     void Run();
 
-    // The error box: caption Title(), the message with a full stop added when its last
-    // character sorts after '.', the error icon and an OK button.
+    // The error box (ShowExceptionBox): caption Title(), the message with a full stop
+    // added when its last character sorts after '.', the error icon and an OK button.
     void ShowException(const Exception &e);
 
     // Releases the forms and the window system. Run() ends with it; safe to call twice.

@@ -227,6 +227,7 @@ class TEdit : public TWinControl {
     std::string ClassName() const override { return "TEdit"; }
 
     std::string Text() const;
+    // Shows the start of the text, with the cursor before its first character.
     void SetText(const std::string &text);
 };
 

@@ -27,7 +27,11 @@ void ShowMessage(const std::string &message) {
 
 void ShowExceptionBox(const Exception &e) {
     std::string text = e.Message;
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+    if (const auto *convert = dynamic_cast<const EConvertError *>(&e))
+        if (convert->InputOffset != std::string::npos)
+            text = IsolateUserText(e.Message, convert->InputOffset, convert->Input.size());
+    // Decided on the message itself: the isolation may end the shown text with a mark.
+    if (!e.Message.empty() && static_cast<unsigned char>(e.Message.back()) > '.')
         text += '.';
     ShowModalBox(DialogTitle(), text, TMsgDlgType::mtError);
 }

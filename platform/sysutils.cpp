@@ -81,11 +81,80 @@ std::string InvalidIntegerMessage(std::string_view text) {
     return message;
 }
 
+EConvertError InvalidIntegerError(std::string_view text) {
+    // InvalidIntegerMessage quotes the text right after its opening apostrophe.
+    return EConvertError(InvalidIntegerMessage(text), std::string(text), 1);
+}
+
 std::int32_t StrToInt(std::string_view text) {
     std::int32_t value = 0;
     if (!TryStrToInt(text, value))
-        throw EConvertError(InvalidIntegerMessage(text));
+        throw InvalidIntegerError(text);
     return value;
+}
+
+namespace {
+
+constexpr std::string_view kFirstStrongIsolate = "\u2068";
+constexpr std::string_view kPopDirectionalIsolate = "\u2069";
+
+// The length of the paragraph separator (bidirectional class B) at the start of s, or 0.
+std::size_t paragraphSeparatorAt(std::string_view s) {
+    for (std::string_view separator : {"\n", "\r", "\x1c", "\x1d", "\x1e", "\u0085", "\u2029"})
+        if (s.starts_with(separator))
+            return separator.size();
+    return 0;
+}
+
+// LEFT-TO-RIGHT, RIGHT-TO-LEFT or FIRST STRONG ISOLATE, all as long as kFirstStrongIsolate.
+bool isolateInitiatorAt(std::string_view s) {
+    return s.starts_with("\u2066") || s.starts_with("\u2067") || s.starts_with("\u2068");
+}
+
+} // namespace
+
+std::string IsolateUserText(std::string_view message, std::size_t offset, std::size_t length) {
+    if (offset > message.size() || length > message.size() - offset)
+        return std::string(message);
+    const std::string_view text = message.substr(offset, length);
+
+    std::string shown(message.substr(0, offset));
+    shown += kFirstStrongIsolate;
+    std::size_t open = 0; // isolates the text has opened and not yet closed
+    auto closeAll = [&] {
+        for (; open > 0; --open)
+            shown += kPopDirectionalIsolate;
+        shown += kPopDirectionalIsolate;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view rest = text.substr(i);
+        if (std::size_t n = paragraphSeparatorAt(rest)) {
+            // A new paragraph starts with nothing open: isolate its part of the text anew,
+            // after the whole run of separators (so "\r\n" stays one line break).
+            closeAll();
+            for (; (n = paragraphSeparatorAt(text.substr(i))) != 0; i += n)
+                shown += text.substr(i, n);
+            shown += kFirstStrongIsolate;
+            continue;
+        }
+        std::size_t n = 1;
+        if (isolateInitiatorAt(rest)) {
+            ++open;
+            n = kFirstStrongIsolate.size();
+        } else if (rest.starts_with(kPopDirectionalIsolate)) {
+            n = kPopDirectionalIsolate.size();
+            if (open == 0) {
+                i += n; // it would close ours
+                continue;
+            }
+            --open;
+        }
+        shown += rest.substr(0, n);
+        i += n;
+    }
+    closeAll();
+    shown += message.substr(offset + length);
+    return shown;
 }
 
 std::string IntToStr(std::int64_t value) {

@@ -19,10 +19,18 @@ class Exception : public std::exception {
     std::string Message;
 };
 
-// Raised when a text is not a number of the expected form.
+// Raised when a text is not a number of the expected form. When its Message quotes the
+// user's text, Input is that text and InputOffset the byte where the quote starts in
+// Message (npos when it quotes none), so that a box can keep the user's text from
+// reordering the rest of the message (see IsolateUserText).
 class EConvertError : public Exception {
   public:
     using Exception::Exception;
+    EConvertError(std::string message, std::string input, std::size_t inputOffset)
+        : Exception(std::move(message)), Input(std::move(input)), InputOffset(inputOffset) {}
+
+    std::string Input;
+    std::size_t InputOffset = std::string::npos;
 };
 
 // How numbers are written for the user. Passed explicitly; the application fills one
@@ -47,3 +55,18 @@ std::string FloatToStr(double value, const TFormatSettings &settings = TFormatSe
 
 // The message StrToInt raises for a text that is not an integer.
 std::string InvalidIntegerMessage(std::string_view text);
+
+// The exception StrToInt raises for a text that is not an integer: InvalidIntegerMessage,
+// with the text it quotes as Input.
+EConvertError InvalidIntegerError(std::string_view text);
+
+// The message as a box shows it, with the user's text, the length bytes of UTF-8 at offset,
+// set apart between FIRST STRONG ISOLATE (U+2068) and POP DIRECTIONAL ISOLATE (U+2069):
+// whatever direction marks the user typed then order only that text, never the rest of
+// the message. The isolate holds whatever the text holds: each isolate the text opens
+// and leaves open is closed before the final U+2069, and a U+2069 of the text that closes
+// nothing of its own is left out (it would end the isolate early); the text's embeddings
+// and overrides end with the isolate anyway. A paragraph break in the text ends every
+// isolate, so each of its lines is isolated on its own. Offsets outside the message give
+// the message unchanged.
+std::string IsolateUserText(std::string_view message, std::size_t offset, std::size_t length);

@@ -53,6 +53,8 @@ TEST_P(StrToIntRefuses, WithTheTextQuoted) {
         FAIL() << "accepted \"" << text << '"';
     } catch (const EConvertError &e) {
         EXPECT_EQ(e.Message, "'" + text + "' is not a valid integer value");
+        EXPECT_EQ(e.Input, text);
+        EXPECT_EQ(e.Message.substr(e.InputOffset, e.Input.size()), text);
     }
 }
 
@@ -110,6 +112,56 @@ INSTANTIATE_TEST_SUITE_P(
                     Formatted{"FifteenDigits", 1.0 / 3.0, "0.333333333333333", "0,333333333333333"},
                     Formatted{"Negative", -1.5, "-1.5", "-1,5"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, as the tables write them.
+#define FSI "\u2068"
+#define PDI "\u2069"
+
+struct Isolated {
+    const char *name;
+    std::string input; // quoted as InvalidIntegerMessage quotes it
+    std::string shown;
+};
+
+class IsolateUserTextIn : public testing::TestWithParam<Isolated> {};
+
+TEST_P(IsolateUserTextIn, TheMessageQuotingIt) {
+    const Isolated &row = GetParam();
+    const EConvertError error = InvalidIntegerError(row.input);
+    EXPECT_EQ(error.Message, InvalidIntegerMessage(row.input)) << "the message is unchanged";
+    EXPECT_EQ(IsolateUserText(error.Message, error.InputOffset, error.Input.size()),
+              row.shown + "' is not a valid integer value");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IsolateUserTextIn,
+    testing::Values(
+        Isolated{"Plain", "abc", "'" FSI "abc" PDI}, Isolated{"Empty", "", "'" FSI PDI},
+        Isolated{"RightToLeftOverride", "\u202E01cba", "'" FSI "\u202E01cba" PDI},
+        Isolated{"UnclosedEmbedding", "\u202Bab", "'" FSI "\u202Bab" PDI},
+        Isolated{"Hebrew", "\u05D0\u05D1", "'" FSI "\u05D0\u05D1" PDI},
+        Isolated{"ClosedIsolateKept", "\u2067ab" PDI "c", "'" FSI "\u2067ab" PDI "c" PDI},
+        Isolated{"UnclosedIsolatesClosed", "\u2067a\u2066b", "'" FSI "\u2067a\u2066b" PDI PDI PDI},
+        Isolated{"StrayPopLeftOut", "a" PDI "\u202Eb", "'" FSI "a\u202Eb" PDI},
+        Isolated{"PopsBeyondItsIsolates", FSI "a" PDI PDI "b", "'" FSI FSI "a" PDI "b" PDI},
+        Isolated{"EachLineIsolated", "\u202Ea\r\nb", "'" FSI "\u202Ea" PDI "\r\n" FSI "b" PDI},
+        Isolated{"IsolatesEndWithTheParagraph", "\u2067a\u2029" PDI "b",
+                 "'" FSI "\u2067a" PDI PDI "\u2029" FSI "b" PDI},
+        Isolated{"OtherParagraphSeparators", "a\u0085b\x1c",
+                 "'" FSI "a" PDI "\u0085" FSI "b" PDI "\x1c" FSI PDI},
+        Isolated{"LineSeparatorIsNoParagraph", "a\u2028b", "'" FSI "a\u2028b" PDI}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IsolateUserText, OutsideTheMessageLeavesItUnchanged) {
+    EXPECT_EQ(IsolateUserText("abc", 1, 2), "a" FSI "bc" PDI);
+    EXPECT_EQ(IsolateUserText("abc", 3, 0), "abc" FSI PDI);
+    EXPECT_EQ(IsolateUserText("abc", 2, 2), "abc");
+    EXPECT_EQ(IsolateUserText("abc", 4, 0), "abc");
+    EXPECT_EQ(IsolateUserText("abc", std::string::npos, 1), "abc");
+}
+
+#undef FSI
+#undef PDI
 
 TEST(Exception, EConvertErrorIsAnExceptionWithItsMessage) {
     try {

@@ -45,8 +45,9 @@ void TForm1::Button1Click(TObject *) {
             if constexpr (std::is_same_v<Kind, single_rod::Rejected>) {
                 ShowMessage(result.message);
             } else if constexpr (std::is_same_v<Kind, single_rod::ConversionFailure>) {
-                // Travels to the event dispatch, which shows it in the error box.
-                throw EConvertError(result.message);
+                // Travels to the event dispatch, which shows it in the error box. Its
+                // message is result.message; it also carries the text it quotes.
+                throw InvalidIntegerError(result.text);
             } else if constexpr (std::is_same_v<Kind, single_rod::CalculationError>) {
                 ShowModalBox(Application->Title(), result.message, TMsgDlgType::mtError);
             } else {

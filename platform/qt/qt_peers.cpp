@@ -10,6 +10,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QValidator>
+
+#include <algorithm>
 
 #include "platform/qt/qt_access.h"
 #include "platform/resources.h"
@@ -39,6 +42,28 @@ void setAccessibleRole(QWidget *widget, QAccessible::Role role) {
     if (installed)
         widget->setProperty(kAccessibleRole, int(role));
 }
+
+// A single-line box keeps only the first line of what is put into it, as native edit
+// boxes do: an edit that brings in a line break (a pasted spreadsheet cell ends in "\r\n")
+// keeps the inserted text before its first CR or LF and the box's other text after it.
+// The box never holds a line break, so every one is in the text just inserted, which
+// ends at the cursor.
+class FirstLineOnly : public QValidator {
+  public:
+    using QValidator::QValidator;
+
+    State validate(QString &text, int &cursor) const override {
+        const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+        const qsizetype first = std::find_if(text.cbegin(), text.cend(), isBreak) - text.cbegin();
+        if (first == text.size())
+            return Acceptable;
+        // Should the cursor not be after the break, the line ends the text.
+        const qsizetype rest = cursor > first ? cursor : text.size();
+        text = text.left(first) + text.mid(rest);
+        cursor = static_cast<int>(first);
+        return Acceptable;
+    }
+};
 
 // What every peer does with its widget. Interface is the peer class of backend.h that
 // the control's kind needs; Widget the Qt class behind it.
@@ -175,8 +200,16 @@ class LabelPeer : public Peer<backend::LabelPeer, QLabel> {
 
 class EditPeer : public Peer<backend::EditPeer, QLineEdit> {
   public:
+    EditPeer() { typed()->setValidator(new FirstLineOnly(typed())); }
+
     std::string Text() const override { return typed()->text().toStdString(); }
-    void SetText(const std::string &text) override { typed()->setText(toQ(text)); }
+    void SetText(const std::string &text) override {
+        typed()->setText(toQ(text));
+        // Qt leaves the cursor after the text and scrolls a long one to its end; a native
+        // box shows the start of the text it is given, so a long figure keeps its first
+        // digits.
+        typed()->setCursorPosition(0);
+    }
 };
 
 class ButtonPeer : public Peer<backend::ButtonPeer, QPushButton> {

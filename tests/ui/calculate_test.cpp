@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 
 #include <stdexcept>
 
@@ -114,11 +115,50 @@ TEST_P(Errors, ShowTheErrorBoxAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, Errors,
     testing::Values(
-        ErrorRow{"NotAnInteger", "10", "5", "abc", "20", "'abc' is not a valid integer value."},
-        ErrorRow{"TrailingBlank", "10 ", "5", "60", "20", "'10 ' is not a valid integer value."},
+        // The quoted input is shown isolated, between U+2068 and U+2069.
+        ErrorRow{"NotAnInteger", "10", "5", "abc", "20",
+                 "'\u2068abc\u2069' is not a valid integer value."},
+        ErrorRow{"TrailingBlank", "10 ", "5", "60", "20",
+                 "'\u206810 \u2069' is not a valid integer value."},
+        ErrorRow{"RightToLeftOverride", "10", "5", "\u202Eabc", "20",
+                 "'\u2068\u202Eabc\u2069' is not a valid integer value."},
         ErrorRow{"NoRealRoot", "1", "-5", "60", "20", std::string(single_rod::kNoRealRoot)},
         ErrorRow{"Overflow", "1", "5", "60", "2147483647", std::string(single_rod::kOverflow)}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Whether the words of the message after the quoted input appear left to right on screen.
+bool restReadsLeftToRight(const std::string &shown) {
+    const QString text = QString::fromStdString(shown);
+    QTextLayout layout(text, QApplication::font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    double previous = line.cursorToX(0); // the opening apostrophe
+    for (const char *word : {"is", "not", "valid", "integer", "value"}) {
+        const double x = line.cursorToX(text.indexOf(QLatin1String(word), text.indexOf("' is")));
+        if (x <= previous)
+            return false;
+        previous = x;
+    }
+    return true;
+}
+
+TEST_F(Calculate, TheUsersDirectionMarksCannotReorderTheErrorMessage) {
+    const std::string message = "'\u202E01cba' is not a valid integer value";
+    ASSERT_FALSE(restReadsLeftToRight(message + ".")) << "unisolated, the override reverses it";
+
+    type("10", "5", "\u202E01cba", "20");
+    try {
+        form->Button1Click(nullptr);
+        FAIL() << "no exception";
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.Message, message) << "the message raised is unchanged";
+    }
+    const std::vector<SeenDialog> seen = click();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front().text, "'\u2068\u202E01cba\u2069' is not a valid integer value.");
+    EXPECT_TRUE(restReadsLeftToRight(seen.front().text));
+}
 
 TEST_F(Calculate, TooLargeAfterASuccessKeepsTheResultsAndTheSketch) {
     type("10", "5", "60", "20");

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 DialogWatch::DialogWatch() {
@@ -33,6 +35,18 @@ void DialogWatch::check() {
     seen.icon = box->icon();
     for (QAbstractButton *button : box->buttons())
         seen.buttons << button->text();
+    if (auto *view = box->findChild<QPlainTextEdit *>(); view && view->isVisible()) {
+        seen.readableText = view->toPlainText().toStdString();
+        seen.textScrolls = true;
+    } else if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+               label && label->isVisible()) {
+        seen.readableText = label->text().toStdString();
+    }
+    if (!box->buttons().isEmpty()) {
+        QAbstractButton *ok = box->buttons().first();
+        if (ok->isVisible())
+            seen.okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    }
     seen_.push_back(seen);
     if (!box->buttons().isEmpty())
         box->buttons().first()->click();

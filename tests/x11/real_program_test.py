@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Drives the real program in a real X server as a user would: the window as the X server
-sees it, one calculation typed and clicked, the results read back through the clipboard
-and the sketch's pixels, the message box and the error box dismissed with Enter, the tab
-order, and a clean exit when the window is closed.
+sees it, one calculation typed, pasted and clicked, the results read back through the
+clipboard and the sketch's pixels, the message box and the error boxes dismissed with Enter
+(one for a huge paste, which still fits the screen), the pages, the tab order, and a clean
+exit when the window is closed. Then, for the Linux program, the faults a session can meet:
+the X server going away under the running program (status 1, no crash) and no display at
+all (one clear line, status 1).
 
 One driver serves the Linux program and the Windows one under Wine; they differ only in
 how the program starts, where the X server comes from, and how the window's frame and the
@@ -39,6 +42,9 @@ PROGRAM = OPTIONS.program
 SHOTS = OPTIONS.shots or tempfile.mkdtemp(prefix="lrc-shots-")
 os.makedirs(SHOTS, exist_ok=True)
 TITLE = "避雷针计算"
+SCREEN = (1280, 1024)
+NO_DISPLAY_LINE = ("lightning-rod-calculator: no graphical display to open the window on; "
+                   "run it from a desktop session, or set DISPLAY to a running X server.")
 AREA = "1384,74" if OPTIONS.lang.startswith("de_") else "1384.74"
 
 # Windows' dpi setting for the program under Wine; the window and its layout scale with it.
@@ -130,6 +136,21 @@ def replace_text(origin, point, text):
         run("xdotool", "type", "--delay", "20", text)
 
 
+def set_clipboard(data):
+    """Puts bytes on the clipboard as a spreadsheet does; xclip serves them until another
+    program takes the clipboard."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=data, check=True, env=ENV,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
+
+def paste_text(origin, point, data):
+    set_clipboard(data)
+    click(origin, point)
+    select_all()
+    run("xdotool", "key", "--clearmodifiers", "ctrl+v")
+    time.sleep(0.2)
+
+
 def read_text(origin, point):
     click(origin, point)
     select_all()
@@ -138,9 +159,14 @@ def read_text(origin, point):
     return run("xclip", "-o", "-selection", "clipboard")
 
 
-def other_window(window):
+def other_window(window, what="a box over the window"):
     return wait_for(lambda: [w for w in visible_windows("^" + TITLE + "$") if w != window],
-                    "a box over the window")[0]
+                    what)[0]
+
+
+def inside_screen(frame):
+    x, y, width, height = frame
+    return x >= 0 and y >= 0 and x + width <= SCREEN[0] and y + height <= SCREEN[1]
 
 
 def dismiss(box):
@@ -187,161 +213,246 @@ def client_origin(window):
     return (x + border, y + height - CLIENT[1] - border), (x, y, width, height)
 
 
-def main():
+def start_session(args=()):
+    """The program on an X server: a private one for the Linux program; for the Windows
+    one, the display of Wine's session. ENV then reaches that server. Returns the program's
+    stderr as a file too."""
     global ENV
-    server = None
-    program = None
-    try:
-        ENV = dict(os.environ)
-        ENV.update(LANG=OPTIONS.lang, LC_ALL="")
-        ENV.pop("QT_QPA_PLATFORM", None)
-        if WINE:
-            display = ENV["DISPLAY"]
-            command = ["wine", PROGRAM]
-            if DPI != 96:
-                set_wine_dpi(DPI)
-        else:
-            server, display = start_xvfb()
-            ENV.update(DISPLAY=display)
-            command = [PROGRAM]
-        program = subprocess.Popen(command + ["--these", "arguments", "-platform", "are ignored"],
-                                   env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ENV = dict(os.environ)
+    ENV.update(LANG=OPTIONS.lang, LC_ALL="")
+    ENV.pop("QT_QPA_PLATFORM", None)
+    if WINE:
+        server, display = None, ENV["DISPLAY"]
+        command = ["wine", PROGRAM]
+        if DPI != 96:
+            set_wine_dpi(DPI)
+    else:
+        server, display = start_xvfb()
+        STARTED.append(server)
+        ENV.update(DISPLAY=display)
+        command = [PROGRAM]
+    log = tempfile.TemporaryFile()
+    program = subprocess.Popen([*command, *args], env=ENV, stdout=subprocess.DEVNULL,
+                               stderr=log)
+    STARTED.append(program)
 
-        window = wait_for(lambda: visible_windows("^" + TITLE + "$"), "the main window", 60)[0]
-        time.sleep(1.0 if WINE else 0.5)
-        origin, (x, y, width, height) = client_origin(window)
-        if DPI == 96:
-            check((x, y) == (200, 139), f"outer position 200,139 (got {x},{y})")
-        else:
-            # Scaled up, the window moves back where it would pass the screen's edge.
-            check(x >= 0 and y >= 0 and x + width <= 1280 and y + height <= 1024,
-                  f"the whole window on the screen (at {x},{y}, {width}x{height})")
-        client = f"{CLIENT[0]}x{CLIENT[1]}"
-        if WINE:
-            caption = height - CLIENT[1] - (width - CLIENT[0])
-            check(width > CLIENT[0] and (width - CLIENT[0]) % 2 == 0 and 15 <= caption <= 60,
-                  f"client size {client} inside a frame and a caption (outer {width}x{height})")
-        else:
-            check((width, height) == CLIENT, f"client size {client} (got {width}x{height})")
-        check(f'= "{TITLE}"' in run("xprop", "-id", window, "_NET_WM_NAME"), "title " + TITLE)
+    def started():
+        if program.poll() is not None:
+            log.seek(0)
+            raise SystemExit(f"the program ended with status {program.returncode} at start on "
+                             f"{display}: {log.read().decode(errors='replace')}")
+        return visible_windows("^" + TITLE + "$")
 
-        hints = run("xprop", "-id", window, "WM_NORMAL_HINTS")
-        size = f"{width} by {height}"
-        check(f"minimum size: {size}" in hints and f"maximum size: {size}" in hints,
-              "equal minimum and maximum size")
-        motif = run("xprop", "-id", window, "_MOTIF_WM_HINTS").split("=")[1].split(",")
-        functions, decorations = int(motif[1], 16), int(motif[2], 16)
-        check(not functions & 0x10 and not decorations & 0x40,
-              "window-manager hints offer no maximise")
-        check(functions & 0x08 and decorations & 0x20, "window-manager hints offer minimise")
-        icon = f"Icon ({S(32)} x {S(32)})"
-        check(icon in run("xprop", "-id", window, "_NET_WM_ICON"), f"the window's icon: {icon}")
-        shot = screenshot("startup.png")
-        ix, iy = origin[0] + IMAGE[0], origin[1] + IMAGE[1]
-        check(pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255), "no sketch at start-up")
-        if OPTIONS.just_start:
-            close_window(display, int(window))
-            check(program.wait(timeout=10) == 0, "exit status 0 after closing")
-            return 1 if failures else 0
+    window = wait_for(started, "the main window", 60)[0]
+    time.sleep(1.0 if WINE else 0.5)
+    return server, display, program, window, log
 
-        # The start-up texts: the message box appears over the window, centred on the
-        # screen, and Enter dismisses it.
-        check([read_text(origin, edit) for edit in EDITS] == ["0", "0", "60", "0"],
-              "the inputs read 0, 0, 60, 0 at start-up")
-        check(read_text(origin, EDIT5) == "0" and read_text(origin, EDIT6) == "0",
-              "the outputs read 0 at start-up")
-        click(origin, BUTTON, 70, 16)
-        box = other_window(window)
-        bx, by, bw, bh = geometry(box)
-        check(abs((bx + bw // 2) - 640) <= 2 and abs((by + bh // 2) - 512) <= 2,
-              f"message box centred on the screen (centre {bx + bw // 2},{by + bh // 2})")
-        shot = screenshot("message.png")
-        check(red_pixels(shot, (bx, by, bw, bh)) == 0, "the message box shows no error icon")
-        dismiss(box)
-        check(read_text(origin, EDIT5) == "0", "outputs unchanged after the message")
 
-        # Enter and Esc in an input box press nothing: the button is neither the default
-        # nor the cancel button, so no message box comes, and the window stays open.
-        click(origin, EDITS[0])
-        run("xdotool", "key", "--clearmodifiers", "Return", "Escape")
-        time.sleep(1.0)
-        check(visible_windows("^" + TITLE + "$") == [window], "Enter and Esc press nothing")
+def window_and_calculation():
+    server, display, program, window, _ = start_session(
+        ["--these", "arguments", "-platform", "are ignored"])
+    origin, (x, y, width, height) = client_origin(window)
+    if DPI == 96:
+        check((x, y) == (200, 139), f"outer position 200,139 (got {x},{y})")
+    else:
+        # Scaled up, the window moves back where it would pass the screen's edge.
+        check(inside_screen((x, y, width, height)),
+              f"the whole window on the screen (at {x},{y}, {width}x{height})")
+    client = f"{CLIENT[0]}x{CLIENT[1]}"
+    if WINE:
+        caption = height - CLIENT[1] - (width - CLIENT[0])
+        check(width > CLIENT[0] and (width - CLIENT[0]) % 2 == 0 and 15 <= caption <= 60,
+              f"client size {client} inside a frame and a caption (outer {width}x{height})")
+    else:
+        check((width, height) == CLIENT, f"client size {client} (got {width}x{height})")
+    check(f'= "{TITLE}"' in run("xprop", "-id", window, "_NET_WM_NAME"), "title " + TITLE)
 
-        # One calculation, typed and clicked.
-        for edit, text in zip(EDITS, ["10", "5", "60", "20"]):
-            replace_text(origin, edit, text)
-        click(origin, BUTTON, 70, 16)
-        time.sleep(0.5)
-        check(read_text(origin, EDIT5) == "21", "radius 21 read through the clipboard")
-        check(read_text(origin, EDIT6) == AREA, f"area {AREA} read through the clipboard")
-        shot = screenshot("result.png")
-        check(pixel(shot, ix + S(5), iy + S(5)) == (255, 255, 255), "the sketch's surface is white")
-        check(pixel(shot, ix + S(200), iy + S(150)) == (0, 0, 0), "the bar's left edge is drawn")
-        check(pixel(shot, ix + S(205), iy + S(150)) == (255, 255, 255), "the bar is filled white")
-        check(pixel(shot, ix + S(100), iy + S(300)) == (0, 0, 0), "the ellipse's left end is drawn")
-        if DPI == 96:
-            # The boxes' right and bottom edges are exclusive, as GDI draws them.
-            check(pixel(shot, ix + 209, iy + 150) == (0, 0, 0), "the bar's right edge is drawn")
-            check(pixel(shot, ix + 210, iy + 150) == (255, 255, 255), "the bar's box ends at 210")
-            check(pixel(shot, ix + 99, iy + 300) == (255, 255, 255), "nothing left of the ellipse")
-        # Drawn, not stretched: at any scale the sketch has only black and white pixels.
-        colours = run("convert", shot, "-crop", f"{S(353)}x{S(417)}+{ix}+{iy}", "-format",
-                      "%k", "info:-").strip()
-        check(colours == "2", f"the sketch is only black and white ({colours} colours)")
-
-        # The other pages are empty; coming back, the first page is as it was left.
-        click(origin, (0, 0), 16 + 200, 24 + 12)
-        time.sleep(0.5)
-        shot = screenshot("second-page.png")
-        ex, ey = origin[0] + EDITS[0][0] + S(10), origin[1] + EDITS[0][1] + S(10)
-        check(pixel(shot, ex, ey) != (255, 255, 255) and
-              pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255),
-              "the second page shows neither the input boxes nor the sketch")
-        click(origin, (0, 0), 16 + 40, 24 + 12)
-        time.sleep(0.5)
-        check(read_text(origin, EDITS[0]) == "10" and read_text(origin, EDIT6) == AREA,
-              "back on the first page, the texts are as they were")
-
-        # Text that is no number: the error box, with its icon; the results stay.
-        replace_text(origin, EDITS[2], "abc")
-        click(origin, BUTTON, 70, 16)
-        box = other_window(window)
-        shot = screenshot("error.png")
-        check(red_pixels(shot, geometry(box)) > 20, "the error box shows the error icon")
-        dismiss(box)
-        check(read_text(origin, EDIT5) == "21", "outputs unchanged after the error")
-        check(read_text(origin, EDITS[2]) == "abc", "the window still answers after the box")
-
-        # Tab order: from the building height up the inputs, then the outputs; Shift+Tab
-        # goes back. A box reached with Tab has its text selected, so typing replaces it.
-        click(origin, EDITS[3])
-        for text in ["1", "2", "3", "4", "5"]:
-            run("xdotool", "key", "--clearmodifiers", "Tab")
-            run("xdotool", "type", text)
-        run("xdotool", "key", "--clearmodifiers", "shift+Tab")
-        run("xdotool", "type", "6")
-        got = [read_text(origin, edit) for edit in [EDITS[2], EDITS[1], EDITS[0], EDIT5, EDIT6]]
-        check(got == ["1", "2", "3", "6", "5"],
-              f"Tab visits sphere radius, surface height, radius, the outputs (got {got})")
-
-        # Closing the window, as its close button does, ends the program with status 0.
+    hints = run("xprop", "-id", window, "WM_NORMAL_HINTS")
+    size = f"{width} by {height}"
+    check(f"minimum size: {size}" in hints and f"maximum size: {size}" in hints,
+          "equal minimum and maximum size")
+    motif = run("xprop", "-id", window, "_MOTIF_WM_HINTS").split("=")[1].split(",")
+    functions, decorations = int(motif[1], 16), int(motif[2], 16)
+    check(not functions & 0x10 and not decorations & 0x40,
+          "window-manager hints offer no maximise")
+    check(functions & 0x08 and decorations & 0x20, "window-manager hints offer minimise")
+    icon = f"Icon ({S(32)} x {S(32)})"
+    check(icon in run("xprop", "-id", window, "_NET_WM_ICON"), f"the window's icon: {icon}")
+    shot = screenshot("startup.png")
+    ix, iy = origin[0] + IMAGE[0], origin[1] + IMAGE[1]
+    check(pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255), "no sketch at start-up")
+    if OPTIONS.just_start:
         close_window(display, int(window))
-        status = program.wait(timeout=10)
-        check(status == 0, f"exit status 0 after closing (got {status})")
+        check(program.wait(timeout=10) == 0, "exit status 0 after closing")
+        return
+
+    # The start-up texts: the message box appears over the window, centred on the
+    # screen, and Enter dismisses it.
+    check([read_text(origin, edit) for edit in EDITS] == ["0", "0", "60", "0"],
+          "the inputs read 0, 0, 60, 0 at start-up")
+    check(read_text(origin, EDIT5) == "0" and read_text(origin, EDIT6) == "0",
+          "the outputs read 0 at start-up")
+    click(origin, BUTTON, 70, 16)
+    box = other_window(window)
+    bx, by, bw, bh = geometry(box)
+    check(abs((bx + bw // 2) - 640) <= 2 and abs((by + bh // 2) - 512) <= 2,
+          f"message box centred on the screen (centre {bx + bw // 2},{by + bh // 2})")
+    shot = screenshot("message.png")
+    check(red_pixels(shot, (bx, by, bw, bh)) == 0, "the message box shows no error icon")
+    dismiss(box)
+    check(read_text(origin, EDIT5) == "0", "outputs unchanged after the message")
+
+    # Enter and Esc in an input box press nothing: the button is neither the default
+    # nor the cancel button, so no message box comes, and the window stays open.
+    click(origin, EDITS[0])
+    run("xdotool", "key", "--clearmodifiers", "Return", "Escape")
+    time.sleep(1.0)
+    check(visible_windows("^" + TITLE + "$") == [window], "Enter and Esc press nothing")
+
+    # One calculation, typed and pasted and clicked. The first input is pasted as a
+    # spreadsheet cell is copied, with its line break: the box keeps only "10".
+    paste_text(origin, EDITS[0], b"10\r\n")
+    for edit, text in zip(EDITS[1:], ["5", "60", "20"]):
+        replace_text(origin, edit, text)
+    check(read_text(origin, EDITS[0]) == "10",
+          "a pasted cell keeps only the text before its line break")
+    click(origin, BUTTON, 70, 16)
+    time.sleep(0.5)
+    check(read_text(origin, EDIT5) == "21", "radius 21 read through the clipboard")
+    check(read_text(origin, EDIT6) == AREA, f"area {AREA} read through the clipboard")
+    shot = screenshot("result.png")
+    check(pixel(shot, ix + S(5), iy + S(5)) == (255, 255, 255), "the sketch's surface is white")
+    check(pixel(shot, ix + S(200), iy + S(150)) == (0, 0, 0), "the bar's left edge is drawn")
+    check(pixel(shot, ix + S(205), iy + S(150)) == (255, 255, 255), "the bar is filled white")
+    check(pixel(shot, ix + S(100), iy + S(300)) == (0, 0, 0), "the ellipse's left end is drawn")
+    if DPI == 96:
+        # The boxes' right and bottom edges are exclusive, as GDI draws them.
+        check(pixel(shot, ix + 209, iy + 150) == (0, 0, 0), "the bar's right edge is drawn")
+        check(pixel(shot, ix + 210, iy + 150) == (255, 255, 255), "the bar's box ends at 210")
+        check(pixel(shot, ix + 99, iy + 300) == (255, 255, 255), "nothing left of the ellipse")
+    # Drawn, not stretched: at any scale the sketch has only black and white pixels.
+    colours = run("convert", shot, "-crop", f"{S(353)}x{S(417)}+{ix}+{iy}", "-format",
+                  "%k", "info:-").strip()
+    check(colours == "2", f"the sketch is only black and white ({colours} colours)")
+
+    # The other pages are empty; coming back, the first page is as it was left.
+    click(origin, (0, 0), 16 + 200, 24 + 12)
+    time.sleep(0.5)
+    shot = screenshot("second-page.png")
+    ex, ey = origin[0] + EDITS[0][0] + S(10), origin[1] + EDITS[0][1] + S(10)
+    check(pixel(shot, ex, ey) != (255, 255, 255) and
+          pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255),
+          "the second page shows neither the input boxes nor the sketch")
+    click(origin, (0, 0), 16 + 40, 24 + 12)
+    time.sleep(0.5)
+    check(read_text(origin, EDITS[0]) == "10" and read_text(origin, EDIT6) == AREA,
+          "back on the first page, the texts are as they were")
+
+    # 100 KB of words pasted into an input: the error box that quotes them fits the
+    # screen, and its OK button answers Enter.
+    paste_text(origin, EDITS[0], b"word " * 20480)
+    click(origin, BUTTON, 70, 16)
+    box = other_window(window, "the error box for a huge paste")
+    time.sleep(0.5)
+    frame = geometry(box)
+    check(inside_screen(frame), f"the error box lies inside the {SCREEN[0]}x{SCREEN[1]} screen "
+          f"(got {frame[2]}x{frame[3]} at {frame[0]},{frame[1]})")
+    screenshot("huge-error.png")
+    dismiss(box)
+    replace_text(origin, EDITS[0], "10")
+
+    # Text that is no number: the error box, with its icon; the results stay.
+    replace_text(origin, EDITS[2], "abc")
+    click(origin, BUTTON, 70, 16)
+    box = other_window(window)
+    shot = screenshot("error.png")
+    check(red_pixels(shot, geometry(box)) > 20, "the error box shows the error icon")
+    dismiss(box)
+    check(read_text(origin, EDIT5) == "21", "outputs unchanged after the error")
+    check(read_text(origin, EDITS[2]) == "abc", "the window still answers after the box")
+
+    # Tab order: from the building height up the inputs, then the outputs; Shift+Tab
+    # goes back. A box reached with Tab has its text selected, so typing replaces it.
+    click(origin, EDITS[3])
+    for text in ["1", "2", "3", "4", "5"]:
+        run("xdotool", "key", "--clearmodifiers", "Tab")
+        run("xdotool", "type", text)
+    run("xdotool", "key", "--clearmodifiers", "shift+Tab")
+    run("xdotool", "type", "6")
+    got = [read_text(origin, edit) for edit in [EDITS[2], EDITS[1], EDITS[0], EDIT5, EDIT6]]
+    check(got == ["1", "2", "3", "6", "5"],
+          f"Tab visits sphere radius, surface height, radius, the outputs (got {got})")
+
+    # Closing the window, as its close button does, ends the program with status 0.
+    close_window(display, int(window))
+    status = program.wait(timeout=10)
+    check(status == 0, f"exit status 0 after closing (got {status})")
+
+
+def x_server_dies(with_box):
+    """The X server goes away under the running program, as when a session ends: Qt says
+    so and the program ends with status 1, never a crash."""
+    what = "with a message box open" if with_box else "with the window idle"
+    server, _, program, window, log = start_session()
+    if with_box:
+        origin = geometry(window)[:2]
+        click(origin, BUTTON, 70, 16)  # the start-up texts bring up a message box
+        other_window(window, "the message box")
+    server.kill()
+    server.wait()
+    try:
+        status = program.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        status = program.wait()
+    log.seek(0)
+    stderr = log.read()
+    check(status == 1, f"status 1 when the X server dies {what} (got {status})")
+    check(b"X11 connection broke" in stderr, f"Qt's message when the X server dies {what}")
+    if status != 1:
+        print(stderr.decode(errors="replace")[-4000:])
+
+
+# DISPLAY as the program finds it: unset, or naming a server that does not exist.
+NO_DISPLAY_CASES = [("DISPLAY unset", None), ("DISPLAY naming no server", ":nonexistent")]
+
+
+def no_display(what, display):
+    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="")
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"):
+        env.pop(name, None)
+    if display is not None:
+        env["DISPLAY"] = display
+    result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=60)
+    check(result.returncode == 1, f"status 1 with {what} (got {result.returncode})")
+    lines = result.stderr.splitlines()
+    check(lines == [NO_DISPLAY_LINE], f"one clear line on stderr with {what} (got {lines!r})")
+
+
+def main():
+    try:
+        window_and_calculation()
+        # Only the Linux program meets these: Wine's own X connection is what breaks.
+        if not OPTIONS.just_start and not WINE:
+            for with_box in (False, True):
+                x_server_dies(with_box)
+            for what, display in NO_DISPLAY_CASES:
+                no_display(what, display)
         print("screenshots in " + SHOTS)
     finally:
-        if program and program.poll() is None:
-            program.kill()
+        for process in reversed(STARTED):
+            if process.poll() is None:
+                process.kill()
+            process.wait()
         if WINE and DPI != 96:
             set_wine_dpi(96)
-        if server:
-            server.terminate()
-            server.wait()
     if failures:
         print(f"{len(failures)} checks failed")
         return 1
     return 0
 
+
+STARTED = []
 
 if __name__ == "__main__":
     sys.exit(main())
