@@ -51,6 +51,10 @@ void SetUserInterfaceFamily(std::wstring family);
 // Windows' accessibility services are missing.
 void SetAccessibleNameOf(HWND window, const std::wstring &name);
 
+// Makes the next message box this thread shows fit the screen, whatever the length of
+// its text; an empty text stops watching.
+void FitNextBoxToScreen(const std::wstring &text);
+
 // An exception thrown by an event handler, carried past the window procedure (which must
 // not unwind through Windows) and thrown again by the event loop.
 void KeepException(std::exception_ptr exception);
