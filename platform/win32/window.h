@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <string>
 
 #include "platform/backend.h"
