@@ -21,6 +21,20 @@ for dll in $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/.*DLL Name: //
 done
 echo "ok   imports only Windows' own DLLs"
 
+# Its resources: the icon the window asks for, the product's name in the version
+# information (UTF-16, as windres writes it back), and the manifest that turns on visual
+# styles and per-monitor dpi awareness.
+resources=$(x86_64-w64-mingw32-windres -i "$program" -O rc 2>/dev/null)
+grep -q '"MAINICON" 14 /\* RT_GROUP_ICON \*/' <<<"$resources" || fail "no icon MAINICON"
+product=$(printf '%s' 避雷针计算 | iconv -f UTF-8 -t UTF-16BE | od -An -tx1 | tr -d ' \n' |
+    sed 's/\(....\)/\\x\1/g')
+grep -qF "VALUE \"ProductName\", L\"$product\"" <<<"$resources" ||
+    fail "the version information does not name the product 避雷针计算"
+for setting in Microsoft.Windows.Common-Controls PerMonitorV2; do
+    grep -aq "$setting" "$program" || fail "the manifest lacks $setting"
+done
+echo "ok   icon, version information and manifest"
+
 drive="$WINEPREFIX/drive_c"
 folder="$drive/Program Files/避雷针计算"
 link="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/避雷针计算.lnk"
