@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from xserver import close_window, start_xvfb
+from xserver import close_window, start_xvfb, wait_for
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 os.makedirs(SHOTS, exist_ok=True)
@@ -62,15 +62,6 @@ def pictures(env, name):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
                                capture_output=True, text=True, env=env)
         return found.stdout.split()
-
-    def wait_for(predicate, what):
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline:
-            value = predicate()
-            if value:
-                return value
-            time.sleep(0.05)
-        raise SystemExit("timed out waiting for " + what)
 
     def click(point, dx=10, dy=10):
         run("xdotool", "mousemove", str(200 + point[0] + dx), str(139 + point[1] + dy),

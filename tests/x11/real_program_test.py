@@ -27,7 +27,7 @@ import sys
 import tempfile
 import time
 
-from xserver import close_window, start_xvfb
+from xserver import close_window, start_xvfb, wait_for
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--wine", action="store_true")
@@ -89,16 +89,6 @@ def check(condition, what):
 def run(*args, **kwargs):
     return subprocess.run(args, check=True, capture_output=True, text=True, env=ENV,
                           timeout=30, **kwargs).stdout
-
-
-def wait_for(predicate, what, seconds=15.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise SystemExit("timed out waiting for " + what)
 
 
 def visible_windows(name):

@@ -1,7 +1,20 @@
-"""A private X server for tests and benchmarks, and the window manager's close request."""
+"""A private X server for tests and benchmarks, the window manager's close request, and
+waiting for what a program shows."""
 
 import os
 import subprocess
+import time
+
+
+def wait_for(predicate, what, seconds=15.0):
+    """The first true value predicate() returns, polled until seconds have passed."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise SystemExit("timed out waiting for " + what)
 
 
 def start_xvfb():
