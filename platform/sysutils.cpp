@@ -1,5 +1,6 @@
 #include "platform/sysutils.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -117,6 +118,11 @@ std::string IsolateUserText(std::string_view message, std::size_t offset, std::s
     if (offset > message.size() || length > message.size() - offset)
         return std::string(message);
     const std::string_view text = message.substr(offset, length);
+    // Only characters beyond ASCII have a direction of their own or change others'; ASCII
+    // text cannot reorder the message, and it is shown as it stands, without marks that
+    // some renderers (Wine's message box, older Windows) draw as missing glyphs.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+        return std::string(message);
 
     std::string shown(message.substr(0, offset));
     shown += kFirstStrongIsolate;

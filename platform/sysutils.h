@@ -61,7 +61,7 @@ std::string InvalidIntegerMessage(std::string_view text);
 EConvertError InvalidIntegerError(std::string_view text);
 
 // The message as a box shows it, with the user's text, the length bytes of UTF-8 at offset,
-// set apart between FIRST STRONG ISOLATE (U+2068) and POP DIRECTIONAL ISOLATE (U+2069):
+// when it holds anything beyond ASCII (ASCII alone cannot reorder the rest) set apart between FIRST STRONG ISOLATE (U+2068) and POP DIRECTIONAL ISOLATE (U+2069):
 // whatever direction marks the user typed then order only that text, never the rest of
 // the message. The isolate holds whatever the text holds: each isolate the text opens
 // and leaves open is closed before the final U+2069, and a U+2069 of the text that closes

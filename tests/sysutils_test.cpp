@@ -136,7 +136,9 @@ TEST_P(IsolateUserTextIn, TheMessageQuotingIt) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, IsolateUserTextIn,
     testing::Values(
-        Isolated{"Plain", "abc", "'" FSI "abc" PDI}, Isolated{"Empty", "", "'" FSI PDI},
+        // ASCII cannot reorder the message: shown as it stands.
+        Isolated{"Plain", "abc", "'abc"}, Isolated{"Empty", "", "'"},
+        Isolated{"AsciiControls", "a\x1c\tb", "'a\x1c\tb"},
         Isolated{"RightToLeftOverride", "\u202E01cba", "'" FSI "\u202E01cba" PDI},
         Isolated{"UnclosedEmbedding", "\u202Bab", "'" FSI "\u202Bab" PDI},
         Isolated{"Hebrew", "\u05D0\u05D1", "'" FSI "\u05D0\u05D1" PDI},
@@ -153,11 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IsolateUserText, OutsideTheMessageLeavesItUnchanged) {
-    EXPECT_EQ(IsolateUserText("abc", 1, 2), "a" FSI "bc" PDI);
-    EXPECT_EQ(IsolateUserText("abc", 3, 0), "abc" FSI PDI);
-    EXPECT_EQ(IsolateUserText("abc", 2, 2), "abc");
-    EXPECT_EQ(IsolateUserText("abc", 4, 0), "abc");
-    EXPECT_EQ(IsolateUserText("abc", std::string::npos, 1), "abc");
+    const std::string message = "x\u05D0y"; // x, two bytes of Hebrew alef, y
+    EXPECT_EQ(IsolateUserText(message, 1, 2), "x" FSI "\u05D0" PDI "y");
+    EXPECT_EQ(IsolateUserText(message, 3, 2), message);
+    EXPECT_EQ(IsolateUserText(message, 5, 0), message);
+    EXPECT_EQ(IsolateUserText(message, std::string::npos, 1), message);
 }
 
 #undef FSI

@@ -115,11 +115,9 @@ TEST_P(Errors, ShowTheErrorBoxAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, Errors,
     testing::Values(
-        // The quoted input is shown isolated, between U+2068 and U+2069.
-        ErrorRow{"NotAnInteger", "10", "5", "abc", "20",
-                 "'\u2068abc\u2069' is not a valid integer value."},
-        ErrorRow{"TrailingBlank", "10 ", "5", "60", "20",
-                 "'\u206810 \u2069' is not a valid integer value."},
+        ErrorRow{"NotAnInteger", "10", "5", "abc", "20", "'abc' is not a valid integer value."},
+        ErrorRow{"TrailingBlank", "10 ", "5", "60", "20", "'10 ' is not a valid integer value."},
+        // A direction mark in the input is shown isolated, between U+2068 and U+2069.
         ErrorRow{"RightToLeftOverride", "10", "5", "\u202Eabc", "20",
                  "'\u2068\u202Eabc\u2069' is not a valid integer value."},
         ErrorRow{"NoRealRoot", "1", "-5", "60", "20", std::string(single_rod::kNoRealRoot)},
