@@ -9,6 +9,10 @@ int main() {
         Application->Run();
     } catch (const Exception &e) {
         Application->ShowException(e);
+    } catch (...) {
+        // Handlers' exceptions never get here (the event dispatch shows them): this one
+        // came before the window could be shown, or after it had gone.
+        return ReportFatalError(std::current_exception());
     }
     return 0;
 }

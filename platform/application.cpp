@@ -1,5 +1,8 @@
 #include "platform/application.h"
 
+#include <cstdio>
+#include <new>
+
 #include "platform/backend.h"
 
 TApplication *const Application = new TApplication;
@@ -14,7 +17,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     if (started_)
         return;
-    backend::StartApplication("lightning-rod-calculator");
+    backend::StartApplication("lightning-rod-calculator", &DispatchEvent);
     started_ = true;
     if (!title_.empty())
         backend::SetApplicationTitle(title_);
@@ -46,4 +49,24 @@ void TApplication::Finalize() {
     if (started_)
         backend::StopApplication();
     started_ = false;
+}
+
+int ReportFatalError(std::exception_ptr error) {
+    std::string what = "unknown error";
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        what = "not enough memory";
+    } catch (const std::exception &e) {
+        what = e.what();
+    } catch (...) {
+    }
+    // One line, whatever the message holds.
+    for (char &c : what)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    std::fprintf(stderr, "lightning-rod-calculator: %s\n", what.c_str());
+    std::fflush(stderr);
+    return 1;
 }

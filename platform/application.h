@@ -3,6 +3,7 @@
 // The application object: starts the window system, owns the forms, runs the event loop
 // and shows exceptions to the user.
 
+#include <exception>
 #include <string>
 
 #include "platform/controls.h"
@@ -54,3 +55,8 @@ extern TApplication *const Application;
 
 // The user's number format, read from the locale by Application->Initialize().
 extern TFormatSettings FormatSettings;
+
+// For an exception that the application does not show in its error box and that escaped
+// start-up (no memory, no window): says what it was in one line on stderr and returns the
+// program's exit status, 1.
+int ReportFatalError(std::exception_ptr error);

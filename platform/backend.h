@@ -53,7 +53,8 @@ class FormPeer : public ControlPeer {
     // The icon stored in the program under resourceName, such as "MAINICON".
     virtual void SetIcon(const std::string &resourceName) = 0;
     // The controls Tab visits, in order; for each parent its children come in their
-    // tab order, a container before what it holds.
+    // tab order, a container before what it holds. Ctrl+Tab and Ctrl+Shift+Tab anywhere in
+    // the form show the next and the previous page of its page control.
     virtual void SetTabSequence(const std::vector<ControlPeer *> &sequence) = 0;
     virtual void Show() = 0;
 };
@@ -85,10 +86,12 @@ class EditPeer : public ControlPeer {
     virtual std::string Text() const = 0;
     // Shows the start of the text afterwards, as a native edit box does.
     virtual void SetText(const std::string &text) = 0;
+    // Reached with Tab or Shift+Tab, the box selects its whole text, so that typing
+    // replaces it; a click places the caret.
 };
 
 // A push button that is neither default nor cancel button: Enter or Esc elsewhere never
-// presses it.
+// presses it. A click, and Enter or Space while it has the focus, press it.
 class ButtonPeer : public ControlPeer {
   public:
     virtual void SetCaption(const std::string &caption) = 0;
@@ -124,9 +127,15 @@ std::unique_ptr<EditPeer> NewEditPeer();
 std::unique_ptr<ButtonPeer> NewButtonPeer();
 std::unique_ptr<ImagePeer> NewImagePeer();
 
+// Runs a handler of the program on behalf of the window system: an exception it throws is
+// shown to the user and goes no further. The layer gives its own (DispatchEvent).
+using EventDispatch = void (*)(const std::function<void()> &handler);
+
 // Starts the window system for a program of this name. Where there is no display to
-// show a window on, it says so on stderr and ends the process with status 1.
-void StartApplication(const std::string &programName);
+// show a window on, it says so on stderr and ends the process with status 1. Every event
+// the backend delivers to code of the program from then on runs through dispatch, so
+// that no exception unwinds into the window system and none ends the program.
+void StartApplication(const std::string &programName, EventDispatch dispatch);
 // The text of the program's taskbar button.
 void SetApplicationTitle(const std::string &title);
 // Handles events until mainForm is closed by the user.
@@ -136,9 +145,11 @@ void StopApplication();
 // The decimal separator of the user's regional settings.
 std::string DecimalSeparator();
 
-// A modal box over every window of the program, centred on the screen, with the caption,
-// the text, the error icon or none, and one "OK" button; returns when it is dismissed.
-// The whole text stays readable and the box fits the screen whatever the text's length.
+// A modal box with the caption, the text, the error icon or none, and one "OK" button;
+// returns when it is dismissed. It is owned by the program's active window, else by the
+// main form once the event loop runs, so that it stays above the window it blocks; it is
+// centred on the screen that shows that window. Once it is dismissed the window is active
+// again, with the focus on the control that had it.
 void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type);
 
 } // namespace backend

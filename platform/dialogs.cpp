@@ -25,13 +25,21 @@ void ShowMessage(const std::string &message) {
     ShowModalBox(DialogTitle(), message, TMsgDlgType::mtCustom);
 }
 
-void ShowExceptionBox(const Exception &e) {
+std::string ExceptionBoxText(const Exception &e) {
     std::string text = e.Message;
-    if (const auto *convert = dynamic_cast<const EConvertError *>(&e))
-        if (convert->InputOffset != std::string::npos)
-            text = IsolateUserText(e.Message, convert->InputOffset, convert->Input.size());
+    const auto *convert = dynamic_cast<const EConvertError *>(&e);
+    const std::size_t offset = convert ? convert->InputOffset : std::string::npos;
+    if (offset <= text.size() && convert->Input.size() <= text.size() - offset) {
+        const std::string quoted = AbbreviateText(convert->Input, kQuotedCharacters);
+        text.replace(offset, convert->Input.size(), quoted);
+        text = IsolateUserText(text, offset, quoted.size());
+    }
     // Decided on the message itself: the isolation may end the shown text with a mark.
     if (!e.Message.empty() && static_cast<unsigned char>(e.Message.back()) > '.')
         text += '.';
-    ShowModalBox(DialogTitle(), text, TMsgDlgType::mtError);
+    return text;
+}
+
+void ShowExceptionBox(const Exception &e) {
+    ShowModalBox(DialogTitle(), ExceptionBoxText(e), TMsgDlgType::mtError);
 }

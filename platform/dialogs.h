@@ -11,9 +11,10 @@
 void SetDialogTitle(const std::string &title);
 const std::string &DialogTitle();
 
-// A modal box over every window of the program, centred on the screen, with the given
-// caption, text, icon and a single "OK" button. Returns when the user dismisses it. A text
-// too long for the screen scrolls inside the box, which always fits the screen.
+// A modal box owned by the program's active window (else its main form), centred on the
+// screen that shows it, with the given caption, text, icon and a single "OK" button.
+// Returns when the user dismisses it; the window it blocked then has the keyboard again,
+// with the focus where it was.
 void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type);
 
 // The plain message dialog: the dialog title as caption, no icon.
@@ -21,6 +22,13 @@ void ShowMessage(const std::string &message);
 
 // The error box for an exception: the dialog title as caption, the message with a full
 // stop added when its last character sorts after '.', the error icon and an OK button.
-// User text that the message of an EConvertError quotes is shown isolated
-// (IsolateUserText), so that it cannot reorder the rest of the message.
+// User text that the message of an EConvertError quotes is shown as its first
+// kQuotedCharacters characters at most, then "…", so that a pasted text cannot make the box
+// larger than the screen; and isolated where it could reorder the rest of the message
+// (IsolateUserText).
 void ShowExceptionBox(const Exception &e);
+
+inline constexpr std::size_t kQuotedCharacters = 40;
+
+// The text of the error box for e.
+std::string ExceptionBoxText(const Exception &e);

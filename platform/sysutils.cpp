@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -112,16 +114,82 @@ bool isolateInitiatorAt(std::string_view s) {
     return s.starts_with("\u2066") || s.starts_with("\u2067") || s.starts_with("\u2068");
 }
 
+// The code point of the UTF-8 sequence at the start of s and its length in bytes; a byte
+// that starts no valid sequence is read as U+FFFD on its own.
+std::pair<char32_t, std::size_t> decodeUtf8(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0   ? 3
+                                   : lead >= 0xF0 && lead < 0xF5   ? 4
+                                                                   : 0;
+    if (length == 0 || length > s.size())
+        return {U'\uFFFD', 1};
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return {U'\uFFFD', 1};
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {U'\uFFFD', 1};
+    return {code, length};
+}
+
+struct CodePointRange {
+    char32_t first, last;
+};
+
+constexpr CodePointRange kRightToLeftLetters[] =
+#include "right_to_left_ranges.inc"
+    ;
+
+bool isRightToLeftLetter(char32_t c) {
+    const auto *after = std::upper_bound(std::begin(kRightToLeftLetters),
+                                         std::end(kRightToLeftLetters), c,
+                                         [](char32_t v, const CodePointRange &r) { return v < r.first; });
+    return after != std::begin(kRightToLeftLetters) && c <= std::prev(after)->last;
+}
+
+// The marks and embeddings that set the direction of the text around them: LRM, RLM, ALM,
+// LRE, RLE, PDF, LRO, RLO, LRI, RLI, FSI, PDI.
+bool isDirectionControl(char32_t c) {
+    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// Whether the text could change the order in which the message around it is shown.
+bool canReorder(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, length] = decodeUtf8(text.substr(i));
+        if (isRightToLeftLetter(c) || isDirectionControl(c))
+            return true;
+        i += length;
+    }
+    return false;
+}
+
 } // namespace
+
+std::string AbbreviateText(std::string_view text, std::size_t maxCharacters) {
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < text.size(); ++count) {
+        if (count == maxCharacters)
+            return std::string(text.substr(0, end)) + "…";
+        end += decodeUtf8(text.substr(end)).second;
+    }
+    return std::string(text);
+}
 
 std::string IsolateUserText(std::string_view message, std::size_t offset, std::size_t length) {
     if (offset > message.size() || length > message.size() - offset)
         return std::string(message);
     const std::string_view text = message.substr(offset, length);
-    // Only characters beyond ASCII have a direction of their own or change others'; ASCII
-    // text cannot reorder the message, and it is shown as it stands, without marks that
-    // some renderers (Wine's message box, older Windows) draw as missing glyphs.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+    // Text without a right-to-left letter or a direction control cannot reorder the
+    // message; it is shown exactly as typed, without marks that some renderers (Wine's
+    // message box, older Windows) draw as missing glyphs.
+    if (!canReorder(text))
         return std::string(message);
 
     std::string shown(message.substr(0, offset));

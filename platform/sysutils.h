@@ -61,12 +61,18 @@ std::string InvalidIntegerMessage(std::string_view text);
 EConvertError InvalidIntegerError(std::string_view text);
 
 // The message as a box shows it, with the user's text, the length bytes of UTF-8 at offset,
-// when it holds anything beyond ASCII (ASCII alone cannot reorder the rest) set apart between FIRST STRONG ISOLATE (U+2068) and POP DIRECTIONAL ISOLATE (U+2069):
-// whatever direction marks the user typed then order only that text, never the rest of
-// the message. The isolate holds whatever the text holds: each isolate the text opens
-// and leaves open is closed before the final U+2069, and a U+2069 of the text that closes
-// nothing of its own is left out (it would end the isolate early); the text's embeddings
-// and overrides end with the isolate anyway. A paragraph break in the text ends every
-// isolate, so each of its lines is isolated on its own. Offsets outside the message give
-// the message unchanged.
+// set apart between FIRST STRONG ISOLATE (U+2068) and POP DIRECTIONAL ISOLATE (U+2069) when
+// it could reorder the rest: when it holds a right-to-left letter (bidirectional class R or
+// AL) or a direction control (LRM, RLM, ALM, the embeddings, overrides and isolates). Any
+// other text is shown exactly as typed. Within the isolate, whatever direction marks the
+// user typed order only that text, never the rest of the message. The isolate holds
+// whatever the text holds: each isolate the text opens and leaves open is closed before
+// the final U+2069, and a U+2069 of the text that closes nothing of its own is left out (it
+// would end the isolate early); the text's embeddings and overrides end with the isolate
+// anyway. A paragraph break in the text ends every isolate, so each of its lines is
+// isolated on its own. Offsets outside the message give the message unchanged.
 std::string IsolateUserText(std::string_view message, std::size_t offset, std::size_t length);
+
+// The first maxCharacters characters (code points) of the UTF-8 text followed by "…", or
+// the whole text when it has no more. A sequence is never cut in two.
+std::string AbbreviateText(std::string_view text, std::size_t maxCharacters);

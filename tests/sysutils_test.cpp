@@ -136,12 +136,30 @@ TEST_P(IsolateUserTextIn, TheMessageQuotingIt) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, IsolateUserTextIn,
     testing::Values(
-        // ASCII cannot reorder the message: shown as it stands.
+        // Text without a right-to-left letter or a direction control cannot reorder the
+        // message: shown exactly as typed.
         Isolated{"Plain", "abc", "'abc"}, Isolated{"Empty", "", "'"},
         Isolated{"AsciiControls", "a\x1c\tb", "'a\x1c\tb"},
+        Isolated{"FullWidthDigits", "\uFF11\uFF10", "'\uFF11\uFF10"},
+        Isolated{"Chinese", "滚球半径", "'滚球半径"},
+        Isolated{"AccentedLatin", "ça", "'ça"},
+        Isolated{"ArabicIndicDigits", "\u0661\u0660", "'\u0661\u0660"},
+        Isolated{"HebrewPointAlone", "a\u05B0", "'a\u05B0"},
+        Isolated{"ParagraphSeparatorsAlone", "a\u0085b\x1c", "'a\u0085b\x1c"},
+        Isolated{"InvalidUtf8", "\xC0\xAF\xFF", "'\xC0\xAF\xFF"},
+        // Right-to-left letters of every script, and the direction controls.
+        Isolated{"Hebrew", "\u05D0\u05D1", "'" FSI "\u05D0\u05D1" PDI},
+        Isolated{"ArabicAmongDigits", "12\u0628", "'" FSI "12\u0628" PDI},
+        Isolated{"Syriac", "\u0710", "'" FSI "\u0710" PDI},
+        Isolated{"Thaana", "\u0780", "'" FSI "\u0780" PDI},
+        Isolated{"HebrewPresentationForm", "\uFB1D", "'" FSI "\uFB1D" PDI},
+        Isolated{"ArabicPresentationForm", "\uFEFC", "'" FSI "\uFEFC" PDI},
+        Isolated{"AdlamOutsideTheBasicPlane", "\U0001E900", "'" FSI "\U0001E900" PDI},
+        Isolated{"RightToLeftMark", "1\u200F", "'" FSI "1\u200F" PDI},
+        Isolated{"LeftToRightMark", "\u200E1", "'" FSI "\u200E1" PDI},
+        Isolated{"ArabicLetterMark", "\u061C1", "'" FSI "\u061C1" PDI},
         Isolated{"RightToLeftOverride", "\u202E01cba", "'" FSI "\u202E01cba" PDI},
         Isolated{"UnclosedEmbedding", "\u202Bab", "'" FSI "\u202Bab" PDI},
-        Isolated{"Hebrew", "\u05D0\u05D1", "'" FSI "\u05D0\u05D1" PDI},
         Isolated{"ClosedIsolateKept", "\u2067ab" PDI "c", "'" FSI "\u2067ab" PDI "c" PDI},
         Isolated{"UnclosedIsolatesClosed", "\u2067a\u2066b", "'" FSI "\u2067a\u2066b" PDI PDI PDI},
         Isolated{"StrayPopLeftOut", "a" PDI "\u202Eb", "'" FSI "a\u202Eb" PDI},
@@ -149,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         Isolated{"EachLineIsolated", "\u202Ea\r\nb", "'" FSI "\u202Ea" PDI "\r\n" FSI "b" PDI},
         Isolated{"IsolatesEndWithTheParagraph", "\u2067a\u2029" PDI "b",
                  "'" FSI "\u2067a" PDI PDI "\u2029" FSI "b" PDI},
-        Isolated{"OtherParagraphSeparators", "a\u0085b\x1c",
-                 "'" FSI "a" PDI "\u0085" FSI "b" PDI "\x1c" FSI PDI},
-        Isolated{"LineSeparatorIsNoParagraph", "a\u2028b", "'" FSI "a\u2028b" PDI}),
+        Isolated{"OtherParagraphSeparators", "\u05D0\u0085b\x1c",
+                 "'" FSI "\u05D0" PDI "\u0085" FSI "b" PDI "\x1c" FSI PDI},
+        Isolated{"LineSeparatorIsNoParagraph", "\u05D0\u2028b", "'" FSI "\u05D0\u2028b" PDI}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IsolateUserText, OutsideTheMessageLeavesItUnchanged) {
@@ -164,6 +182,33 @@ TEST(IsolateUserText, OutsideTheMessageLeavesItUnchanged) {
 
 #undef FSI
 #undef PDI
+
+struct Abbreviated {
+    const char *name;
+    std::string text;
+    std::size_t limit;
+    std::string shown;
+};
+
+class AbbreviateTextTo : public testing::TestWithParam<Abbreviated> {};
+
+TEST_P(AbbreviateTextTo, ItsFirstCharacters) {
+    const Abbreviated &row = GetParam();
+    EXPECT_EQ(AbbreviateText(row.text, row.limit), row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AbbreviateTextTo,
+    testing::Values(Abbreviated{"Short", "abc", 40, "abc"}, Abbreviated{"Empty", "", 40, ""},
+                    Abbreviated{"ExactlyTheLimit", std::string(40, 'x'), 40, std::string(40, 'x')},
+                    Abbreviated{"OneOver", std::string(41, 'x'), 40, std::string(40, 'x') + "…"},
+                    Abbreviated{"Huge", std::string(100000, '7'), 3, "777…"},
+                    // Characters, not bytes: never half a character.
+                    Abbreviated{"Chinese", "滚球半径", 2, "滚球…"},
+                    Abbreviated{"FullWidth", "\uFF11\uFF10\uFF10", 2, "\uFF11\uFF10…"},
+                    Abbreviated{"OutsideTheBasicPlane", "\U00020000\U00020001", 1, "\U00020000…"},
+                    Abbreviated{"InvalidBytesCountOneEach", "\xFF\xFE" "ab", 2, "\xFF\xFE…"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Exception, EConvertErrorIsAnExceptionWithItsMessage) {
     try {

@@ -3,17 +3,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -21,6 +18,7 @@
 
 #include "platform/backend.h"
 #include "platform/qt/program_font.h"
+#include "platform/qt/qt_peers.h"
 
 namespace {
 
@@ -107,52 +105,31 @@ class StartupMessages {
     bool released_ = false;
 };
 
-// A box Qt has laid out larger than the screen's available area (a long text makes it as
-// tall as the text) shows its text in a scrolling view in the label's place instead, so
-// that the whole box, caption and OK button included, lies on the screen and every line
-// of the text can still be read. The view is at most the label's size and leaves the box
-// within three quarters of the area, room for any window frame. A box that fits is left
-// exactly as Qt laid it out.
-void fitTextToScreen(QMessageBox &box, const QRect &available) {
-    const QSize frame = box.frameGeometry().size();
-    if (frame.width() <= available.width() && frame.height() <= available.height())
-        return;
-    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    auto *grid = qobject_cast<QGridLayout *>(box.layout());
-    if (!label || !grid)
-        return;
+// The QApplication, whose event delivery runs through the layer's dispatch: an exception
+// that a handler of the program throws is shown to the user and never unwinds into Qt.
+class Application final : public QApplication {
+  public:
+    Application(int &argc, char **argv, backend::EventDispatch dispatch)
+        : QApplication(argc, argv), dispatch_(dispatch) {}
 
-    auto *view = new QPlainTextEdit(&box);
-    view->setObjectName(QStringLiteral("lrc_msgbox_scrolling_text"));
-    view->setPlainText(box.text());
-    view->setReadOnly(true);
-    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // as Qt wraps the label
-    view->setFrameShape(QFrame::NoFrame);
-    view->setFont(label->font());
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    view->setPalette(palette);
-    // Reached with Tab for reading by keyboard; Enter and Escape still go to the box.
-    view->setFocusPolicy(Qt::TabFocus);
+    bool notify(QObject *receiver, QEvent *event) override {
+        bool result = false;
+        dispatch_([&] { result = QApplication::notify(receiver, event); });
+        return result;
+    }
 
-    const QSize limit = available.size() * 3 / 4;
-    const int minimum = 3 * view->fontMetrics().lineSpacing();
-    view->setFixedSize(
-        std::max(minimum, std::min(label->width(), limit.width() - (box.width() - label->width()))),
-        std::max(minimum,
-                 std::min(label->height(), limit.height() - (box.height() - label->height()))));
-    delete grid->replaceWidget(label, view); // the label's old place in the layout
-    label->hide();
-    view->show(); // at once, not when the layout gets round to it, so the box sizes to it
-    // The box sizes itself to its layout on its next layout request; have that now.
-    QCoreApplication::sendPostedEvents(&box, QEvent::LayoutRequest);
-}
+  private:
+    backend::EventDispatch dispatch_;
+};
+
+// The main form once the event loop runs: the owner of a box when no window is active.
+QPointer<QWidget> mainForm;
 
 } // namespace
 
 namespace backend {
 
-void StartApplication(const std::string &programName) {
+void StartApplication(const std::string &programName, EventDispatch dispatch) {
     if (application)
         return;
     // The program takes no arguments: Qt sees only its name, so no command-line option
@@ -164,7 +141,7 @@ void StartApplication(const std::string &programName) {
     argv[0] = name.data();
     {
         StartupMessages startup;
-        application = new QApplication(argc, argv);
+        application = new Application(argc, argv, dispatch);
     }
     QApplication::setApplicationName(QString::fromStdString(programName));
     // The desktop entry's name, which is also the window's app id under Wayland.
@@ -180,10 +157,12 @@ void SetApplicationTitle(const std::string &title) {
         QApplication::setApplicationDisplayName(QString::fromStdString(title));
 }
 
-void RunEventLoop(FormPeer &) {
+void RunEventLoop(FormPeer &form) {
     // The main form is the only window; Qt leaves the loop when the last one closes.
+    mainForm = qt_backend::widgetOf(form);
     if (application)
         QApplication::exec();
+    mainForm = nullptr;
 }
 
 void StopApplication() {
@@ -196,9 +175,15 @@ std::string DecimalSeparator() {
 }
 
 void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
+    // A child of the window it blocks, so that the window manager or compositor keeps it
+    // above that window and gives the window back the keyboard when it closes.
+    QWidget *owner = QApplication::activeWindow();
+    if (!owner)
+        owner = mainForm;
     const QMessageBox::Icon icon =
         type == TMsgDlgType::mtError ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text));
+    QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     // Our own button, so its text is "OK" whatever translations are installed.
     QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -206,17 +191,21 @@ void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType ty
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
 
-    // Shown first so that its final size is known, then centred on the screen rather than
-    // on the window that happens to be active.
+    // Shown first so that its final size is known, then centred on the screen that shows
+    // the window rather than on the window itself.
     box.show();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        fitTextToScreen(box, available);
+    if (QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
         QRect frame = box.frameGeometry();
-        frame.moveCenter(available.center());
+        frame.moveCenter(screen->availableGeometry().center());
         box.move(frame.topLeft());
     }
     box.exec();
+    // Window managers give the keyboard back to the window the box belonged to, but not
+    // every desktop has one: ask for it ourselves, so that Tab and typing reach the window.
+    // (A Wayland compositor does so itself, and refuses the request.)
+    if (owner && owner->isVisible() &&
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        owner->activateWindow();
 }
 
 } // namespace backend

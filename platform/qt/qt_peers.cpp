@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -212,7 +213,21 @@ class EditPeer : public Peer<backend::EditPeer, QLineEdit> {
     }
 };
 
-class ButtonPeer : public Peer<backend::ButtonPeer, QPushButton> {
+// Pressed by Enter while it has the focus, as by Space, like a native push button; Qt
+// leaves Enter to the default button of a dialog, which this window is not.
+class PushButton : public QPushButton {
+  protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+class ButtonPeer : public Peer<backend::ButtonPeer, PushButton> {
   public:
     ButtonPeer() {
         typed()->setAutoDefault(false);

@@ -1,5 +1,8 @@
 #include "platform/win32/form.h"
 
+// After windows.h, which it needs.
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace win32 {
@@ -16,6 +19,12 @@ AdjustForDpiFn adjustForDpi() {
 
 bool focusable(HWND window) {
     return IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
+bool hasClass(HWND window, const wchar_t *className) {
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    return lstrcmpiW(name, className) == 0;
 }
 
 } // namespace
@@ -135,17 +144,29 @@ void FormPeer::FocusFirst() {
         SetFocus(*first);
 }
 
-bool FormPeer::HandleTabKey(const MSG &message) {
-    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
-        return false;
-    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+bool FormPeer::HandleKeyboard(const MSG &message) {
+    if (message.message != WM_KEYDOWN || GetKeyState(VK_MENU) < 0)
         return false;
     if (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd))
         return false;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    switch (message.wParam) {
+    case VK_TAB:
+        // As the dialog manager does once the keyboard is in use: from now on the focused
+        // control shows that it has the focus, whatever Windows' setting for hiding it.
+        SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        return control ? SwitchPage(shift) : MoveFocus(shift);
+    case VK_RETURN:
+        return !control && PressFocusedButton();
+    default:
+        return false;
+    }
+}
+
+bool FormPeer::MoveFocus(bool backwards) {
     if (sequence_.empty())
         return false;
-
-    const bool backwards = GetKeyState(VK_SHIFT) < 0;
     const auto count = static_cast<std::ptrdiff_t>(sequence_.size());
     HWND focus = GetFocus();
     std::ptrdiff_t current = -1;
@@ -169,6 +190,56 @@ bool FormPeer::HandleTabKey(const MSG &message) {
             SendMessageW(next, EM_SETSEL, 0, -1);
         break;
     }
+    return true;
+}
+
+bool FormPeer::SwitchPage(bool backwards) {
+    // The page control that holds the focus, else the form's first one.
+    HWND tabs = nullptr;
+    for (HWND window = GetFocus(); window && window != Handle() && !tabs;
+         window = GetParent(window)) {
+        if (hasClass(window, WC_TABCONTROLW))
+            tabs = window;
+    }
+    if (!tabs) {
+        EnumChildWindows(
+            Handle(),
+            [](HWND child, LPARAM found) -> BOOL {
+                if (!hasClass(child, WC_TABCONTROLW) || !IsWindowVisible(child))
+                    return TRUE;
+                *reinterpret_cast<HWND *>(found) = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&tabs));
+    }
+    if (!tabs)
+        return false;
+    const auto count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    if (count < 2)
+        return true;
+    const auto current = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+    const int next = ((current + (backwards ? -1 : 1)) % count + count) % count;
+    // Told as a click on the tab tells it, so the page control shows the page it selects.
+    NMHDR header{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), TCN_SELCHANGING};
+    if (SendMessageW(GetParent(tabs), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)))
+        return true;
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(next), 0);
+    header.code = TCN_SELCHANGE;
+    SendMessageW(GetParent(tabs), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    return true;
+}
+
+bool FormPeer::PressFocusedButton() {
+    HWND focus = GetFocus();
+    if (!focus || !IsChild(Handle(), focus) || !hasClass(focus, WC_BUTTONW))
+        return false;
+    const auto type = GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
+    if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW)
+        return false;
+    // What the dialog manager sends for Enter on a focused push button; it does not know
+    // an owner-drawn button as one.
+    SendMessageW(Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(focus));
     return true;
 }
 

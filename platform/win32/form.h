@@ -6,8 +6,9 @@
 
 namespace win32 {
 
-// A top-level window. Tab and Shift+Tab follow the sequence the layer gives; Enter and
-// Esc, which the dialog manager turns into IDOK and IDCANCEL, do nothing.
+// A top-level window. Tab and Shift+Tab follow the sequence the layer gives; Enter on a
+// push button presses it; elsewhere Enter and Esc, which the dialog manager turns into
+// IDOK and IDCANCEL, do nothing.
 class FormPeer final : public WindowPeer<backend::FormPeer> {
   public:
     FormPeer();
@@ -27,8 +28,11 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
 
     // Closing the main form ends the event loop.
     void SetMain(bool main) { main_ = main; }
-    // Moves the focus along the tab sequence for a Tab key press; false for other input.
-    bool HandleTabKey(const MSG &message);
+    // The keys the dialog manager would get wrong for this form, before it sees them: Tab
+    // and Shift+Tab follow the tab sequence and show focus cues from then on; Ctrl+Tab and
+    // Ctrl+Shift+Tab switch pages; Enter presses the button that has the focus. False for
+    // other input.
+    bool HandleKeyboard(const MSG &message);
 
   protected:
     void ApplyBounds() override;
@@ -39,6 +43,9 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
     SIZE FrameSize(UINT dpi) const;
     void ApplyIcon();
     void FocusFirst();
+    bool MoveFocus(bool backwards);
+    bool SwitchPage(bool backwards);
+    bool PressFocusedButton();
 
     TColor color_ = clBtnFace;
     std::wstring icon_;

@@ -25,6 +25,11 @@ std::exception_ptr &keptException() {
     return exception;
 }
 
+backend::EventDispatch &eventDispatch() {
+    static backend::EventDispatch dispatch = nullptr;
+    return dispatch;
+}
+
 using FontKey = std::tuple<std::string, int, unsigned, UINT>;
 std::map<FontKey, HFONT> &fonts() {
     static std::map<FontKey, HFONT> cache;
@@ -142,9 +147,21 @@ void KeepException(std::exception_ptr exception) {
         keptException() = std::move(exception);
 }
 
-void RethrowKeptException() {
-    if (auto exception = std::exchange(keptException(), nullptr))
-        std::rethrow_exception(exception);
+void SetEventDispatch(backend::EventDispatch dispatch) {
+    eventDispatch() = dispatch;
+}
+
+void DispatchKeptException() {
+    auto exception = std::exchange(keptException(), nullptr);
+    if (!exception)
+        return;
+    if (eventDispatch())
+        eventDispatch()([&] { std::rethrow_exception(exception); });
+}
+
+HWND &MainFormHandle() {
+    static HWND handle = nullptr;
+    return handle;
 }
 
 HWND ParkingWindow() {

@@ -52,14 +52,15 @@ void SetUserInterfaceFamily(std::wstring family);
 // Windows' accessibility services are missing.
 void SetAccessibleNameOf(HWND window, const std::wstring &name);
 
-// Makes the next message box this thread shows fit the screen, whatever the length of
-// its text; an empty text stops watching.
-void FitNextBoxToScreen(const std::wstring &text);
-
-// An exception thrown by an event handler, carried past the window procedure (which must
-// not unwind through Windows) and thrown again by the event loop.
+// An exception thrown by an event handler is carried past the window procedure (which
+// must not unwind through Windows) and handed to the layer's dispatch by the event loop,
+// which shows it and goes on.
+void SetEventDispatch(backend::EventDispatch dispatch);
 void KeepException(std::exception_ptr exception);
-void RethrowKeptException();
+void DispatchKeptException();
+
+// The main form's window while the event loop runs, else null.
+HWND &MainFormHandle();
 
 class Window {
   public:
