@@ -250,6 +250,19 @@ TEST_F(Calculate, EnterAndEscapeInAnInputBoxDoNotPressTheButton) {
     EXPECT_TRUE(watch.seen().empty());
 }
 
+TEST_F(Calculate, EnterOrSpaceOnTheFocusedButtonPressesIt) {
+    form->Show();
+    QApplication::setActiveWindow(QtWidget(*form));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QtWidget(*form->Button1)->setFocus();
+        DialogWatch watch; // the start-up texts bring up a message box
+        QTest::keyClick(QtWidget(*form->Button1), key);
+        QTest::qWait(50);
+        ASSERT_EQ(watch.seen().size(), 1u) << QTest::toString(key);
+        EXPECT_EQ(watch.seen().front().text, "保护半径不能为空，或为0 ！");
+    }
+}
+
 TEST_F(Calculate, AnyExceptionFromAHandlerIsShownNotSwallowed) {
     form->Button1->OnClick = [](TObject *) { throw std::runtime_error("disk on fire"); };
     const std::vector<SeenDialog> seen = click();

@@ -2,8 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 DialogWatch::DialogWatch() {
@@ -24,6 +22,7 @@ void DialogWatch::check() {
     seen.title = modal->windowTitle().toStdString();
     seen.modality = modal->windowModality();
     seen.frame = modal->frameGeometry();
+    seen.owner = modal->parentWidget();
     auto *box = qobject_cast<QMessageBox *>(modal);
     if (!box) {
         seen.isMessageBox = false;
@@ -35,13 +34,6 @@ void DialogWatch::check() {
     seen.icon = box->icon();
     for (QAbstractButton *button : box->buttons())
         seen.buttons << button->text();
-    if (auto *view = box->findChild<QPlainTextEdit *>(); view && view->isVisible()) {
-        seen.readableText = view->toPlainText().toStdString();
-        seen.textScrolls = true;
-    } else if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-               label && label->isVisible()) {
-        seen.readableText = label->text().toStdString();
-    }
     if (!box->buttons().isEmpty()) {
         QAbstractButton *ok = box->buttons().first();
         if (ok->isVisible())

@@ -20,11 +20,8 @@ struct SeenDialog {
     Qt::WindowModality modality = Qt::NonModal;
     QRect frame;
     bool isMessageBox = true;
-    // The text as the box lets it be read: from its label, or from the scrolling view that
-    // takes the label's place when the text is too long for the screen.
-    std::string readableText;
-    bool textScrolls = false;
-    QRect okButton; // on the screen
+    QWidget *owner = nullptr; // the window the box belongs to
+    QRect okButton;           // on the screen
 };
 
 class DialogWatch {

@@ -1,20 +1,25 @@
-// The program's message and error boxes fit the screen whatever their text, and a text
-// too long for the screen can still be read whole.
+// The program's boxes: small and readable whatever the user pasted, owned by the window
+// they block, which has the keyboard back once they close; exceptions from any handler
+// shown in the error box; and what is left when one escapes before the window exists.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTest>
-#include <QTimer>
+#include <QWidget>
 
 #include "dialog_watch.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/qt/qt_access.h"
+#include "ui/main_form.h"
 
 namespace {
 
@@ -25,65 +30,110 @@ std::string repeated(const std::string &piece, std::size_t times) {
     return text;
 }
 
-struct BoxRow {
+struct LongInput {
     const char *name;
-    std::string text;
-    bool scrolls; // a box that fits shows its text as Qt lays it out, unchanged
+    std::string input;
+    std::string quoted; // what the box shows between the apostrophes
 };
 
-class MessageBoxes : public testing::TestWithParam<BoxRow> {};
+class ErrorBoxes : public testing::TestWithParam<LongInput> {};
 
-TEST_P(MessageBoxes, FitTheScreenWithTheirWholeTextReadable) {
-    const BoxRow &row = GetParam();
+TEST_P(ErrorBoxes, QuoteAtMostFortyCharactersAndStaySmall) {
+    const LongInput &row = GetParam();
     DialogWatch watch;
-    ShowModalBox("避雷针计算", row.text, TMsgDlgType::mtError);
+    ShowExceptionBox(InvalidIntegerError(row.input));
 
     ASSERT_EQ(watch.seen().size(), 1u);
     const SeenDialog &box = watch.seen().front();
+    EXPECT_EQ(box.text, "'" + row.quoted + "' is not a valid integer value.");
+    EXPECT_LE(box.frame.width(), 720);
+    EXPECT_LE(box.frame.height(), 260);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(box.frame)) << box.frame.width() << "x" << box.frame.height()
                                             << " at " << box.frame.x() << "," << box.frame.y();
     EXPECT_LE((box.frame.center() - screen.center()).manhattanLength(), 2);
-    EXPECT_EQ(box.buttons, QStringList{"OK"});
-    EXPECT_FALSE(box.okButton.isEmpty()) << "the OK button is shown";
-    EXPECT_TRUE(box.frame.contains(box.okButton));
-    EXPECT_EQ(box.text, row.text) << "the message itself is unchanged";
-    EXPECT_EQ(box.readableText, row.text);
-    EXPECT_EQ(box.textScrolls, row.scrolls);
+    EXPECT_TRUE(box.frame.contains(box.okButton)) << "the OK button is shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, MessageBoxes,
-    testing::Values(BoxRow{"Short", "保护半径不能为空，或为0 ！", false},
-                    BoxRow{"LongButFitting", repeated("word ", 400), false},
-                    BoxRow{"HundredKilobytesOfWords", repeated("word ", 20480), true},
-                    BoxRow{"HundredKilobytesWithoutASpace", repeated("x", 102400), true},
-                    BoxRow{"ManyLines", repeated("line\n", 2000), true},
-                    BoxRow{"OneWideLineOfWords", "'" + repeated("word ", 6000) + "'", true}),
+    Inputs, ErrorBoxes,
+    testing::Values(
+        LongInput{"FullWidthDigitsAsTyped", "\uFF11\uFF10", "\uFF11\uFF10"},
+        LongInput{"FortyLettersWhole", std::string(40, 'W'), std::string(40, 'W')},
+        LongInput{"HundredKilobytesOfWords", repeated("word ", 20480), repeated("word ", 8) + "…"},
+        LongInput{"HundredKilobytesWithoutASpace", std::string(102400, 'x'),
+                  std::string(40, 'x') + "…"},
+        LongInput{"FullWidthLetters", repeated("\uFF37", 1000), repeated("\uFF37", 40) + "…"},
+        LongInput{"Chinese", repeated("滚", 50000), repeated("滚", 40) + "…"},
+        // Isolated, ellipsis and all, so the rest of the message keeps its order.
+        LongInput{"Hebrew", repeated("\u05D0", 1000), "\u2068" + repeated("\u05D0", 40) + "…\u2069"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MessageBoxes, TheScrollingTextIsReadByKeyboardAndEnterStillPressesOK) {
-    bool reached = false, scrolled = false, closedByEnter = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        QApplication::setActiveWindow(box);
-        if (auto *view = box->findChild<QPlainTextEdit *>()) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            reached = QApplication::focusWidget() == view;
-            const int before = view->verticalScrollBar()->value();
-            QTest::keyClick(view, Qt::Key_PageDown);
-            scrolled = view->verticalScrollBar()->value() > before;
-            QTest::keyClick(view, Qt::Key_Return);
-            closedByEnter = !box->isVisible();
-        }
-        box->close(); // whatever happened, the test goes on
-    });
-    ShowModalBox("避雷针计算", repeated("word ", 20480), TMsgDlgType::mtError);
-    EXPECT_TRUE(reached) << "Tab from OK reaches the text";
-    EXPECT_TRUE(scrolled) << "Page Down scrolls the text";
-    EXPECT_TRUE(closedByEnter) << "Enter in the text presses OK";
+TEST(MessageBoxes, BelongToTheActiveWindowWhichHasTheKeyboardBackAfterwards) {
+    auto form = std::make_unique<TForm1>(nullptr);
+    form->Show();
+    QWidget *window = QtWidget(*form);
+    QApplication::setActiveWindow(window);
+    QtWidget(*form->Edit3)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), QtWidget(*form->Edit3));
+
+    DialogWatch watch;
+    ShowMessage("保护半径不能为空，或为0 ！");
+    ASSERT_EQ(watch.seen().size(), 1u);
+    EXPECT_EQ(watch.seen().front().owner, window) << "a child of the window, kept above it";
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_LE((watch.seen().front().frame.center() - screen.center()).manhattanLength(), 2)
+        << "centred on the window's screen";
+
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    EXPECT_EQ(QApplication::focusWidget(), QtWidget(*form->Edit3)) << "the focus where it was";
 }
+
+// A widget whose handler fails as any code can.
+class Throwing : public QWidget {
+  protected:
+    void mousePressEvent(QMouseEvent *) override { throw std::runtime_error("disk on fire"); }
+};
+
+TEST(EventDispatch, AnExceptionFromAnyHandlerIsShownAndTheProgramGoesOn) {
+    Throwing widget;
+    widget.resize(50, 50);
+    widget.show();
+    for (int click = 0; click < 2; ++click) {
+        DialogWatch watch;
+        QTest::mouseClick(&widget, Qt::LeftButton);
+        ASSERT_EQ(watch.seen().size(), 1u) << "click " << click;
+        EXPECT_EQ(watch.seen().front().text, "disk on fire.");
+        EXPECT_EQ(watch.seen().front().icon, QMessageBox::Critical);
+    }
+}
+
+struct Fatal {
+    const char *name;
+    std::exception_ptr error;
+    std::string line;
+};
+
+class FatalErrors : public testing::TestWithParam<Fatal> {};
+
+TEST_P(FatalErrors, SayWhatInOneLineAndGiveStatusOne) {
+    testing::internal::CaptureStderr();
+    const int status = ReportFatalError(GetParam().error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lightning-rod-calculator: " + GetParam().line + "\n");
+    EXPECT_EQ(status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FatalErrors,
+    testing::Values(
+        Fatal{"NoMemory", std::make_exception_ptr(std::bad_alloc()), "not enough memory"},
+        Fatal{"NoWindow", std::make_exception_ptr(std::runtime_error("cannot create a window")),
+              "cannot create a window"},
+        Fatal{"LinesJoined", std::make_exception_ptr(std::runtime_error("one\ntwo\r\n")),
+              "one two  "},
+        Fatal{"NotAStandardException", std::make_exception_ptr(42), "unknown error"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

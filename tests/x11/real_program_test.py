@@ -164,6 +164,22 @@ def dismiss(box):
     wait_for(lambda: box not in visible_windows("^" + TITLE + "$"), "the box to close")
 
 
+def owner_of(box):
+    out = run("xprop", "-id", box, "WM_TRANSIENT_FOR")
+    return int(out.rsplit("#", 1)[1], 16) if "#" in out else None
+
+
+def keyboard_is_back(window, origin, what):
+    """After a box closes, the window has the keyboard with the focus where it was, on the
+    button: Tab reaches the building height and selects its text, and typing replaces it."""
+    focus = run("xdotool", "getwindowfocus").strip()
+    check(focus == window, f"the window has the keyboard after {what} (X focus on {focus})")
+    run("xdotool", "key", "--clearmodifiers", "Tab")
+    run("xdotool", "type", "7")
+    got = read_text(origin, EDITS[3])
+    check(got == "7", f"after {what}, Tab and typing replace the building height (got {got!r})")
+
+
 def red_pixels(path, geometry_of_box):
     """How many strongly red pixels the box shows: the error icon has many, text none."""
     bx, by, bw, bh = geometry_of_box
@@ -289,8 +305,23 @@ def window_and_calculation():
           f"message box centred on the screen (centre {bx + bw // 2},{by + bh // 2})")
     shot = screenshot("message.png")
     check(red_pixels(shot, (bx, by, bw, bh)) == 0, "the message box shows no error icon")
+    if not WINE:
+        # Wine without a window manager does not say which window owns a box.
+        check(owner_of(box) == int(window), "the message box belongs to the window")
     dismiss(box)
+    keyboard_is_back(window, origin, "the message box")
     check(read_text(origin, EDIT5) == "0", "outputs unchanged after the message")
+
+    # Enter and Space on the focused button press it, as a click does. The focus is on the
+    # building height: Shift+Tab goes back to the button.
+    for key in ("Return", "space"):
+        click(origin, EDITS[3])
+        run("xdotool", "key", "--clearmodifiers", "shift+Tab")
+        run("xdotool", "key", "--clearmodifiers", key)
+        box = other_window(window, f"the message box after {key} on the button")
+        check(True, f"{key} on the focused button presses it")
+        dismiss(box)
+        keyboard_is_back(window, origin, f"the box that {key} brought up")
 
     # Enter and Esc in an input box press nothing: the button is neither the default
     # nor the cancel button, so no message box comes, and the window stays open.
@@ -338,17 +369,32 @@ def window_and_calculation():
     check(read_text(origin, EDITS[0]) == "10" and read_text(origin, EDIT6) == AREA,
           "back on the first page, the texts are as they were")
 
-    # 100 KB of words pasted into an input: the error box that quotes them fits the
-    # screen, and its OK button answers Enter.
-    paste_text(origin, EDITS[0], b"word " * 20480)
-    click(origin, BUTTON, 70, 16)
-    box = other_window(window, "the error box for a huge paste")
+    # Ctrl+Tab and Ctrl+Shift+Tab switch pages from an input box.
+    click(origin, EDITS[1])
+    run("xdotool", "key", "--clearmodifiers", "ctrl+Tab")
     time.sleep(0.5)
-    frame = geometry(box)
-    check(inside_screen(frame), f"the error box lies inside the {SCREEN[0]}x{SCREEN[1]} screen "
-          f"(got {frame[2]}x{frame[3]} at {frame[0]},{frame[1]})")
-    screenshot("huge-error.png")
-    dismiss(box)
+    shot = screenshot("ctrl-tab.png")
+    check(pixel(shot, ex, ey) != (255, 255, 255), "Ctrl+Tab shows the second page")
+    run("xdotool", "key", "--clearmodifiers", "ctrl+shift+Tab")
+    time.sleep(0.5)
+    shot = screenshot("ctrl-shift-tab.png")
+    check(pixel(shot, ex, ey) == (255, 255, 255), "Ctrl+Shift+Tab shows the first page again")
+
+    # Pasted text that is no number: the error box quotes at most its first 40 characters,
+    # so the box stays small, whatever was pasted: full-width digits from a Chinese input
+    # method (quoted as typed, which the screenshot shows), and 100 KB of words. Its OK
+    # answers Enter.
+    for name, data in [("full-width", "１０".encode()), ("huge", b"word " * 20480)]:
+        paste_text(origin, EDITS[0], data)
+        click(origin, BUTTON, 70, 16)
+        box = other_window(window, f"the error box for the {name} paste")
+        time.sleep(0.5)
+        frame = geometry(box)
+        check(inside_screen(frame) and frame[2] <= 720 and frame[3] <= 260,
+              f"the {name} paste's error box is small, on the screen "
+              f"(got {frame[2]}x{frame[3]} at {frame[0]},{frame[1]})")
+        screenshot(f"{name}-error.png")
+        dismiss(box)
     replace_text(origin, EDITS[0], "10")
 
     # Text that is no number: the error box, with its icon; the results stay.
