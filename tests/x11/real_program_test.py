@@ -2,8 +2,9 @@
 """Drives the real program in a real X server as a user would: the window as the X server
 sees it, one calculation typed, pasted and clicked, the results read back through the
 clipboard and the sketch's pixels, the message box and the error boxes dismissed with Enter
-(one for a huge paste, which still fits the screen), the pages, the tab order, and a clean
-exit when the window is closed. Then, for the Linux program, the faults a session can meet:
+(small ones for a full-width and a huge paste), the window with the keyboard again after
+each box, Enter and Space on the focused button, the pages by mouse and by Ctrl+Tab, the
+tab order, and a clean exit when the window is closed. Then, for the Linux program, the faults a session can meet:
 the X server going away under the running program (status 1, no crash) and no display at
 all (one clear line, status 1).
 
@@ -374,11 +375,12 @@ def window_and_calculation():
     run("xdotool", "key", "--clearmodifiers", "ctrl+Tab")
     time.sleep(0.5)
     shot = screenshot("ctrl-tab.png")
-    check(pixel(shot, ex, ey) != (255, 255, 255), "Ctrl+Tab shows the second page")
+    sketch = (ix + S(5), iy + S(5))
+    check(pixel(shot, *sketch) != (255, 255, 255), "Ctrl+Tab shows the second page")
     run("xdotool", "key", "--clearmodifiers", "ctrl+shift+Tab")
     time.sleep(0.5)
     shot = screenshot("ctrl-shift-tab.png")
-    check(pixel(shot, ex, ey) == (255, 255, 255), "Ctrl+Shift+Tab shows the first page again")
+    check(pixel(shot, *sketch) == (255, 255, 255), "Ctrl+Shift+Tab shows the first page again")
 
     # Pasted text that is no number: the error box quotes at most its first 40 characters,
     # so the box stays small, whatever was pasted: full-width digits from a Chinese input
