@@ -90,6 +90,27 @@ TEST(MessageBoxes, BelongToTheActiveWindowWhichHasTheKeyboardBackAfterwards) {
     EXPECT_EQ(QApplication::focusWidget(), QtWidget(*form->Edit3)) << "the focus where it was";
 }
 
+// Run with two screens side by side (two_screens.json), the window on the second.
+TEST(TwoScreens, ABoxIsCentredOnTheScreenThatShowsTheWindow) {
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    auto form = std::make_unique<TForm1>(nullptr);
+    QWidget *window = QtWidget(*form);
+    window->setScreen(screens[1]);
+    window->move(screens[1]->geometry().topLeft() + QPoint(40, 30));
+    form->Show();
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(window->screen(), screens[1]);
+
+    DialogWatch watch;
+    ShowMessage("对不起！保护半径过大！！");
+    ASSERT_EQ(watch.seen().size(), 1u);
+    const QRect second = screens[1]->availableGeometry();
+    EXPECT_LE((watch.seen().front().frame.center() - second.center()).manhattanLength(), 2)
+        << "centre " << watch.seen().front().frame.center().x() << ","
+        << watch.seen().front().frame.center().y();
+}
+
 // A widget whose handler fails as any code can.
 class Throwing : public QWidget {
   protected:
