@@ -10,6 +10,8 @@
 #include <string>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -111,20 +113,27 @@ TEST(TwoScreens, ABoxIsCentredOnTheScreenThatShowsTheWindow) {
         << watch.seen().front().frame.center().y();
 }
 
-// A widget whose handler fails as any code can.
-class Throwing : public QWidget {
+// An object whose event handler fails as any code can. (Events without heap-allocated
+// parts: an exception unwinding through Qt's own frames skips their destructors.)
+class Throwing : public QObject {
+  public:
+    static constexpr QEvent::Type kFailing = QEvent::User;
+
   protected:
-    void mousePressEvent(QMouseEvent *) override { throw std::runtime_error("disk on fire"); }
+    bool event(QEvent *event) override {
+        if (event->type() == kFailing)
+            throw std::runtime_error("disk on fire");
+        return QObject::event(event);
+    }
 };
 
 TEST(EventDispatch, AnExceptionFromAnyHandlerIsShownAndTheProgramGoesOn) {
-    Throwing widget;
-    widget.resize(50, 50);
-    widget.show();
-    for (int click = 0; click < 2; ++click) {
+    Throwing object;
+    for (int delivery = 0; delivery < 2; ++delivery) {
         DialogWatch watch;
-        QTest::mouseClick(&widget, Qt::LeftButton);
-        ASSERT_EQ(watch.seen().size(), 1u) << "click " << click;
+        QEvent event(Throwing::kFailing);
+        QCoreApplication::sendEvent(&object, &event);
+        ASSERT_EQ(watch.seen().size(), 1u) << "delivery " << delivery;
         EXPECT_EQ(watch.seen().front().text, "disk on fire.");
         EXPECT_EQ(watch.seen().front().icon, QMessageBox::Critical);
     }
