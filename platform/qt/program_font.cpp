@@ -21,7 +21,13 @@ void LoadProgramFont() {
                               loaded ? family : QStringLiteral("Sans Serif"));
     if (!loaded)
         return;
-    QFont font = QApplication::font();
-    font.setFamilies({family});
-    QApplication::setFont(font);
+    QApplication::setFont(ProgramFont());
+}
+
+QFont ProgramFont() {
+    // At Qt's own default size (9 points at 96 dpi), not the desktop's: a theme's font
+    // would change the message boxes' layout from one desktop to the next.
+    QFont font(QFont::substitute(QStringLiteral("MS Sans Serif")));
+    font.setPixelSize(12);
+    return font;
 }

@@ -8,3 +8,8 @@
 // the application's default font (message boxes). Characters it lacks, such as ones a user
 // types, fall back to the system's fonts. Call once the QApplication exists.
 void LoadProgramFont();
+
+// The font of the message boxes: the program's own at a fixed size. Set on each box, since
+// a desktop's theme may change the application's font after start-up.
+class QFont;
+QFont ProgramFont();

@@ -1,21 +1,65 @@
 #include "platform/qt/qt_access.h"
 
-#include <QApplication>
 #include <QPalette>
 
-QColor ColorToQColor(TColor color) {
-    if (color & 0x80000000u) {
-        const QPalette palette = QApplication::palette();
-        switch (color) {
-        case clWindowText:
-            return palette.color(QPalette::WindowText);
-        case clBtnFace:
-            return palette.color(QPalette::Button);
-        default:
-            return palette.color(QPalette::Window);
-        }
+namespace {
+
+// The system colours the layout names (clBtnFace, clWindowText …: the low byte is the
+// index of Windows' GetSysColor), with the values a classic light Windows gives them. The
+// layout's own colours (maroon and green captions, blue results, a lime caption) were
+// chosen against these, so they stay, whatever the desktop's theme: on a dark theme its
+// dark window and field colours would leave those captions unreadable.
+QColor systemColor(unsigned index) {
+    switch (index) {
+    case 5: // COLOR_WINDOW
+    case 14: // COLOR_HIGHLIGHTTEXT
+    case 20: // COLOR_BTNHIGHLIGHT
+        return QColor(255, 255, 255);
+    case 13: // COLOR_HIGHLIGHT
+        return QColor(0, 120, 215);
+    case 15: // COLOR_BTNFACE
+        return QColor(240, 240, 240);
+    case 16: // COLOR_BTNSHADOW
+        return QColor(160, 160, 160);
+    case 17: // COLOR_GRAYTEXT
+        return QColor(109, 109, 109);
+    case 21: // COLOR_3DDKSHADOW
+        return QColor(105, 105, 105);
+    case 22: // COLOR_3DLIGHT
+        return QColor(227, 227, 227);
+    case 24: // COLOR_INFOBK
+        return QColor(255, 255, 225);
+    case 26: // COLOR_HOTLIGHT
+        return QColor(0, 102, 204);
+    default: // the texts: COLOR_WINDOWTEXT, COLOR_BTNTEXT, COLOR_INFOTEXT …
+        return QColor(0, 0, 0);
     }
+}
+
+} // namespace
+
+QColor ColorToQColor(TColor color) {
+    if (color & 0x80000000u)
+        return systemColor(color & 0xFFu);
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+QPalette LayoutPalette() {
+    const QColor face = ColorToQColor(clBtnFace), text = ColorToQColor(clWindowText);
+    QPalette palette(text, face, systemColor(20), systemColor(16), systemColor(16), text,
+                     systemColor(20), systemColor(5), face);
+    palette.setColor(QPalette::Midlight, systemColor(22));
+    palette.setColor(QPalette::Shadow, systemColor(21));
+    palette.setColor(QPalette::Highlight, systemColor(13));
+    palette.setColor(QPalette::HighlightedText, systemColor(14));
+    palette.setColor(QPalette::ToolTipBase, systemColor(24));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Link, systemColor(26));
+    palette.setColor(QPalette::PlaceholderText, systemColor(17));
+    palette.setColor(QPalette::AlternateBase, systemColor(22));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, systemColor(17));
+    return palette;
 }
 
 QFont FontToQFont(const TFont &font) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 
 #include "platform/types.h"
 
@@ -12,7 +13,11 @@
 
 #include "platform/qt/qt_peers.h"
 
+// The layout's colours; its system colours (clBtnFace …) as a classic light Windows has them.
 QColor ColorToQColor(TColor color);
+// Every role of every widget from those system colours, so that the window and its boxes
+// look the same on a light or a dark desktop.
+QPalette LayoutPalette();
 QFont FontToQFont(const TFont &font);
 
 // Templates over the control's type, so that the backend needs none of the layer's

@@ -18,6 +18,7 @@
 
 #include "platform/backend.h"
 #include "platform/qt/program_font.h"
+#include "platform/qt/qt_access.h"
 #include "platform/qt/qt_peers.h"
 
 namespace {
@@ -149,6 +150,9 @@ void StartApplication(const std::string &programName, EventDispatch dispatch) {
     // The layout is in fixed pixels; one style everywhere keeps every caption inside its
     // box whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Set after the style, whose own palette it replaces; set explicitly, a desktop's
+    // colour scheme (dark or light, now or later) no longer applies.
+    QApplication::setPalette(LayoutPalette());
     LoadProgramFont();
 }
 
@@ -185,6 +189,7 @@ void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType ty
     QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
+    box.setFont(ProgramFont());
     // Our own button, so its text is "OK" whatever translations are installed.
     QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""The window and a message box look the same with and without a CJK font on the system:
-the program draws its texts with its own embedded font.
+"""The window and a message box look the same on every desktop: with and without a CJK
+font on the system (the program draws its texts with its own embedded font), and under a
+dark colour scheme (the layout's colours are those of a classic light Windows, whatever
+the desktop's).
 
-Runs the real program twice in Xvfb, once with the system's fonts and once with a private
-fontconfig configuration that sees only DejaVu (no CJK font at all, the rest of the system's
-rules unchanged), types 10, 5, 60, 20, calculates, takes a picture of the window, then
-empties the first box and takes a picture of the message box. Each pair must be the same
-pixel for pixel (ImageMagick's compare -metric AE).
+Runs the real program in Xvfb with the system's fonts and Qt's default colours, then again
+with a private fontconfig configuration that sees only DejaVu (no CJK font at all, the rest
+of the system's rules unchanged), with qt6ct's "darker" scheme, and with GTK's Adwaita:dark
+through Qt's GTK theme. Each time it types 10, 5, 60, 20, calculates, takes a picture of
+the window, then empties the first box and takes a picture of the message box. Each picture
+must be the same as the first run's, pixel for pixel (ImageMagick's compare -metric AE).
 
-Usage: font_independence_test.py PATH-TO-lightning-rod-calculator SCREENSHOT-DIR
+Usage: desktop_independence_test.py PATH-TO-lightning-rod-calculator SCREENSHOT-DIR
 """
 
 import os
@@ -103,11 +106,33 @@ def pictures(env, name):
         server.wait()
 
 
+def qt6ct_dark(folder):
+    """qt6ct's configuration for its darker colour scheme, as a user sets it."""
+    os.makedirs(os.path.join(folder, "qt6ct"), exist_ok=True)
+    with open(os.path.join(folder, "qt6ct", "qt6ct.conf"), "w", encoding="utf-8") as f:
+        f.write("[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\n"
+                "custom_palette=true\nstyle=Fusion\n")
+    return folder
+
+
+def compare(a, b):
+    diff = a.replace(".png", "-diff.png")
+    result = subprocess.run(["compare", "-metric", "AE", a, b, diff],
+                            capture_output=True, text=True)
+    differing = result.stderr.strip()
+    same = result.returncode == 0 and differing == "0"
+    print(("ok   " if same else "FAIL ") +
+          f"{os.path.basename(a)} and {os.path.basename(b)}: {differing} pixels differ")
+    return same
+
+
 def main():
     failures = 0
-    with tempfile.TemporaryDirectory(prefix="lrc-fontconfig-") as folder:
+    with tempfile.TemporaryDirectory(prefix="lrc-desktop-") as folder:
         system = dict(os.environ)
-        bare = dict(os.environ, FONTCONFIG_FILE=private_fontconfig(folder))
+        for name in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "GTK_THEME"):
+            system.pop(name, None)
+        bare = dict(system, FONTCONFIG_FILE=private_fontconfig(folder))
         bare.pop("FONTCONFIG_PATH", None)
         if cjk_fonts(bare):
             print("FAIL the private configuration still sees a CJK font: " + str(cjk_fonts(bare)))
@@ -115,17 +140,17 @@ def main():
         print(f"ok   without CJK fonts: fontconfig sees only {NO_CJK_FONTS}")
         installed = cjk_fonts(system)
         print("     with the system's fonts, CJK families: " + (", ".join(installed) or "none"))
-        with_cjk = pictures(system, "with-cjk")
-        without_cjk = pictures(bare, "without-cjk")
-    for a, b in zip(with_cjk, without_cjk):
-        diff = a.replace(".png", "-diff.png")
-        result = subprocess.run(["compare", "-metric", "AE", a, b, diff],
-                                capture_output=True, text=True)
-        differing = result.stderr.strip()
-        same = result.returncode == 0 and differing == "0"
-        print(("ok   " if same else "FAIL ") +
-              f"{os.path.basename(a)} and {os.path.basename(b)}: {differing} pixels differ")
-        failures += not same
+        reference = pictures(system, "with-cjk")
+        variants = {
+            "without-cjk": bare,
+            "qt6ct-darker": dict(system, QT_QPA_PLATFORMTHEME="qt6ct",
+                                 XDG_CONFIG_HOME=qt6ct_dark(os.path.join(folder, "config"))),
+            "gtk-adwaita-dark": dict(system, QT_QPA_PLATFORMTHEME="gtk3",
+                                     GTK_THEME="Adwaita:dark"),
+        }
+        for name, env in variants.items():
+            for a, b in zip(reference, pictures(env, name)):
+                failures += not compare(a, b)
     print("screenshots in " + SHOTS)
     return 1 if failures else 0
 
