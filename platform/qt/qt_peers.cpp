@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QTabWidget>
 #include <QValidator>
 
@@ -110,7 +113,68 @@ template <typename Interface, typename Widget> class Peer : public Interface, pu
     QPointer<Widget> widget_;
 };
 
-class FormPeer : public Peer<backend::FormPeer, QWidget> {
+// The form's window. Where its place in the layout would put part of it off the screen (a
+// small or scaled-up screen), it moves up and left just enough to show all of it, frame
+// included: when it is shown, and as a window manager frames it in the moment after. Moved
+// to a screen of another scale, it tells the window system its fixed size in that screen's
+// pixels: X11 window managers keep the size limits in device pixels.
+class FormWidget : public QWidget {
+  protected:
+    bool event(QEvent *event) override {
+        const bool handled = QWidget::event(event);
+        switch (event->type()) {
+        case QEvent::Show:
+            shown_.start();
+            keepOnScreen();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The user's own moves later on are the user's.
+            if (shown_.isValid() && shown_.elapsed() < kFramingMilliseconds)
+                keepOnScreen();
+            break;
+        case QEvent::ScreenChangeInternal:
+            renewFixedSize();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+  private:
+    static constexpr qint64 kFramingMilliseconds = 1000;
+
+    void keepOnScreen() {
+        QScreen *shownOn = screen();
+        if (!shownOn)
+            return;
+        const QRect available = shownOn->availableGeometry();
+        const QRect frame = frameGeometry();
+        const int dx = std::max(available.left() - frame.left(),
+                                std::min(0, available.right() - frame.right()));
+        const int dy = std::max(available.top() - frame.top(),
+                                std::min(0, available.bottom() - frame.bottom()));
+        if (dx != 0 || dy != 0)
+            move(pos() + QPoint(dx, dy));
+    }
+
+    void renewFixedSize() {
+        QWindow *window = windowHandle();
+        if (!window || minimumSize() != maximumSize())
+            return;
+        const QSize size = minimumSize();
+        window->setMinimumSize(QSize(0, 0));
+        window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        window->setMinimumSize(size);
+        window->setMaximumSize(size);
+        window->resize(size);
+    }
+
+    QElapsedTimer shown_;
+};
+
+class FormPeer : public Peer<backend::FormPeer, FormWidget> {
   public:
     FormPeer() { setAccessibleRole(widget(), QAccessible::Window); }
 
@@ -246,74 +310,97 @@ class ButtonPeer : public Peer<backend::ButtonPeer, PushButton> {
 
 class CanvasPeer : public backend::CanvasPeer {
   public:
-    CanvasPeer(QImage &surface, QWidget &shownBy) : surface_(surface), shownBy_(shownBy) {}
+    explicit CanvasPeer(ImageWidget &image) : image_(image) {}
 
     void Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) override {
-        paint(pen, brush, [&](QPainter &p) { p.drawEllipse(outlineOf(x1, y1, x2, y2)); });
+        image_.Draw({ImageWidget::Shape::Ellipse, x1, y1, x2, y2, pen, brush});
     }
     void Rectangle(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) override {
-        paint(pen, brush, [&](QPainter &p) { p.drawRect(outlineOf(x1, y1, x2, y2)); });
+        image_.Draw({ImageWidget::Shape::Rectangle, x1, y1, x2, y2, pen, brush});
     }
 
   private:
-    // The outline runs through the centres of the box's edge pixels: from x1 + 0.5 to
-    // x2 - 0.5, so that the right and bottom edges are exclusive and a one-pixel pen
-    // covers exactly the edge pixels, at any scale of the surface.
-    static QRectF outlineOf(int x1, int y1, int x2, int y2) {
-        return QRectF(x1 + 0.5, y1 + 0.5, x2 - x1 - 1, y2 - y1 - 1);
-    }
-
-    template <typename Draw> void paint(const TPen &pen, const TBrush &brush, Draw draw) {
-        {
-            QPainter painter(&surface_);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            // In logical pixels, so that on a scaled surface the outline scales with the
-            // shape.
-            QPen qpen(ColorToQColor(pen.Color));
-            qpen.setWidthF(pen.Width);
-            painter.setPen(qpen);
-            painter.setBrush(ColorToQColor(brush.Color));
-            draw(painter);
-        }
-        shownBy_.update();
-    }
-
-    QImage &surface_;
-    QWidget &shownBy_;
+    ImageWidget &image_;
 };
 
 class ImagePeer : public Peer<backend::ImagePeer, ImageWidget> {
   public:
-    ImagePeer() { setAccessibleRole(widget(), QAccessible::Graphic); }
+    ImagePeer() : canvas_(*typed()) { setAccessibleRole(widget(), QAccessible::Graphic); }
 
     backend::CanvasPeer &Canvas() override {
-        if (!canvas_) {
-            // At the screen's own resolution, so that on a scaled screen the sketch stays
-            // sharp instead of being enlarged pixel by pixel.
-            const qreal ratio = widget()->devicePixelRatioF();
-            picture_ = std::make_unique<QImage>(widget()->size() * ratio, QImage::Format_RGB32);
-            picture_->setDevicePixelRatio(ratio);
-            picture_->fill(Qt::white);
-            typed()->picture = picture_.get();
-            canvas_ = std::make_unique<CanvasPeer>(*picture_, *widget());
-        }
-        return *canvas_;
+        typed()->MakePicture();
+        return canvas_;
     }
-    bool HasPicture() const override { return picture_ != nullptr; }
-    const QImage *picture() const { return picture_.get(); }
+    bool HasPicture() const override { return typed()->Picture() != nullptr; }
 
   private:
-    std::unique_ptr<QImage> picture_;
-    std::unique_ptr<CanvasPeer> canvas_;
+    CanvasPeer canvas_;
 };
 
 } // namespace
 
+void ImageWidget::MakePicture() {
+    if (!picture_)
+        renderAtCurrentRatio();
+}
+
+void ImageWidget::Draw(const Shape &shape) {
+    MakePicture();
+    shapes_.push_back(shape);
+    paint(shape);
+    update();
+}
+
+const QImage *ImageWidget::Picture() {
+    if (picture_ && picture_->devicePixelRatio() != devicePixelRatioF())
+        renderAtCurrentRatio();
+    return picture_.get();
+}
+
+void ImageWidget::renderAtCurrentRatio() {
+    // At the screen's own resolution, so that on a scaled screen the sketch stays sharp
+    // instead of being enlarged pixel by pixel.
+    const qreal ratio = devicePixelRatioF();
+    picture_ = std::make_unique<QImage>(size() * ratio, QImage::Format_RGB32);
+    picture_->fill(Qt::white);
+    picture_->setDevicePixelRatio(ratio);
+    for (const Shape &shape : shapes_)
+        paint(shape);
+}
+
+void ImageWidget::paint(const Shape &shape) {
+    // In the picture's own pixels: a box's edges on whole pixels, an outline of a whole
+    // number of pixels (one logical pixel, rounded), inside the box. Right and bottom are
+    // exclusive. At 1.5 times, a one-pixel outline is then 2 pixels all round instead of
+    // alternately 1 and 2.
+    const qreal ratio = picture_->devicePixelRatio();
+    const auto device = [ratio](int length) { return qRound(length * ratio); };
+    const int width = std::max(1, qRound(shape.pen.Width * ratio));
+    const QRectF outline(device(shape.x1) + width / 2.0, device(shape.y1) + width / 2.0,
+                         device(shape.x2) - device(shape.x1) - width,
+                         device(shape.y2) - device(shape.y1) - width);
+    picture_->setDevicePixelRatio(1);
+    {
+        QPainter painter(picture_.get());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(ColorToQColor(shape.pen.Color));
+        pen.setWidth(width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(ColorToQColor(shape.brush.Color));
+        if (shape.kind == Shape::Ellipse)
+            painter.drawEllipse(outline);
+        else
+            painter.drawRect(outline);
+    }
+    picture_->setDevicePixelRatio(ratio);
+}
+
 void ImageWidget::paintEvent(QPaintEvent *) {
-    if (!picture)
-        return;
-    QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), *picture);
+    if (const QImage *picture = Picture()) {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), *picture);
+    }
 }
 
 QWidget *widgetOf(const backend::ControlPeer &peer) {
@@ -321,7 +408,7 @@ QWidget *widgetOf(const backend::ControlPeer &peer) {
 }
 
 const QImage *pictureOf(const backend::ControlPeer &imagePeer) {
-    return dynamic_cast<const ImagePeer &>(imagePeer).picture();
+    return static_cast<ImageWidget *>(widgetOf(imagePeer))->Picture();
 }
 
 } // namespace qt_backend

@@ -220,7 +220,7 @@ def client_origin(window):
     return (x + border, y + height - CLIENT[1] - border), (x, y, width, height)
 
 
-def start_session(args=()):
+def start_session(args=(), screen="1280x1024", scale=None, window_manager=False):
     """The program on an X server: a private one for the Linux program; for the Windows
     one, the display of Wine's session. ENV then reaches that server. Returns the program's
     stderr as a file too."""
@@ -234,9 +234,16 @@ def start_session(args=()):
         if DPI != 96:
             set_wine_dpi(DPI)
     else:
-        server, display = start_xvfb()
+        server, display = start_xvfb(screen)
         STARTED.append(server)
         ENV.update(DISPLAY=display)
+        if scale:
+            ENV.update(QT_SCALE_FACTOR=str(scale))
+        if window_manager:
+            STARTED.append(subprocess.Popen(["openbox"], env=ENV, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL))
+            wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in run("xprop", "-root"),
+                     "the window manager")
         command = [PROGRAM]
     log = tempfile.TemporaryFile()
     program = subprocess.Popen([*command, *args], env=ENV, stdout=subprocess.DEVNULL,
@@ -451,6 +458,29 @@ def x_server_dies(with_box):
         print(stderr.decode(errors="replace")[-4000:])
 
 
+def small_screen(window_manager):
+    """A 1366 x 768 laptop at 125 %: at its place in the layout the window would reach below
+    the screen; it moves up just enough to be seen whole, its frame too."""
+    what = "under a window manager" if window_manager else "without a window manager"
+    _, _, program, window, _ = start_session(screen="1366x768", scale=1.25,
+                                             window_manager=window_manager)
+    time.sleep(1.5)
+    x, y, width, height = geometry(window)
+    top = y
+    if window_manager:
+        # The frame's extents: left, right, top, bottom.
+        extents = run("xprop", "-id", window, "_NET_FRAME_EXTENTS").split("=")[-1]
+        left, right, above, below = (int(v) for v in extents.split(","))
+        x, top, width, height = x - left, y - above, width + left + right, height + above + below
+    check(x >= 0 and top >= 0 and x + width <= 1366
+          and top + height <= 768,
+          f"on a 1366x768 screen at 125 % the window is seen whole {what} "
+          f"({width}x{height} at {x},{top})")
+    check(y < int(139 * 1.25), f"it moved up from its place in the layout {what} (at {y})")
+    program.kill()
+    program.wait()
+
+
 # DISPLAY as the program finds it: unset, or naming a server that does not exist.
 NO_DISPLAY_CASES = [("DISPLAY unset", None), ("DISPLAY naming no server", ":nonexistent")]
 
@@ -474,6 +504,8 @@ def main():
         if not OPTIONS.just_start and not WINE:
             for with_box in (False, True):
                 x_server_dies(with_box)
+            for window_manager in (False, True):
+                small_screen(window_manager)
             for what, display in NO_DISPLAY_CASES:
                 no_display(what, display)
         print("screenshots in " + SHOTS)
