@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -31,10 +33,33 @@ QApplication *application = nullptr;
 constexpr const char *kNoDisplayMessage =
     "lightning-rod-calculator: no graphical display to open the window on; run it from a "
     "desktop session, or set DISPLAY to a running X server.\n";
+constexpr const char *kNoWaylandMessage =
+    "lightning-rod-calculator: this Wayland desktop needs Qt's Wayland support to show the "
+    "window; install the package qt6-wayland.\n";
+
+bool waylandSession() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
+// Whether Qt's Wayland platform plugin is in any folder Qt looks in for one.
+bool waylandPluginInstalled() {
+    QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath) + QLatin1String("/platforms")};
+    for (const QString &folder :
+         qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << folder + QLatin1String("/platforms");
+    folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    for (const QString &folder : folders)
+        if (!folder.isEmpty() &&
+            !QDir(folder).entryList({QStringLiteral("*qwayland*")}, QDir::Files).isEmpty())
+            return true;
+    return false;
+}
 
 // Holds back Qt's messages while the window system starts. When the start fails for want
-// of a display, Qt's advice (reinstall the application) and its abort give way to one line
-// of ours and status 1; any other failure, and a successful start, pass Qt's messages on
+// of a display, or on a Wayland desktop for want of Qt's Wayland support, Qt's advice
+// (reinstall the application) and its abort give way to one line of ours that says what is
+// missing, and status 1; any other failure, and a successful start, pass Qt's messages on
 // as they were.
 class StartupMessages {
   public:
@@ -66,9 +91,15 @@ class StartupMessages {
         if (category == "qt.qpa.xcb" &&
             text.startsWith(QLatin1String("could not connect to display")))
             self->noDisplay_ = true;
+        if (category == "qt.qpa.plugin" &&
+            text.startsWith(QLatin1String("Could not find the Qt platform plugin \"wayland")))
+            self->noWaylandPlugin_ = true;
         if (type == QtFatalMsg) {
-            if (self->noDisplay_) {
-                std::fputs(kNoDisplayMessage, stderr);
+            const bool noWayland =
+                self->noWaylandPlugin_ ||
+                (self->noDisplay_ && waylandSession() && !waylandPluginInstalled());
+            if (noWayland || self->noDisplay_) {
+                std::fputs(noWayland ? kNoWaylandMessage : kNoDisplayMessage, stderr);
                 std::_Exit(1);
             }
             lock.unlock();
@@ -103,6 +134,7 @@ class StartupMessages {
     std::mutex mutex_;
     std::vector<Held> held_;
     bool noDisplay_ = false;
+    bool noWaylandPlugin_ = false;
     bool released_ = false;
 };
 

@@ -126,6 +126,7 @@ class FormWidget : public QWidget {
         case QEvent::Show:
             shown_.start();
             keepOnScreen();
+            watchMaximising();
             break;
         case QEvent::Move:
         case QEvent::Resize:
@@ -135,6 +136,12 @@ class FormWidget : public QWidget {
             break;
         case QEvent::ScreenChangeInternal:
             renewFixedSize();
+            break;
+        case QEvent::WindowStateChange:
+            // After the window system has taken in the state it reports, so that what
+            // this asks for is measured against it.
+            if (event->spontaneous())
+                QMetaObject::invokeMethod(this, &FormWidget::refuseMaximised, Qt::QueuedConnection);
             break;
         default:
             break;
@@ -171,7 +178,41 @@ class FormWidget : public QWidget {
         window->resize(size);
     }
 
+    // A fixed-size window is never maximised, but where Qt draws the title bar (Wayland
+    // compositors without server-side decorations, such as Weston) its maximise button asks
+    // the compositor all the same, and a compositor ends a program whose window then keeps
+    // its size (a protocol error). So the window may take the maximised size for a moment
+    // and asks at once to be restored; its fixed size comes back once it is.
+    void watchMaximising() {
+        QWindow *window = windowHandle();
+        if (!window || watched_ == window)
+            return;
+        watched_ = window;
+        connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state == Qt::WindowMaximized && minimumSize() == maximumSize() &&
+                !maximisedForAMoment_) {
+                maximisedForAMoment_ = true;
+                windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+            }
+        });
+    }
+
+    void refuseMaximised() {
+        QWindow *window = windowHandle();
+        if (!window || !maximisedForAMoment_)
+            return;
+        if (window->windowStates() & Qt::WindowMaximized) {
+            window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
+        } else {
+            maximisedForAMoment_ = false;
+            window->setMaximumSize(minimumSize());
+            window->resize(minimumSize());
+        }
+    }
+
     QElapsedTimer shown_;
+    bool maximisedForAMoment_ = false;
+    QPointer<QWindow> watched_;
 };
 
 class FormPeer : public Peer<backend::FormPeer, FormWidget> {
