@@ -2,16 +2,20 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QElapsedTimer>
+#include <QRegion>
+#include <QScreen>
+#include <QStyle>
 #include <QWindow>
 #include <QTabWidget>
 #include <QValidator>
@@ -287,7 +291,48 @@ class PageControlPeer : public Peer<backend::PageControlPeer, QTabWidget> {
     void SetActivePageIndex(int index) override { typed()->setCurrentIndex(index); }
 };
 
-class GroupBoxPeer : public Peer<backend::GroupBoxPeer, QGroupBox> {
+// Draws its caption on the frame line, as Windows' group boxes do, in the colour and font
+// the layout gives it; Qt's styles put it above a faint frame. Only the painting changes:
+// the children stand where the layout puts them, and the title stays QGroupBox's, for
+// screen readers and its mnemonic.
+class GroupBox : public QGroupBox {
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        // In pixels at 96 dpi, which Qt scales with the screen; Windows' own measures.
+        constexpr int kCaptionLeft = 8;
+        constexpr int kGapBesideCaption = 2;
+        constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine |
+                                   Qt::TextShowMnemonic;
+        const QFontMetrics metrics = fontMetrics();
+        const QRect caption(QPoint(kCaptionLeft, 0), metrics.size(kTextFlags, title()));
+
+        QPainter painter(this);
+        // The top edge runs through the middle of the caption's line.
+        QRect frame = rect();
+        frame.setTop(metrics.height() / 2);
+        if (!title().isEmpty())
+            painter.setClipRegion(QRegion(rect()) -
+                                  caption.adjusted(-kGapBesideCaption, 0, kGapBesideCaption, 0));
+        // Etched, as Windows draws it: a dark outline with a light one a pixel below and to
+        // the right of it, in the palette's shades, so that it shows on the window's
+        // colour. Each outline runs through the centres of its pixels and is mitred, which
+        // keeps it one pixel wide, sharp and with whole corners at any scale of the screen;
+        // qDrawShadeRect's corners come apart on a scaled screen.
+        const QRectF outline = QRectF(frame).adjusted(0.5, 0.5, -1.5, -1.5);
+        const auto pen = [this](QPalette::ColorRole role) {
+            return QPen(palette().color(role), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        };
+        painter.setPen(pen(QPalette::Light));
+        painter.drawRect(outline.translated(1, 1));
+        painter.setPen(pen(QPalette::Dark));
+        painter.drawRect(outline);
+        painter.setClipping(false);
+        style()->drawItemText(&painter, caption, kTextFlags, palette(), isEnabled(), title(),
+                              QPalette::WindowText);
+    }
+};
+
+class GroupBoxPeer : public Peer<backend::GroupBoxPeer, GroupBox> {
   public:
     void SetCaption(const std::string &caption) override { typed()->setTitle(toQ(caption)); }
 };

@@ -39,6 +39,21 @@ TEST(Accessibility, TheWindowIsAFrameNamedByItsTitle) {
     EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "避雷针计算");
 }
 
+TEST(Accessibility, GroupBoxesAreGroupingsNamedByTheirCaptions) {
+    auto form = std::make_unique<TForm1>(nullptr);
+    form->Show();
+    const std::pair<TControl *, const char *> expected[] = {
+        {form->GroupBox1, "请输入数值"},
+        {form->GroupBox2, "计算结果"},
+    };
+    for (const auto &[control, name] : expected) {
+        EXPECT_EQ(accessibleName(control), name) << control->Name;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(QtWidget(*control));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Grouping) << control->Name; // a panel to AT-SPI
+    }
+}
+
 TEST(Accessibility, TheDrawingAreaSaysWhatItShows) {
     auto form = std::make_unique<TForm1>(nullptr);
     form->Show();

@@ -97,6 +97,8 @@ TEST_P(Controls, MatchTheLayout) {
     if (!row.bounds.isNull()) {
         EXPECT_EQ(QRect(control->Left(), control->Top(), control->Width(), control->Height()),
                   row.bounds);
+        // Where the widget really is, whatever its parent draws around it.
+        EXPECT_EQ(QtWidget(*control)->geometry(), row.bounds);
     }
     EXPECT_EQ(captionOf(control), row.caption);
 
