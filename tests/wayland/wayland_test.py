@@ -32,9 +32,12 @@ def check(condition, what):
 
 
 def base_env(runtime):
+    """A desktop of nothing but Wayland: no DISPLAY, no X11 session; the sanitizers' options
+    of the test run kept."""
     env = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "XDG_RUNTIME_DIR": runtime}
-    if "HOME" in os.environ:
-        env["HOME"] = os.environ["HOME"]
+    for name, value in os.environ.items():
+        if name == "HOME" or name.endswith("SAN_OPTIONS"):
+            env[name] = value
     return env
 
 
