@@ -73,7 +73,7 @@ drive="$WINEPREFIX/drive_c"
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\LightningRodCalculator'
 user_profile="$drive/users/$(id -un)"
 start_menu='Microsoft/Windows/Start Menu/Programs/避雷针计算.lnk'
-# mode: its folder, its Start-menu entry, its hive; the other mode's hive
+# Per mode: its folder, its Start-menu entry, the hive of its uninstall key.
 declare -A folder=(
     [AllUsers]="$drive/Program Files/避雷针计算"
     [CurrentUser]="$user_profile/AppData/Local/Programs/避雷针计算")
