@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
@@ -11,8 +12,8 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
-#include <QPushButton>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QRegion>
 #include <QScreen>
 #include <QStyle>
@@ -21,6 +22,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/qt/qt_access.h"
 #include "platform/resources.h"
@@ -72,6 +74,35 @@ class FirstLineOnly : public QValidator {
         return Acceptable;
     }
 };
+
+// A picture stored in the program under name; null if there is none.
+QPixmap resourcePixmap(const std::string &name) {
+    QPixmap pixmap;
+    if (const auto bytes = FindProgramResource(name))
+        pixmap.loadFromData(reinterpret_cast<const uchar *>(bytes->data()),
+                            static_cast<uint>(bytes->size()));
+    return pixmap;
+}
+
+// The icon stored under name, with the renderings of the same picture at the other sizes
+// desktops ask for, which the program stores as "<name>_<pixels>" (ui/CMakeLists.txt), so
+// that a task bar or Alt+Tab gets an icon drawn at its size rather than the small one
+// scaled up. A size the program lacks is left to Qt to scale from the others.
+QIcon programIcon(const std::string &name) {
+    QIcon icon;
+    const QPixmap original = resourcePixmap(name);
+    if (original.isNull())
+        return icon;
+    icon.addPixmap(original);
+    for (const int size : {LRC_ICON_SIZES}) {
+        if (size == original.width())
+            continue;
+        const QPixmap rendering = resourcePixmap(name + "_" + std::to_string(size));
+        if (!rendering.isNull())
+            icon.addPixmap(rendering);
+    }
+    return icon;
+}
 
 // What every peer does with its widget. Interface is the peer class of backend.h that
 // the control's kind needs; Widget the Qt class behind it.
@@ -261,11 +292,13 @@ class FormPeer : public Peer<backend::FormPeer, FormWidget> {
     }
 
     void SetIcon(const std::string &resourceName) override {
-        QPixmap pixmap;
-        if (const auto bytes = FindProgramResource(resourceName))
-            pixmap.loadFromData(reinterpret_cast<const uchar *>(bytes->data()),
-                                static_cast<uint>(bytes->size()));
-        widget()->setWindowIcon(QIcon(pixmap));
+        const QIcon icon = programIcon(resourceName);
+        widget()->setWindowIcon(icon);
+        // The program's one window gives its icon to the application too, and through it
+        // to every window without one of its own, such as a message box with no window to
+        // belong to.
+        if (QApplication::windowIcon().isNull())
+            QApplication::setWindowIcon(icon);
     }
 
     void SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) override {

@@ -15,15 +15,24 @@ deb=$(ls "$PWD"/lightning-rod-calculator_*.deb)
 echo "package: $deb ($(stat -c %s "$deb") bytes)"
 
 field() { dpkg-deb -f "$deb" "$1"; }
-for needed in libqt6widgets6 qt6-qpa-plugins; do
-    case "$(field Depends)" in *"$needed"*) echo "ok   depends on $needed" ;;
-        *) echo "FAIL does not depend on $needed: $(field Depends)"; exit 1 ;; esac
+# The packages a relation field names, one a line, without their versions.
+names() { field "$1" | tr ',|' '\n\n' | sed 's/(.*//; s/[[:space:]]//g; /^$/d' | sort -u; }
+
+# Depends: the libraries dpkg-shlibdeps finds, the X11 plugin coming with libqt6gui6, and
+# nothing else: no font (the program's own draws every text it shows), no plugin package.
+depends=$(names Depends)
+for needed in libqt6widgets6 libqt6gui6; do
+    grep -qx "$needed" <<<"$depends" || { echo "FAIL does not depend on $needed: $(field Depends)"; exit 1; }
 done
-case "$(field Depends)" in *fonts-*) echo "FAIL depends on a font: $(field Depends)"; exit 1 ;; esac
-echo "ok   depends on no font"
-for wanted in fonts-noto-cjk qt6-wayland; do
-    case "$(field Recommends)" in *"$wanted"*) echo "ok   recommends $wanted" ;;
-        *) echo "FAIL does not recommend $wanted: $(field Recommends)"; exit 1 ;; esac
+not_libraries=$(grep -v '^lib' <<<"$depends" || true)
+[ -z "$not_libraries" ] || { echo "FAIL depends on more than libraries:" $not_libraries; exit 1; }
+echo "ok   depends on libraries only: $(field Depends)"
+# Qt's Wayland plugin for a native window on Wayland; a CJK font only for characters a
+# user types that the program's own font lacks.
+for relation in "Recommends qt6-wayland" "Suggests fonts-noto-cjk"; do
+    read -r kind wanted <<<"$relation"
+    [ "$(names "$kind")" = "$wanted" ] || { echo "FAIL $kind is not just $wanted: $(field "$kind")"; exit 1; }
+    echo "ok   $kind: $wanted"
 done
 
 # apt must be able to resolve everything the package asks for.
