@@ -232,10 +232,16 @@ def set_wine_theme(theme):
         shutil.copy(source, target)
         values = {"ThemeActive": "1", "DllName": LIGHT_STYLES, "ColorName": "Blue",
                   "SizeName": "NormalSize"}
-    for name, value in values.items():
-        subprocess.run(["wine", "reg", "add", THEME_KEY, "/v", name, "/d", value, "/f"],
-                       check=True, env=ENV, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60)
+    commands = [["add", THEME_KEY, "/v", name, "/d", value, "/f"]
+                for name, value in values.items()]
+    if theme is None:
+        # ThemeActive=0 alone does not keep Wine 8 from loading the style that DllName
+        # names: without one named, there is none to load.
+        commands.append(["delete", THEME_KEY, "/v", "DllName", "/f"])
+    for command in commands:
+        # Deleting what is not there fails, which is as good.
+        subprocess.run(["wine", "reg", *command], check=command[0] == "add", env=ENV,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
 
 def client_origin(window):
@@ -262,8 +268,8 @@ def start_session(args=(), screen="1280x1024", scale=None, window_manager=False)
         command = ["wine", PROGRAM]
         if DPI != 96:
             set_wine_dpi(DPI)
-        if OPTIONS.theme:
-            set_wine_theme(OPTIONS.theme)
+        # Set either way: a run that was killed may have left the prefix themed.
+        set_wine_theme(OPTIONS.theme)
     else:
         server, display = start_xvfb(screen)
         STARTED.append(server)
