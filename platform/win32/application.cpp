@@ -23,21 +23,34 @@ std::vector<HANDLE> &loadedFonts() {
 }
 
 void loadProgramFont() {
+    bool loaded = true;
     for (const char *face : {"LRCFONT_REGULAR", "LRCFONT_BOLD"}) {
         const auto bytes = FindProgramResource(face);
-        if (!bytes)
-            continue;
         DWORD count = 0;
         // Windows takes a copy; the bytes need not be writable or stay.
-        if (HANDLE font = AddFontMemResourceEx(const_cast<char *>(bytes->data()),
-                                               static_cast<DWORD>(bytes->size()), nullptr, &count))
+        HANDLE font = bytes ? AddFontMemResourceEx(const_cast<char *>(bytes->data()),
+                                                   static_cast<DWORD>(bytes->size()), nullptr,
+                                                   &count)
+                            : nullptr;
+        if (font)
             loadedFonts().push_back(font);
+        else
+            loaded = false;
     }
     // The layout names a Windows font that has no Chinese characters; the program's own
-    // stands for it, so the texts look alike on Chinese and other Windows. Without it
-    // (which the build always provides) Windows' font mapping picks a font.
-    if (!loadedFonts().empty())
-        SetUserInterfaceFamily(Widen(LRC_FONT_FAMILY));
+    // stands for it, so the texts look alike on Chinese and other Windows. Should Windows
+    // refuse it, a font of Windows' own with Chinese characters does, and a developer
+    // watching the debug output learns why the texts look different.
+    const std::string family =
+        ChooseUserInterfaceFamily(loaded, LRC_FONT_FAMILY, &FontFamilyInstalled);
+    if (family != LRC_FONT_FAMILY) {
+        const std::string report =
+            "lightning-rod-calculator: the program's own font " LRC_FONT_FAMILY
+            " could not be loaded; the texts are shown in " +
+            (family.empty() ? std::string("the font Windows maps to") : family) + "\n";
+        OutputDebugStringW(Widen(report).c_str());
+    }
+    SetUserInterfaceFamily(Widen(family));
 }
 
 bool &started() {

@@ -24,6 +24,28 @@ class PageControlPeer;
 
 // Its bounds are the page control's display area, not its own.
 class TabSheetPeer final : public ContainerPeer {
+  public:
+    // With visual styles the theme draws the page control's body, white or textured on
+    // Windows 10 and 11, and the page shows that body rather than a grey panel inside
+    // it; its labels and group boxes are transparent over it. The page control paints
+    // it, so the pixels are the theme's whatever its texture. Without a theme (the
+    // classic look) the page is the colour of buttons' faces, as the page control is.
+    void PaintBackground(HDC dc, const RECT &rect) const override {
+        HWND pageControl = GetParent(Handle());
+        HTHEME theme = pageControl ? OpenThemeData(pageControl, L"TAB") : nullptr;
+        if (!theme) {
+            ContainerPeer::PaintBackground(dc, rect);
+            return;
+        }
+        CloseThemeData(theme);
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+        // The whole client area rather than rect, which Wine's uxtheme would place at the
+        // wrong offset; the clip keeps the painting to rect.
+        DrawThemeParentBackground(Handle(), dc, nullptr);
+        RestoreDC(dc, saved);
+    }
+
   protected:
     void ApplyBounds() override;
 };
@@ -131,6 +153,11 @@ class GroupBoxPeer final : public WindowPeer<backend::GroupBoxPeer> {
         InvalidateRect(Handle(), nullptr, TRUE);
     }
 
+    // Transparent: the page shows through, around the frame and behind its controls.
+    void PaintBackground(HDC dc, const RECT &rect) const override {
+        PaintParentBackground(Handle(), dc, rect);
+    }
+
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_PAINT) {
@@ -147,8 +174,7 @@ class GroupBoxPeer final : public WindowPeer<backend::GroupBoxPeer> {
     void Paint(HDC dc) {
         RECT client;
         GetClientRect(Handle(), &client);
-        SetDCBrushColor(dc, BackgroundColor());
-        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        PaintBackground(dc, client);
 
         const UINT dpi = Dpi();
         HFONT font = FontFor(Font(), dpi);
@@ -173,7 +199,7 @@ class GroupBoxPeer final : public WindowPeer<backend::GroupBoxPeer> {
         const int gap = Scale(2, dpi);
         RECT text{Scale(8, dpi), 0, Scale(8, dpi) + extent.cx, metrics.tmHeight};
         RECT behind{text.left - gap, 0, text.right + gap, metrics.tmHeight};
-        FillRect(dc, &behind, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        PaintBackground(dc, behind);
         DrawTextIn(dc, caption_, text, font, ResolveColor(Font().Color),
                    DT_LEFT | DT_TOP | DT_SINGLELINE);
     }

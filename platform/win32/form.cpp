@@ -302,8 +302,11 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The window stays where Windows suggests, at the size of its client area at the
         // new dpi; every control applies its bounds and font at the new dpi, children
         // after their parents, so that a page control lays out its pages at the new size.
+        // The controls take the dpi the form was told here (WindowDpi), so that all of
+        // them follow this message alike, whatever else Windows answers meanwhile.
         const auto *suggested = reinterpret_cast<const RECT *>(lParam);
-        const SIZE size = FrameSize(HIWORD(wParam));
+        announcedDpi_ = HIWORD(wParam);
+        const SIZE size = FrameSize(announcedDpi_);
         SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, size.cx, size.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         ApplyIcon();

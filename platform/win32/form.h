@@ -25,6 +25,7 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
     bool TakesTabFocus() const override { return false; }
 
     COLORREF BackgroundColor() const override { return ResolveColor(color_); }
+    UINT AnnouncedDpi() const override { return announcedDpi_; }
 
     // Closing the main form ends the event loop.
     void SetMain(bool main) { main_ = main; }
@@ -52,6 +53,7 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     bool clientSized_ = false;
+    UINT announcedDpi_ = 0;
     bool main_ = false;
     HWND lastFocus_ = nullptr;
     std::vector<HWND> sequence_;

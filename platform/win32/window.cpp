@@ -49,6 +49,19 @@ GetDpiForWindowFn getDpiForWindow() {
     return function;
 }
 
+// Windows 8.1 and 10 before 1607 know the dpi of each monitor, in shcore.dll, which
+// Windows 7 lacks. Loaded once, and kept for the life of the process.
+using GetDpiForMonitorFn = HRESULT(WINAPI *)(HMONITOR, int, UINT *, UINT *);
+GetDpiForMonitorFn getDpiForMonitor() {
+    static const auto function = [] {
+        HMODULE shcore = LoadLibraryW(L"shcore.dll");
+        return shcore ? reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void *>(
+                            GetProcAddress(shcore, "GetDpiForMonitor")))
+                      : nullptr;
+    }();
+    return function;
+}
+
 UINT systemDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -86,15 +99,62 @@ COLORREF ResolveColor(TColor color) {
 }
 
 UINT WindowDpi(HWND window) {
-    if (const auto function = getDpiForWindow(); function && window) {
+    if (!window)
+        return systemDpi();
+    if (const Window *root = Window::FromHandle(GetAncestor(window, GA_ROOT))) {
+        if (const UINT dpi = root->AnnouncedDpi())
+            return dpi;
+    }
+    if (const auto function = getDpiForWindow()) {
         if (const UINT dpi = function(window))
             return dpi;
+    } else if (const auto function = getDpiForMonitor()) {
+        // MDT_EFFECTIVE_DPI: the dpi the user's scale setting gives the monitor.
+        constexpr int effectiveDpi = 0;
+        UINT dpiX = 0, dpiY = 0;
+        if (SUCCEEDED(function(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), effectiveDpi,
+                               &dpiX, &dpiY)) &&
+            dpiY)
+            return dpiY;
     }
     return systemDpi();
 }
 
 void SetUserInterfaceFamily(std::wstring family) {
     userInterfaceFamily() = std::move(family);
+}
+
+std::string ChooseUserInterfaceFamily(bool ownFontLoaded, const std::string &ownFamily,
+                                      const std::function<bool(const std::string &)> &installed) {
+    // Fonts a program adds from memory are its own and Windows does not list them: that
+    // Windows took them is all there is to know.
+    if (ownFontLoaded)
+        return ownFamily;
+    for (const char *family : kChineseFallbackFamilies) {
+        if (installed(family))
+            return family;
+    }
+    return {};
+}
+
+bool FontFamilyInstalled(const std::string &family) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    const std::wstring name = Widen(family);
+    if (name.empty() || name.size() >= LF_FACESIZE)
+        return false;
+    lstrcpynW(wanted.lfFaceName, name.c_str(), LF_FACESIZE);
+    HDC screen = GetDC(nullptr);
+    bool found = false;
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW *, const TEXTMETRICW *, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool *>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
 }
 
 HFONT FontFor(const TFont &font, UINT dpi) {
@@ -115,8 +175,12 @@ HFONT FontFor(const TFont &font, UINT dpi) {
     // The layout names the font its texts were designed with; the program carries its own
     // font for it, so the Chinese texts look alike on every Windows.
     std::wstring face = Widen(font.Name);
-    if (font.Name == "MS Sans Serif" && !userInterfaceFamily().empty())
+    if (font.Name == "MS Sans Serif") {
         face = userInterfaceFamily();
+        // No family to name: Windows' font mapping picks one that has Chinese characters.
+        if (face.empty())
+            description.lfCharSet = GB2312_CHARSET;
+    }
     lstrcpynW(description.lfFaceName, face.c_str(), LF_FACESIZE);
 
     HFONT handle = CreateFontIndirectW(&description);
@@ -308,9 +372,7 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ERASEBKGND) {
         RECT rect;
         GetClientRect(hwnd_, &rect);
-        const HDC dc = reinterpret_cast<HDC>(wParam);
-        SetDCBrushColor(dc, BackgroundColor());
-        FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        PaintBackground(reinterpret_cast<HDC>(wParam), rect);
         return 1;
     }
     LRESULT result = 0;
@@ -346,15 +408,28 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     }
 }
 
+void Window::PaintBackground(HDC dc, const RECT &rect) const {
+    SetDCBrushColor(dc, BackgroundColor());
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
 void PaintParentBackground(HWND hwnd, HDC dc, const RECT &rect) {
     HWND parent = GetParent(hwnd);
-    COLORREF color = GetSysColor(COLOR_BTNFACE);
-    if (parent) {
-        if (const Window *window = Window::FromHandle(parent))
-            color = window->BackgroundColor();
+    const Window *window = parent ? Window::FromHandle(parent) : nullptr;
+    if (!window) {
+        SetDCBrushColor(dc, GetSysColor(COLOR_BTNFACE));
+        FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        return;
     }
-    SetDCBrushColor(dc, color);
-    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    // The parent paints in its own coordinates, into the same pixels.
+    POINT origin{0, 0};
+    MapWindowPoints(hwnd, parent, &origin, 1);
+    RECT there = rect;
+    OffsetRect(&there, origin.x, origin.y);
+    POINT previous;
+    OffsetViewportOrgEx(dc, -origin.x, -origin.y, &previous);
+    window->PaintBackground(dc, there);
+    SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
 }
 
 void DrawTextIn(HDC dc, const std::wstring &text, RECT rect, HFONT font, COLORREF color,

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "platform/backend.h"
@@ -36,7 +37,9 @@ void RegisterWindowClasses();
 HWND ParkingWindow();
 
 // The dpi the window is shown at (96 when nothing scales), and a length at 96 dpi scaled
-// to it.
+// to it. The dpi that Windows last announced to the window's top-level window comes
+// first, so that a form and its controls scale together as soon as the form is told;
+// then what Windows knows of the window, or of its monitor, or of the whole system.
 UINT WindowDpi(HWND window);
 inline int Scale(int length, UINT dpi) {
     return MulDiv(length, static_cast<int>(dpi), 96);
@@ -45,8 +48,18 @@ inline int Scale(int length, UINT dpi) {
 // A font of the layout at the dpi given; the handle stays valid until StopApplication.
 HFONT FontFor(const TFont &font, UINT dpi);
 void ReleaseFonts();
-// The family that stands for the layout's "MS Sans Serif": the program's own font.
+// The family that stands for the layout's "MS Sans Serif".
 void SetUserInterfaceFamily(std::wstring family);
+// Which family that is: the program's own when Windows took it, else one with Chinese
+// characters that Windows ships, in the order given; empty when none of them is there,
+// which leaves the choice to Windows' font mapping. installed tells whether Windows knows
+// a family.
+std::string ChooseUserInterfaceFamily(bool ownFontLoaded, const std::string &ownFamily,
+                                      const std::function<bool(const std::string &)> &installed);
+// The families Windows ships with Chinese characters, best first.
+inline constexpr const char *kChineseFallbackFamilies[] = {"Microsoft YaHei UI", "SimSun"};
+// Whether a font family is known to Windows, for this process (its own fonts included).
+bool FontFamilyInstalled(const std::string &family);
 
 // What a screen reader calls the window (Windows' dynamic annotation); no effect where
 // Windows' accessibility services are missing.
@@ -81,6 +94,8 @@ class Window {
 
     const TFont &Font() const { return font_; }
     UINT Dpi() const { return WindowDpi(hwnd_); }
+    // For a top-level window: the dpi of Windows' last WM_DPICHANGED, 0 before any.
+    virtual UINT AnnouncedDpi() const { return 0; }
     // Applies bounds and font at the window's dpi, as after a change of dpi.
     virtual void ApplyDpi();
 
@@ -89,6 +104,10 @@ class Window {
 
     // What the window shows where nothing is drawn; its children's background too.
     virtual COLORREF BackgroundColor() const { return GetSysColor(COLOR_BTNFACE); }
+    // Paints that background into rect, in the window's client coordinates: by default
+    // filled with BackgroundColor; a themed page shows the theme's texture instead, and
+    // a control that is transparent shows its parent's.
+    virtual void PaintBackground(HDC dc, const RECT &rect) const;
 
     // A notification this window sent its parent; true when handled, with the result.
     virtual bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
@@ -137,7 +156,8 @@ template <class Interface> class WindowPeer : public Interface, public Window {
     }
 };
 
-// Fills rect with the background that the control's parent shows.
+// Fills rect, in the control's client coordinates, with the background that the
+// control's parent shows there.
 void PaintParentBackground(HWND hwnd, HDC dc, const RECT &rect);
 
 // Draws text in the font and colour given, transparent, clipped to rect.

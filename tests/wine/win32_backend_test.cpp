@@ -1,6 +1,7 @@
 // The Win32 backend, run under Wine: the edit box at the boundary between the program's
 // UTF-8 and Windows' UTF-16; the keys the form handles before the dialog manager; message
-// boxes owned by the form; exceptions from handlers.
+// boxes owned by the form; exceptions from handlers; the font that stands for the layout's;
+// a form told by Windows that its dpi changed.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 // After windows.h, which they need.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -265,6 +268,210 @@ TEST_F(Win32Form, AnExceptionFromAHandlerGoesToTheDispatch) {
     EXPECT_EQ(dispatched, std::vector<std::string>{"from the handler"});
     win32::DispatchKeptException();
     EXPECT_EQ(dispatched.size(), 1u) << "shown once";
+}
+
+// Which family stands for the layout's font, given what Windows took and has.
+struct FamilyCase {
+    const char *name;
+    bool ownFontLoaded;
+    std::set<std::string> installed;
+    std::string chosen;
+};
+
+class Win32FontFamily : public testing::TestWithParam<FamilyCase> {};
+
+TEST_P(Win32FontFamily, IsTheProgramsOwnElseOneWithChineseCharacters) {
+    const auto &param = GetParam();
+    const std::string chosen = win32::ChooseUserInterfaceFamily(
+        param.ownFontLoaded, "LRC Sans",
+        [&](const std::string &family) { return param.installed.count(family) > 0; });
+    EXPECT_EQ(chosen, param.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, Win32FontFamily,
+    testing::Values(
+        // Windows lists no font a program added from memory.
+        FamilyCase{"OwnFontLoaded", true, {"Microsoft YaHei UI", "SimSun"}, "LRC Sans"},
+        FamilyCase{"OwnFontRefusedOnWindows10", false, {"Microsoft YaHei UI", "SimSun", "Tahoma"},
+                   "Microsoft YaHei UI"},
+        FamilyCase{"OwnFontRefusedOnWindowsWithoutYaHei", false, {"Tahoma", "SimSun"}, "SimSun"},
+        // Left to Windows' font mapping, never to a named font without Chinese characters.
+        FamilyCase{"NoChineseFontAtAll", false, {"Tahoma", "MS Sans Serif", "LRC Sans"}, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Win32Font, FamiliesAreLookedUpInWindowsFonts) {
+    EXPECT_TRUE(win32::FontFamilyInstalled("Tahoma")) << "Wine's own, in every prefix";
+    EXPECT_FALSE(win32::FontFamilyInstalled("No Such Family 7f3a"));
+}
+
+TEST(Win32Font, TheProgramsOwnFontShowsTheLayoutsTexts) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, win32::FontFor(TFont{}, 96));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    EXPECT_EQ(win32::Narrow(face), LRC_FONT_FAMILY);
+    // Every character of a text the window shows, drawn from the font itself.
+    const std::wstring text = win32::Widen("避雷针计算保护半径");
+    std::vector<WORD> glyphs(text.size());
+    GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                     GGI_MARK_NONEXISTING_GLYPHS);
+    EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}), 0);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+}
+
+// A form at 96 dpi with a page control, a group box holding a label and an edit box, a
+// button, and an image with a picture; Windows then tells it that it now shows at 144 dpi
+// (Windows' 150 %), as when the window is dragged to another monitor or the user changes
+// the scale. Wine never sends that message: the test does, as Windows would.
+class Win32DpiChange : public testing::Test {
+  protected:
+    void SetUp() override {
+        form = backend::NewFormPeer();
+        form->SetClientSize(400, 300);
+        form->SetPosition(20, 20);
+        pages = backend::NewPageControlPeer();
+        pages->SetBounds(8, 8, 380, 280);
+        form->InsertChild(*pages);
+        page = backend::NewTabSheetPeer();
+        pages->AddPage(*page, "page");
+        group = backend::NewGroupBoxPeer();
+        group->SetBounds(8, 8, 200, 120);
+        page->InsertChild(*group);
+        label = backend::NewLabelPeer();
+        label->SetBounds(8, 24, 80, 20);
+        label->SetCaption("保护半径");
+        group->InsertChild(*label);
+        edit = backend::NewEditPeer();
+        edit->SetBounds(96, 20, 90, 24);
+        edit->SetFont(font);
+        group->InsertChild(*edit);
+        button = backend::NewButtonPeer();
+        button->SetBounds(8, 140, 100, 30);
+        button->SetFont(font);
+        page->InsertChild(*button);
+        image = backend::NewImagePeer();
+        image->SetBounds(220, 8, 120, 100);
+        page->InsertChild(*image);
+        image->Canvas().Rectangle(10, 10, 50, 40, TPen{clBlack, 1}, TBrush{clBlue});
+        form->Show();
+        pump();
+    }
+    void TearDown() override {
+        image.reset();
+        button.reset();
+        edit.reset();
+        label.reset();
+        group.reset();
+        page.reset();
+        pages.reset();
+        form.reset();
+    }
+
+    static void pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+
+    // Where the control is inside its parent's client area, and its size.
+    static RECT boundsOf(const backend::ControlPeer &control) {
+        HWND window = handleOf(control);
+        RECT rect;
+        GetWindowRect(window, &rect);
+        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT *>(&rect), 2);
+        return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    }
+
+    static LONG fontHeightOf(const backend::ControlPeer &control) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(handleOf(control), WM_GETFONT, 0, 0));
+        LOGFONTW description{};
+        GetObjectW(font, sizeof description, &description);
+        return description.lfHeight;
+    }
+
+    void changeDpi(UINT dpi, RECT suggested) {
+        SendMessageW(handleOf(*form), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        pump();
+    }
+
+    const TFont font{"MS Sans Serif", -12, 0, clWindowText};
+    std::unique_ptr<backend::FormPeer> form;
+    std::unique_ptr<backend::PageControlPeer> pages;
+    std::unique_ptr<backend::ControlPeer> page;
+    std::unique_ptr<backend::GroupBoxPeer> group;
+    std::unique_ptr<backend::LabelPeer> label;
+    std::unique_ptr<backend::EditPeer> edit;
+    std::unique_ptr<backend::ButtonPeer> button;
+    std::unique_ptr<backend::ImagePeer> image;
+};
+
+TEST_F(Win32DpiChange, TheFormTakesTheSuggestedPlaceAtTheScaledSize) {
+    ASSERT_EQ(win32::WindowDpi(handleOf(*form)), 96u) << "the test prefix is at 96 dpi";
+    changeDpi(144, {150, 90, 900, 700});
+    RECT frame;
+    GetWindowRect(handleOf(*form), &frame);
+    EXPECT_EQ(frame.left, 150);
+    EXPECT_EQ(frame.top, 90);
+    // A client area of 600 x 450 inside the frame Windows draws at 144 dpi. Wine draws
+    // every frame at the system's dpi, so there the client area itself comes out larger.
+    HWND window = handleOf(*form);
+    RECT expected{0, 0, 600, 450};
+    ASSERT_TRUE(AdjustWindowRectExForDpi(
+        &expected, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), 144));
+    EXPECT_EQ(frame.right - frame.left, expected.right - expected.left);
+    EXPECT_EQ(frame.bottom - frame.top, expected.bottom - expected.top);
+}
+
+TEST_F(Win32DpiChange, ControlsTakeTheNewScale) {
+    const RECT pageBefore = boundsOf(*page);
+    changeDpi(144, {150, 90, 900, 700});
+    const struct {
+        const char *name;
+        const backend::ControlPeer &control;
+        RECT at144; // left, top, width, height
+    } controls[] = {
+        {"page control", *pages, {12, 12, 570, 420}}, {"group box", *group, {12, 12, 300, 180}},
+        {"label", *label, {12, 36, 120, 30}},         {"edit box", *edit, {144, 30, 135, 36}},
+        {"button", *button, {12, 210, 150, 45}},      {"image", *image, {330, 12, 180, 150}},
+    };
+    for (const auto &[name, control, at144] : controls) {
+        const RECT bounds = boundsOf(control);
+        EXPECT_EQ(std::vector<LONG>({bounds.left, bounds.top, bounds.right, bounds.bottom}),
+                  std::vector<LONG>({at144.left, at144.top, at144.right, at144.bottom}))
+            << name;
+    }
+    // The page fills the page control's display area, which grew with it.
+    const RECT pageAfter = boundsOf(*page);
+    EXPECT_GT(pageAfter.right, pageBefore.right * 3 / 2 - 6);
+    EXPECT_GT(pageAfter.bottom, pageBefore.bottom * 3 / 2 - 12);
+    EXPECT_EQ(fontHeightOf(*edit), -18);
+    EXPECT_EQ(fontHeightOf(*button), -18);
+    for (const auto *control : std::initializer_list<const backend::ControlPeer *>{
+             edit.get(), button.get(), label.get(), page.get()})
+        EXPECT_EQ(win32::WindowDpi(handleOf(*control)), 144u) << "the dpi the controls paint at";
+}
+
+TEST_F(Win32DpiChange, ThePictureIsDrawnAgainAtTheNewSize) {
+    changeDpi(144, {150, 90, 900, 700});
+    HWND window = handleOf(*image);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetDC(window);
+    // The blue box with its black frame, from (15, 15) to (75, 60) now. Past 50, where it
+    // ended at 96 dpi, it goes on; drawn rather than stretched, no pixel is a blend.
+    EXPECT_EQ(GetPixel(dc, 70, 37), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 15, 37), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 85, 37), RGB(255, 255, 255));
+    std::set<COLORREF> colours;
+    for (int x = 0; x < 100; ++x) {
+        colours.insert(GetPixel(dc, x, 37));
+        colours.insert(GetPixel(dc, 45, x));
+    }
+    ReleaseDC(window, dc);
+    EXPECT_EQ(colours, (std::set<COLORREF>{RGB(0, 0, 255), RGB(0, 0, 0), RGB(255, 255, 255)}));
 }
 
 } // namespace

@@ -12,17 +12,23 @@ One driver serves the Linux program and the Windows one under Wine; they differ 
 how the program starts, where the X server comes from, and how the window's frame and the
 page control's tabs are drawn.
 
-Usage: real_program_test.py [--wine [--dpi 144]] [--lang LANG] [--just-start] PROGRAM [SHOTS]
+Usage: real_program_test.py [--wine [--dpi 144] [--theme light]] [--lang LANG] [--just-start]
+                             PROGRAM [SHOTS]
   --wine        PROGRAM is a Windows .exe, run with wine on the display in $DISPLAY, where
                 Wine's session already runs (tests/wine/wine-test start)
   --dpi 144     with --wine: Windows' dpi setting for the program (96 by default); the
                 window and its layout scale, and the sketch is drawn again at that size
+  --theme light with --wine: Wine's "light" visual style for the program, as Windows 10 and
+                11 have one (by default none: the classic look); the pages show the page
+                control's themed body, not the grey of buttons' faces
   --lang LANG   the program's locale (default C.UTF-8); de_DE.UTF-8 expects a decimal comma
   --just-start  only check that the window comes up and closes cleanly
 """
 
 import argparse
+import glob
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -34,6 +40,7 @@ parser = argparse.ArgumentParser()
 parser.add_argument("--wine", action="store_true")
 parser.add_argument("--lang", default="C.UTF-8")
 parser.add_argument("--dpi", type=int, default=96, choices=[96, 144])
+parser.add_argument("--theme", choices=["light"])
 parser.add_argument("--just-start", action="store_true")
 parser.add_argument("program")
 parser.add_argument("shots", nargs="?")
@@ -209,6 +216,34 @@ def set_wine_dpi(dpi):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
 
+THEME_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager"
+LIGHT_STYLES = r"C:\windows\resources\themes\light\light.msstyles"
+
+
+def set_wine_theme(theme):
+    """Wine's "light" visual style in the Wine prefix, or none, for the programs started
+    afterwards. Debian's Wine carries the style's file but does not install it in a prefix."""
+    values = {"ThemeActive": "0"}
+    if theme == "light":
+        source = glob.glob("/usr/lib/*/wine/*-windows/light.msstyles")[0]
+        target = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "resources",
+                              "themes", "light")
+        os.makedirs(target, exist_ok=True)
+        shutil.copy(source, target)
+        values = {"ThemeActive": "1", "DllName": LIGHT_STYLES, "ColorName": "Blue",
+                  "SizeName": "NormalSize"}
+    commands = [["add", THEME_KEY, "/v", name, "/d", value, "/f"]
+                for name, value in values.items()]
+    if theme is None:
+        # ThemeActive=0 alone does not keep Wine 8 from loading the style that DllName
+        # names: without one named, there is none to load.
+        commands.append(["delete", THEME_KEY, "/v", "DllName", "/f"])
+    for command in commands:
+        # Deleting what is not there fails, which is as good.
+        subprocess.run(["wine", "reg", *command], check=command[0] == "add", env=ENV,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+
 def client_origin(window):
     """The client area's top-left on the screen and the window's outer geometry. Qt's
     window is its client area, framed by the window manager if any; under Wine, with no
@@ -233,6 +268,8 @@ def start_session(args=(), screen="1280x1024", scale=None, window_manager=False)
         command = ["wine", PROGRAM]
         if DPI != 96:
             set_wine_dpi(DPI)
+        # Set either way: a run that was killed may have left the prefix themed.
+        set_wine_theme(OPTIONS.theme)
     else:
         server, display = start_xvfb(screen)
         STARTED.append(server)
@@ -294,7 +331,13 @@ def window_and_calculation():
     check(icon in run("xprop", "-id", window, "_NET_WM_ICON"), f"the window's icon: {icon}")
     shot = screenshot("startup.png")
     ix, iy = origin[0] + IMAGE[0], origin[1] + IMAGE[1]
-    check(pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255), "no sketch at start-up")
+    # Before the first calculation the image shows the page behind it: white under a
+    # theme whose page control's body is white, so only the classic look tells.
+    page = pixel(shot, origin[0] + PAGE[0] + S(4), origin[1] + PAGE[1] + S(100))
+    check(pixel(shot, ix + S(5), iy + S(5)) == page and
+          (OPTIONS.theme or page != (255, 255, 255)), "no sketch at start-up")
+    if WINE:
+        page_background(shot, origin, page)
     if OPTIONS.just_start:
         close_window(display, int(window))
         check(program.wait(timeout=10) == 0, "exit status 0 after closing")
@@ -434,6 +477,25 @@ def window_and_calculation():
     check(status == 0, f"exit status 0 after closing (got {status})")
 
 
+def page_background(shot, origin, page):
+    """The first page's background, left of its first group box, against the page
+    control's body just outside the page, left of it, and the form's background, which is
+    the colour of buttons' faces. Labels and group boxes show the page through them."""
+    body = pixel(shot, origin[0] + PAGE[0] - 1, origin[1] + PAGE[1] + S(100))
+    form = pixel(shot, origin[0] + S(4), origin[1] + S(4))
+    beside_label = pixel(shot, origin[0] + EDITS[0][0] - S(6), origin[1] + EDITS[0][1] + S(10))
+    if OPTIONS.theme:
+        check(page == body and page != form,
+              f"the page shows the themed body of the page control {body}, not the colour "
+              f"of buttons' faces {form} (got {page})")
+    else:
+        check(page == body == form,
+              f"without a theme the page is the colour of buttons' faces {form} (got {page}, "
+              f"the page control's body {body})")
+    check(beside_label == page,
+          f"beside a label in a group box, the page's background {page} (got {beside_label})")
+
+
 def x_server_dies(with_box):
     """The X server goes away under the running program, as when a session ends: Qt says
     so and the program ends with status 1, never a crash."""
@@ -516,6 +578,8 @@ def main():
             process.wait()
         if WINE and DPI != 96:
             set_wine_dpi(96)
+        if WINE and OPTIONS.theme:
+            set_wine_theme(None)
     if failures:
         print(f"{len(failures)} checks failed")
         return 1
