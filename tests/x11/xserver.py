@@ -27,7 +27,20 @@ def start_xvfb(size="1280x1024"):
         display = pipe.readline().strip()
     if not display:
         raise SystemExit("Xvfb did not start")
-    return server, ":" + display
+    display = ":" + display
+    wait_for(lambda: accepts_clients(display), f"Xvfb on {display} to accept clients")
+    return server, display
+
+
+def accepts_clients(display):
+    """Whether a client can connect: the display number comes before the server is
+    necessarily ready, and a program that found no server would say so and end."""
+    from Xlib import display as xdisplay, error
+    try:
+        xdisplay.Display(display).close()
+        return True
+    except (error.DisplayError, ConnectionError, OSError):
+        return False
 
 
 def close_window(display, window_id):
