@@ -1,33 +1,7 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix).
 #   cmake -S . -B build-windows -G Ninja \
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake -DLRC_BACKEND=win32
-#
-# The posix thread model, because std::thread and std::mutex exist only there; its
-# runtime (libgcc, libstdc++, libwinpthread) is linked statically so that the programs
-# import nothing but Windows' own DLLs and run from any folder.
 
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(LRC_MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${LRC_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${LRC_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${LRC_MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${LRC_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# -static takes libwinpthread's static archive too, which -static-libstdc++ alone does not.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# GCC 12 warns wrongly about std::string concatenation once inlined at -O2 (GCC bug 105651).
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
-
-# Header-only libraries from Debian, offered without the build machine's system headers.
-set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/cross CACHE PATH "nlohmann-json for the cross-build")
-
-# A release program without its symbols.
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-w64-common.cmake)

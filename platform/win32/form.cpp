@@ -27,6 +27,21 @@ bool hasClass(HWND window, const wchar_t *className) {
     return lstrcmpiW(name, className) == 0;
 }
 
+// Windows' callbacks are named functions rather than lambdas: on 32-bit Windows they are
+// __stdcall (CALLBACK), which a lambda's conversion to a function pointer does not give.
+BOOL CALLBACK findVisibleTabs(HWND child, LPARAM found) {
+    if (!hasClass(child, WC_TABCONTROLW) || !IsWindowVisible(child))
+        return TRUE;
+    *reinterpret_cast<HWND *>(found) = child;
+    return FALSE;
+}
+
+BOOL CALLBACK applyDpi(HWND child, LPARAM) {
+    if (Window *window = Window::FromHandle(child))
+        window->ApplyDpi();
+    return TRUE;
+}
+
 } // namespace
 
 FormPeer::FormPeer() {
@@ -202,15 +217,7 @@ bool FormPeer::SwitchPage(bool backwards) {
             tabs = window;
     }
     if (!tabs) {
-        EnumChildWindows(
-            Handle(),
-            [](HWND child, LPARAM found) -> BOOL {
-                if (!hasClass(child, WC_TABCONTROLW) || !IsWindowVisible(child))
-                    return TRUE;
-                *reinterpret_cast<HWND *>(found) = child;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&tabs));
+        EnumChildWindows(Handle(), findVisibleTabs, reinterpret_cast<LPARAM>(&tabs));
     }
     if (!tabs)
         return false;
@@ -310,14 +317,7 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, size.cx, size.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         ApplyIcon();
-        EnumChildWindows(
-            Handle(),
-            [](HWND child, LPARAM) -> BOOL {
-                if (Window *window = FromHandle(child))
-                    window->ApplyDpi();
-                return TRUE;
-            },
-            0);
+        EnumChildWindows(Handle(), applyDpi, 0);
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return 0;
     }

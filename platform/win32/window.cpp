@@ -69,6 +69,12 @@ UINT systemDpi() {
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
+// A named CALLBACK, not a lambda, for the __stdcall that 32-bit Windows calls it with.
+int CALLBACK familyFound(const LOGFONTW *, const TEXTMETRICW *, DWORD, LPARAM found) {
+    *reinterpret_cast<bool *>(found) = true;
+    return 0;
+}
+
 } // namespace
 
 std::wstring Widen(const std::string &text) {
@@ -146,13 +152,7 @@ bool FontFamilyInstalled(const std::string &family) {
     lstrcpynW(wanted.lfFaceName, name.c_str(), LF_FACESIZE);
     HDC screen = GetDC(nullptr);
     bool found = false;
-    EnumFontFamiliesExW(
-        screen, &wanted,
-        [](const LOGFONTW *, const TEXTMETRICW *, DWORD, LPARAM found) -> int {
-            *reinterpret_cast<bool *>(found) = true;
-            return 0;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(screen, &wanted, familyFound, reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, screen);
     return found;
 }

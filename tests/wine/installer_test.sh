@@ -5,20 +5,37 @@
 # installation in place and refuses to overwrite a running calculator, as does the
 # uninstaller, which otherwise takes away exactly what its mode installed. The licences,
 # installed and in the zip, have Windows line endings.
-# Usage, in the test prefix:
+# The program and the installer are both for the Windows their names say (…-win32-…,
+# …-win64-…).
+# Usage, in the test prefix (LRC_MINGW_TRIPLET: the binutils of the build's MinGW-w64):
 #   wine-test run PREFIX installer_test.sh INSTALLER PROGRAM ZIP LICENSE FONT-LICENSE
 set -euo pipefail
 installer=$1
 program=$2
 zip=$3
 declare -A licence_sources=([LICENSE.txt]=$4 [OFL.txt]=$5)
+triplet=${LRC_MINGW_TRIPLET:-x86_64-w64-mingw32}
 
 fail() {
     echo "FAIL $*"
     exit 1
 }
 
-for dll in $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/.*DLL Name: //p'); do
+name=$(basename "$installer")
+[[ $name =~ ^lightning-rod-calculator-(.*)-(win32|win64)-setup\.exe$ ]] ||
+    fail "the installer's name $name says neither win32 nor win64"
+version=${BASH_REMATCH[1]}
+declare -A pe_format=([win32]=pei-i386 [win64]=pei-x86-64)
+expected=${pe_format[${BASH_REMATCH[2]}]}
+[[ $(basename "$zip") == "lightning-rod-calculator-$version-${BASH_REMATCH[2]}.zip" ]] ||
+    fail "the zip's name $(basename "$zip") does not match the installer's $name"
+for exe in "$program" "$installer"; do
+    format=$("$triplet-objdump" -f "$exe" | sed -n 's/.*file format //p')
+    [ "$format" = "$expected" ] || fail "$(basename "$exe") is $format, not $expected"
+done
+echo "ok   the program and the installer are $expected"
+
+for dll in $("$triplet-objdump" -p "$program" | sed -n 's/.*DLL Name: //p'); do
     case "${dll,,}" in
     kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | uxtheme.dll | msvcrt.dll | \
         ole32.dll | oleacc.dll) ;;
@@ -30,7 +47,7 @@ echo "ok   imports only Windows' own DLLs"
 # Its resources: the icon the window asks for, the product's name in the version
 # information (UTF-16, as windres writes it back), and the manifest that turns on visual
 # styles and per-monitor dpi awareness.
-resources=$(x86_64-w64-mingw32-windres -i "$program" -O rc 2>/dev/null)
+resources=$("$triplet-windres" -i "$program" -O rc 2>/dev/null)
 grep -q '"MAINICON" 14 /\* RT_GROUP_ICON \*/' <<<"$resources" || fail "no icon MAINICON"
 product=$(printf '%s' 避雷针计算 | iconv -f UTF-8 -t UTF-16BE | od -An -tx1 | tr -d ' \n' |
     sed 's/\(....\)/\\x\1/g')
@@ -44,7 +61,7 @@ echo "ok   icon, version information and manifest"
 
 # The installer's manifest: administrator rights only when the account has them, so that
 # a standard account can install for itself.
-manifest=$(x86_64-w64-mingw32-windres -i "$installer" -O rc 2>/dev/null |
+manifest=$("$triplet-windres" -i "$installer" -O rc 2>/dev/null |
     sed -n '/ 24 \/\* RT_MANIFEST \*\//,/^END/p' | grep -o '\\x[0-9a-f]\{4\}' |
     sed 's/\\x\(..\)\(..\)/\2\1/' | tr -d '\n' | xxd -r -p)
 grep -q 'requestedExecutionLevel level="highestAvailable"' <<<"$manifest" ||
@@ -130,7 +147,6 @@ uninstall() { # MODE
     done
 }
 
-version=$(basename "$installer" | sed 's/^lightning-rod-calculator-\(.*\)-win64-setup.exe$/\1/')
 # What a failed earlier run may have left in the prefix.
 for mode in AllUsers CurrentUser; do
     rm -rf "${folder[$mode]}" "${link[$mode]}"
