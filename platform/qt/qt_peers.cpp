@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
@@ -12,14 +13,13 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
 #include <QStyle>
-#include <QWindow>
 #include <QTabWidget>
 #include <QValidator>
+#include <QWindow>
 
 #include <algorithm>
 #include <string>
@@ -201,6 +201,7 @@ class FormWidget : public QWidget {
             move(pos() + QPoint(dx, dy));
     }
 
+    // Tells the window system the fixed size again, even where Qt thinks it knows it.
     void renewFixedSize() {
         QWindow *window = windowHandle();
         if (!window || minimumSize() != maximumSize())
@@ -240,8 +241,7 @@ class FormWidget : public QWidget {
             window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
         } else {
             maximisedForAMoment_ = false;
-            window->setMaximumSize(minimumSize());
-            window->resize(minimumSize());
+            renewFixedSize();
         }
     }
 
