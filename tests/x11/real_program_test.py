@@ -255,10 +255,31 @@ def client_origin(window):
     return (x + border, y + height - CLIENT[1] - border), (x, y, width, height)
 
 
+class NoDisplayAtStart(Exception):
+    pass
+
+
 def start_session(args=(), screen="1280x1024", scale=None, window_manager=False):
     """The program on an X server: a private one for the Linux program; for the Windows
     one, the display of Wine's session. ENV then reaches that server. Returns the program's
-    stderr as a file too."""
+    stderr as a file too.
+
+    Once in a while, on a loaded machine, the Linux program under the sanitizers has found
+    no display on a fresh Xvfb that a client had just reached; that start is tried once more
+    on another fresh server, and said so. Any other failure to start ends the test."""
+    try:
+        return start_session_once(args, screen, scale, window_manager)
+    except NoDisplayAtStart as failure:
+        if WINE:
+            raise SystemExit(str(failure))
+        print(f"note {failure}; once more on a new X server", flush=True)
+    try:
+        return start_session_once(args, screen, scale, window_manager)
+    except NoDisplayAtStart as failure:
+        raise SystemExit(str(failure))
+
+
+def start_session_once(args, screen, scale, window_manager):
     global ENV
     ENV = dict(os.environ)
     ENV.update(LANG=OPTIONS.lang, LC_ALL="")
@@ -290,8 +311,12 @@ def start_session(args=(), screen="1280x1024", scale=None, window_manager=False)
     def started():
         if program.poll() is not None:
             log.seek(0)
-            raise SystemExit(f"the program ended with status {program.returncode} at start on "
-                             f"{display}: {log.read().decode(errors='replace')}")
+            stderr = log.read().decode(errors="replace")
+            message = (f"the program ended with status {program.returncode} at start on "
+                       f"{display}: {stderr}")
+            if program.returncode == 1 and NO_DISPLAY_LINE in stderr:
+                raise NoDisplayAtStart(message)
+            raise SystemExit(message)
         return visible_windows("^" + TITLE + "$")
 
     window = wait_for(started, "the main window", 60)[0]
@@ -500,13 +525,21 @@ def x_server_dies(with_box):
     """The X server goes away under the running program, as when a session ends: Qt says
     so and the program ends with status 1, never a crash."""
     what = "with a message box open" if with_box else "with the window idle"
-    server, _, program, window, log = start_session()
+    server, display, program, window, log = start_session()
     if with_box:
         origin = geometry(window)[:2]
         click(origin, BUTTON, 70, 16)  # the start-up texts bring up a message box
         other_window(window, "the message box")
     server.kill()
     server.wait()
+    # A killed Xvfb leaves its lock and socket files; the next server that takes over the
+    # display number should not meet them.
+    number = display.lstrip(":")
+    for leftover in (f"/tmp/.X{number}-lock", f"/tmp/.X11-unix/X{number}"):
+        try:
+            os.remove(leftover)
+        except FileNotFoundError:
+            pass
     try:
         status = program.wait(timeout=60)
     except subprocess.TimeoutExpired:
