@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/sysutils.h"
+#include "sysutils/sysutils.h"
 
 // Whole numbers in one length unit, as the window holds them. A calculation overwrites
 // those it reaches and leaves the rest as they were.

@@ -8,7 +8,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
 string(REGEX REPLACE "(('[^']*',){16})" "\\1\n" bytes "${bytes}")
 string(MAKE_C_IDENTIFIER "${NAME}" id)
 file(WRITE ${OUTPUT} "// Generated from ${INPUT}; do not edit.
-#include \"platform/resources.h\"
+#include \"sysutils/resources.h\"
 
 namespace {
 const char bytes_${id}[${size} + 1] = {

@@ -17,7 +17,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     if (started_)
         return;
-    backend::StartApplication("lightning-rod-calculator", &DispatchEvent);
+    backend::StartApplication(LRC_PROGRAM_NAME, &DispatchEvent);
     started_ = true;
     if (!title_.empty())
         backend::SetApplicationTitle(title_);

@@ -9,7 +9,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "platform/sysutils.h"
+#include "sysutils/sysutils.h"
 
 class TApplication : public TComponent {
   public:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/sysutils.h"
+#include "sysutils/sysutils.h"
 #include "platform/types.h"
 
 namespace backend {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/sysutils.h"
+#include "sysutils/sysutils.h"
 #include "platform/types.h"
 
 void SetDialogTitle(const std::string &title);

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/dialogs.h"
-#include "platform/sysutils.h"
+#include "sysutils/sysutils.h"
 
 void DispatchEvent(const std::function<void()> &handler) {
     try {

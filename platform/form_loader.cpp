@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/resources.h"
+#include "sysutils/resources.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/controls.h"
-#include "platform/sysutils.h"
+#include "sysutils/sysutils.h"
 
 class EFormError : public Exception {
   public:

@@ -1,16 +1,12 @@
-// The Qt backend's application: the QApplication, its event loop, the message boxes and
-// the user's number format.
+// The Qt backend's application: the QApplication, its start and event loop, and the
+// user's number format.
+
+#include "platform/qt/qt_application.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
-#include <QScreen>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -19,23 +15,21 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/qt/program_font.h"
-#include "platform/qt/qt_access.h"
-#include "platform/qt/qt_peers.h"
+#include "platform/qt/qt_program_font.h"
+#include "platform/qt/qt_window.h"
+
+namespace qt_backend {
 
 namespace {
 
-// Held by pointer and deleted by StopApplication, never by a static destructor: Qt may
-// end the process with exit() from inside its event loop (its display gone), and a
-// QApplication torn down after that would crash.
-QApplication *application = nullptr;
+State *state = nullptr;
 
 constexpr const char *kNoDisplayMessage =
-    "lightning-rod-calculator: no graphical display to open the window on; run it from a "
-    "desktop session, or set DISPLAY to a running X server.\n";
+    ": no graphical display to open the window on; run it from a desktop session, or set "
+    "DISPLAY to a running X server.\n";
 constexpr const char *kNoWaylandMessage =
-    "lightning-rod-calculator: this Wayland desktop needs Qt's Wayland support to show the "
-    "window; install the package qt6-wayland.\n";
+    ": this Wayland desktop needs Qt's Wayland support to show the window; install the "
+    "package qt6-wayland.\n";
 
 bool waylandSession() {
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
@@ -63,7 +57,7 @@ bool waylandPluginInstalled() {
 // as they were.
 class StartupMessages {
   public:
-    StartupMessages() {
+    explicit StartupMessages(std::string programName) : programName_(std::move(programName)) {
         current_ = this;
         previous_ = qInstallMessageHandler(&StartupMessages::handle);
     }
@@ -99,7 +93,9 @@ class StartupMessages {
                 self->noWaylandPlugin_ ||
                 (self->noDisplay_ && waylandSession() && !waylandPluginInstalled());
             if (noWayland || self->noDisplay_) {
-                std::fputs(noWayland ? kNoWaylandMessage : kNoDisplayMessage, stderr);
+                std::fputs((self->programName_ + (noWayland ? kNoWaylandMessage
+                                                            : kNoDisplayMessage)).c_str(),
+                           stderr);
                 std::_Exit(1);
             }
             lock.unlock();
@@ -130,6 +126,7 @@ class StartupMessages {
     }
 
     static inline StartupMessages *current_ = nullptr;
+    std::string programName_;
     QtMessageHandler previous_ = nullptr;
     std::mutex mutex_;
     std::vector<Held> held_;
@@ -155,27 +152,29 @@ class Application final : public QApplication {
     backend::EventDispatch dispatch_;
 };
 
-// The main form once the event loop runs: the owner of a box when no window is active.
-QPointer<QWidget> mainForm;
-
 } // namespace
+
+State *CurrentState() {
+    return state;
+}
+
+} // namespace qt_backend
 
 namespace backend {
 
 void StartApplication(const std::string &programName, EventDispatch dispatch) {
-    if (application)
+    using qt_backend::state;
+    if (state)
         return;
-    // The program takes no arguments: Qt sees only its name, so no command-line option
-    // can change how it runs.
-    static int argc = 1;
-    static std::string name;
-    static char *argv[] = {nullptr, nullptr};
-    name = programName;
-    argv[0] = name.data();
+    auto started = std::make_unique<qt_backend::State>();
+    started->programName = programName;
+    started->argv[0] = started->programName.data();
     {
-        StartupMessages startup;
-        application = new Application(argc, argv, dispatch);
+        qt_backend::StartupMessages startup(programName);
+        started->application = std::make_unique<qt_backend::Application>(started->argc, started->argv,
+                                                              dispatch);
     }
+    state = started.release();
     QApplication::setApplicationName(QString::fromStdString(programName));
     // The desktop entry's name, which is also the window's app id under Wayland.
     QApplication::setDesktopFileName(QStringLiteral(LRC_APP_ID));
@@ -184,65 +183,37 @@ void StartApplication(const std::string &programName, EventDispatch dispatch) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Set after the style, whose own palette it replaces; set explicitly, a desktop's
     // colour scheme (dark or light, now or later) no longer applies.
-    QApplication::setPalette(LayoutPalette());
-    LoadProgramFont();
+    QApplication::setPalette(qt_backend::LayoutPalette());
+    qt_backend::InstallAccessibleRoles();
+    qt_backend::LoadProgramFont();
 }
 
 void SetApplicationTitle(const std::string &title) {
-    if (application)
+    if (qt_backend::state)
         QApplication::setApplicationDisplayName(QString::fromStdString(title));
 }
 
 void RunEventLoop(FormPeer &form) {
     // The main form is the only window; Qt leaves the loop when the last one closes.
-    mainForm = qt_backend::widgetOf(form);
-    if (application)
-        QApplication::exec();
-    mainForm = nullptr;
+    using qt_backend::state;
+    if (!state)
+        return;
+    state->mainForm = qt_backend::widgetOf(form);
+    QApplication::exec();
+    state->mainForm = nullptr;
 }
 
 void StopApplication() {
-    delete application;
-    application = nullptr;
+    using qt_backend::state;
+    if (!state)
+        return;
+    qt_backend::RemoveAccessibleRoles();
+    delete state;
+    state = nullptr;
 }
 
 std::string DecimalSeparator() {
     return QLocale::system().decimalPoint().toStdString();
-}
-
-void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
-    // A child of the window it blocks, so that the window manager or compositor keeps it
-    // above that window and gives the window back the keyboard when it closes.
-    QWidget *owner = QApplication::activeWindow();
-    if (!owner)
-        owner = mainForm;
-    const QMessageBox::Icon icon =
-        type == TMsgDlgType::mtError ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::NoButton, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.setFont(ProgramFont());
-    // Our own button, so its text is "OK" whatever translations are installed.
-    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.setWindowModality(Qt::ApplicationModal);
-
-    // Shown first so that its final size is known, then centred on the screen that shows
-    // the window rather than on the window itself.
-    box.show();
-    if (QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
-    box.exec();
-    // Window managers give the keyboard back to the window the box belonged to, but not
-    // every desktop has one: ask for it ourselves, so that Tab and typing reach the window.
-    // (A Wayland compositor does so itself, and refuses the request.)
-    if (owner && owner->isVisible() &&
-        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        owner->activateWindow();
 }
 
 } // namespace backend

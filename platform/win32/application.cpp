@@ -1,7 +1,7 @@
 // The application: start-up, the event loop, message boxes and the user's regional
 // settings.
 
-#include "platform/resources.h"
+#include "sysutils/resources.h"
 #include "platform/win32/form.h"
 #include "platform/win32/window.h"
 

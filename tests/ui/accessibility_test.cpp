@@ -6,7 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 
-#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 
 namespace {

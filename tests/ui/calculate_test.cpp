@@ -16,7 +16,7 @@
 #include "calc/single_rod.h"
 #include "dialog_watch.h"
 #include "platform/application.h"
-#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 
 namespace {

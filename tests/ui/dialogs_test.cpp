@@ -20,7 +20,7 @@
 #include "dialog_watch.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
-#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <QMimeData>
 #include <QTest>
 
-#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 
 namespace {

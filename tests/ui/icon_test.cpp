@@ -12,8 +12,8 @@
 #include <QIcon>
 #include <QImage>
 
-#include "platform/qt/qt_access.h"
-#include "platform/resources.h"
+#include "platform/qt/qt_test_access.h"
+#include "sysutils/resources.h"
 #include "ui/main_form.h"
 
 namespace {

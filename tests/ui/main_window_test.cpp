@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "platform/application.h"
-#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 
 namespace {

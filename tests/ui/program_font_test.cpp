@@ -13,7 +13,7 @@
 #include <QTabWidget>
 
 #include "calc/single_rod.h"
-#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 
 namespace {

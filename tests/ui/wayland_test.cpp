@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 
 namespace {

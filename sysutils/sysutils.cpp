@@ -1,4 +1,4 @@
-#include "platform/sysutils.h"
+#include "sysutils/sysutils.h"
 
 #include <algorithm>
 #include <array>

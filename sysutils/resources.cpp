@@ -1,4 +1,4 @@
-#include "platform/resources.h"
+#include "sysutils/resources.h"
 
 #include <map>
 #include <string>

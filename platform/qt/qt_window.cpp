@@ -1,6 +1,8 @@
-#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_window.h"
 
-#include <QPalette>
+#include <QAccessibleWidget>
+
+namespace qt_backend {
 
 namespace {
 
@@ -36,7 +38,32 @@ QColor systemColor(unsigned index) {
     }
 }
 
+constexpr char kAccessibleRole[] = "lrcAccessibleRole";
+
+QAccessibleInterface *accessibleWithRole(const QString &, QObject *object) {
+    auto *widget = qobject_cast<QWidget *>(object);
+    const QVariant role = widget ? widget->property(kAccessibleRole) : QVariant();
+    return role.isValid() ? new QAccessibleWidget(widget, QAccessible::Role(role.toInt()))
+                          : nullptr;
+}
+
 } // namespace
+
+void InstallAccessibleRoles() {
+    QAccessible::installFactory(accessibleWithRole);
+}
+
+void RemoveAccessibleRoles() {
+    QAccessible::removeFactory(accessibleWithRole);
+}
+
+void SetAccessibleRole(QWidget *widget, QAccessible::Role role) {
+    widget->setProperty(kAccessibleRole, int(role));
+}
+
+QWidget *widgetOf(const backend::ControlPeer &peer) {
+    return dynamic_cast<const WidgetPeer &>(peer).widget();
+}
 
 QColor ColorToQColor(TColor color) {
     if (color & 0x80000000u)
@@ -72,3 +99,5 @@ QFont FontToQFont(const TFont &font) {
     result.setStrikeOut(font.Style & fsStrikeOut);
     return result;
 }
+
+} // namespace qt_backend

@@ -1,0 +1,438 @@
+#include "platform/qt/qt_controls.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QRegion>
+#include <QScreen>
+#include <QStyle>
+#include <QValidator>
+
+#include <algorithm>
+#include <string>
+
+#include "sysutils/resources.h"
+
+namespace qt_backend {
+
+namespace {
+
+// A single-line box keeps only the first line of what is put into it, as native edit
+// boxes do: an edit that brings in a line break (a pasted spreadsheet cell ends in "\r\n")
+// keeps the inserted text before its first CR or LF and the box's other text after it.
+// The box never holds a line break, so every one is in the text just inserted, which
+// ends at the cursor.
+class FirstLineOnly : public QValidator {
+  public:
+    using QValidator::QValidator;
+
+    State validate(QString &text, int &cursor) const override {
+        const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+        const qsizetype first = std::find_if(text.cbegin(), text.cend(), isBreak) - text.cbegin();
+        if (first == text.size())
+            return Acceptable;
+        // Should the cursor not be after the break, the line ends the text.
+        const qsizetype rest = cursor > first ? cursor : text.size();
+        text = text.left(first) + text.mid(rest);
+        cursor = static_cast<int>(first);
+        return Acceptable;
+    }
+};
+
+// A picture stored in the program under name; null if there is none.
+QPixmap resourcePixmap(const std::string &name) {
+    QPixmap pixmap;
+    if (const auto bytes = FindProgramResource(name))
+        pixmap.loadFromData(reinterpret_cast<const uchar *>(bytes->data()),
+                            static_cast<uint>(bytes->size()));
+    return pixmap;
+}
+
+// The icon stored under name, with the renderings of the same picture at the other sizes
+// desktops ask for, which the program stores as "<name>_<pixels>" (ui/CMakeLists.txt), so
+// that a task bar or Alt+Tab gets an icon drawn at its size rather than the small one
+// scaled up. A size the program lacks is left to Qt to scale from the others.
+QIcon programIcon(const std::string &name) {
+    QIcon icon;
+    const QPixmap original = resourcePixmap(name);
+    if (original.isNull())
+        return icon;
+    icon.addPixmap(original);
+    for (const int size : {LRC_ICON_SIZES}) {
+        if (size == original.width())
+            continue;
+        const QPixmap rendering = resourcePixmap(name + "_" + std::to_string(size));
+        if (!rendering.isNull())
+            icon.addPixmap(rendering);
+    }
+    return icon;
+}
+
+} // namespace
+
+// --- the form ---
+
+bool FormWidget::event(QEvent *event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+        shown_.start();
+        keepOnScreen();
+        watchMaximising();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The user's own moves later on are the user's.
+        if (shown_.isValid() && shown_.elapsed() < kFramingMilliseconds)
+            keepOnScreen();
+        break;
+    case QEvent::ScreenChangeInternal:
+        renewFixedSize();
+        break;
+    case QEvent::WindowStateChange:
+        // After the window system has taken in the state it reports, so that what
+        // this asks for is measured against it.
+        if (event->spontaneous())
+            QMetaObject::invokeMethod(this, &FormWidget::refuseMaximised, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void FormWidget::keepOnScreen() {
+    QScreen *shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int dx = std::max(available.left() - frame.left(),
+                            std::min(0, available.right() - frame.right()));
+    const int dy = std::max(available.top() - frame.top(),
+                            std::min(0, available.bottom() - frame.bottom()));
+    if (dx != 0 || dy != 0)
+        move(pos() + QPoint(dx, dy));
+}
+
+// Tells the window system the fixed size again, even where Qt thinks it knows it.
+void FormWidget::renewFixedSize() {
+    QWindow *window = windowHandle();
+    if (!window || minimumSize() != maximumSize())
+        return;
+    const QSize size = minimumSize();
+    window->setMinimumSize(QSize(0, 0));
+    window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    window->setMinimumSize(size);
+    window->setMaximumSize(size);
+    window->resize(size);
+}
+
+// A fixed-size window is never maximised, but where Qt draws the title bar (Wayland
+// compositors without server-side decorations, such as Weston) its maximise button asks
+// the compositor all the same, and a compositor ends a program whose window then keeps
+// its size (a protocol error). So the window may take the maximised size for a moment
+// and asks at once to be restored; its fixed size comes back once it is.
+void FormWidget::watchMaximising() {
+    QWindow *window = windowHandle();
+    if (!window || watched_ == window)
+        return;
+    watched_ = window;
+    connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state == Qt::WindowMaximized && minimumSize() == maximumSize() &&
+            !maximisedForAMoment_) {
+            maximisedForAMoment_ = true;
+            windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        }
+    });
+}
+
+void FormWidget::refuseMaximised() {
+    QWindow *window = windowHandle();
+    if (!window || !maximisedForAMoment_)
+        return;
+    if (window->windowStates() & Qt::WindowMaximized) {
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
+    } else {
+        maximisedForAMoment_ = false;
+        renewFixedSize();
+    }
+}
+
+FormPeer::FormPeer() {
+    // A frame, named by its title, like any application's main window.
+    SetAccessibleRole(widget(), QAccessible::Window);
+}
+
+void FormPeer::SetCaption(const std::string &caption) {
+    widget()->setWindowTitle(toQ(caption));
+}
+
+void FormPeer::SetClientSize(int width, int height) {
+    if (style_ == TFormBorderStyle::bsSingle)
+        widget()->setFixedSize(width, height);
+    else
+        widget()->resize(width, height);
+}
+
+void FormPeer::SetPosition(int left, int top) {
+    widget()->move(left, top);
+}
+
+void FormPeer::SetBorder(TFormBorderStyle style, TBorderIcons icons) {
+    style_ = style;
+    const QSize size = widget()->size();
+    if (style == TFormBorderStyle::bsSingle) {
+        widget()->setFixedSize(size);
+    } else {
+        widget()->setMinimumSize(0, 0);
+        widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (icons & biSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (icons & biMinimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    // A window of fixed size cannot be maximised, whatever its icons say.
+    if ((icons & biMaximize) && style != TFormBorderStyle::bsSingle)
+        flags |= Qt::WindowMaximizeButtonHint;
+    widget()->setWindowFlags(flags);
+}
+
+void FormPeer::SetColor(TColor color) {
+    QPalette palette = widget()->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(color));
+    widget()->setPalette(palette);
+}
+
+void FormPeer::SetIcon(const std::string &resourceName) {
+    const QIcon icon = programIcon(resourceName);
+    widget()->setWindowIcon(icon);
+    // The program's one window gives its icon to the application too, and through it
+    // to every window without one of its own, such as a message box with no window to
+    // belong to.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(icon);
+}
+
+void FormPeer::SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) {
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        QWidget::setTabOrder(widgetOf(*sequence[i - 1]), widgetOf(*sequence[i]));
+}
+
+void FormPeer::Show() {
+    widget()->show();
+}
+
+// --- the page control ---
+
+void PageControlPeer::AddPage(backend::ControlPeer &page, const std::string &caption) {
+    typed()->addTab(widgetOf(page), toQ(caption));
+}
+
+void PageControlPeer::SetPageCaption(int index, const std::string &caption) {
+    typed()->setTabText(index, toQ(caption));
+}
+
+int PageControlPeer::ActivePageIndex() const {
+    return typed()->currentIndex();
+}
+
+void PageControlPeer::SetActivePageIndex(int index) {
+    typed()->setCurrentIndex(index);
+}
+
+// --- the group box ---
+
+void GroupBox::paintEvent(QPaintEvent *) {
+    // In pixels at 96 dpi, which Qt scales with the screen; Windows' own measures.
+    constexpr int kCaptionLeft = 8;
+    constexpr int kGapBesideCaption = 2;
+    constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine |
+                               Qt::TextShowMnemonic;
+    const QFontMetrics metrics = fontMetrics();
+    const QRect caption(QPoint(kCaptionLeft, 0), metrics.size(kTextFlags, title()));
+
+    QPainter painter(this);
+    // The top edge runs through the middle of the caption's line.
+    QRect frame = rect();
+    frame.setTop(metrics.height() / 2);
+    if (!title().isEmpty())
+        painter.setClipRegion(QRegion(rect()) -
+                              caption.adjusted(-kGapBesideCaption, 0, kGapBesideCaption, 0));
+    // Etched, as Windows draws it: a dark outline with a light one a pixel below and to
+    // the right of it, in the palette's shades, so that it shows on the window's
+    // colour. Each outline runs through the centres of its pixels and is mitred, which
+    // keeps it one pixel wide, sharp and with whole corners at any scale of the screen;
+    // qDrawShadeRect's corners come apart on a scaled screen.
+    const QRectF outline = QRectF(frame).adjusted(0.5, 0.5, -1.5, -1.5);
+    const auto pen = [this](QPalette::ColorRole role) {
+        return QPen(palette().color(role), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    };
+    painter.setPen(pen(QPalette::Light));
+    painter.drawRect(outline.translated(1, 1));
+    painter.setPen(pen(QPalette::Dark));
+    painter.drawRect(outline);
+    painter.setClipping(false);
+    style()->drawItemText(&painter, caption, kTextFlags, palette(), isEnabled(), title(),
+                          QPalette::WindowText);
+}
+
+void GroupBoxPeer::SetCaption(const std::string &caption) {
+    typed()->setTitle(toQ(caption));
+}
+
+// --- the label ---
+
+LabelPeer::LabelPeer() {
+    typed()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    typed()->setTextFormat(Qt::PlainText);
+}
+
+void LabelPeer::SetCaption(const std::string &caption) {
+    typed()->setText(toQ(caption));
+}
+
+void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
+    typed()->setBuddy(control ? widgetOf(*control) : nullptr);
+}
+
+// --- the edit box ---
+
+EditPeer::EditPeer() {
+    typed()->setValidator(new FirstLineOnly(typed()));
+}
+
+std::string EditPeer::Text() const {
+    return typed()->text().toStdString();
+}
+
+void EditPeer::SetText(const std::string &text) {
+    typed()->setText(toQ(text));
+    // Qt leaves the cursor after the text and scrolls a long one to its end; a native
+    // box shows the start of the text it is given, so a long figure keeps its first
+    // digits.
+    typed()->setCursorPosition(0);
+}
+
+// --- the button ---
+
+void PushButton::keyPressEvent(QKeyEvent *event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+ButtonPeer::ButtonPeer() {
+    typed()->setAutoDefault(false);
+    typed()->setDefault(false);
+    QObject::connect(typed(), &QPushButton::clicked, typed(), [this] {
+        if (onClick_)
+            onClick_();
+    });
+}
+
+void ButtonPeer::SetCaption(const std::string &caption) {
+    typed()->setText(toQ(caption));
+}
+
+void ButtonPeer::SetOnClick(std::function<void()> onClick) {
+    onClick_ = std::move(onClick);
+}
+
+// --- the image ---
+
+void ImageWidget::MakePicture() {
+    if (!picture_)
+        renderAtCurrentRatio();
+}
+
+void ImageWidget::Draw(const Shape &shape) {
+    MakePicture();
+    shapes_.push_back(shape);
+    paint(shape);
+    update();
+}
+
+const QImage *ImageWidget::Picture() {
+    if (picture_ && picture_->devicePixelRatio() != devicePixelRatioF())
+        renderAtCurrentRatio();
+    return picture_.get();
+}
+
+void ImageWidget::renderAtCurrentRatio() {
+    // At the screen's own resolution, so that on a scaled screen the sketch stays sharp
+    // instead of being enlarged pixel by pixel.
+    const qreal ratio = devicePixelRatioF();
+    picture_ = std::make_unique<QImage>(size() * ratio, QImage::Format_RGB32);
+    picture_->fill(Qt::white);
+    picture_->setDevicePixelRatio(ratio);
+    for (const Shape &shape : shapes_)
+        paint(shape);
+}
+
+void ImageWidget::paint(const Shape &shape) {
+    // In the picture's own pixels: a box's edges on whole pixels, an outline of a whole
+    // number of pixels (one logical pixel, rounded), inside the box. Right and bottom are
+    // exclusive. At 1.5 times, a one-pixel outline is then 2 pixels all round instead of
+    // alternately 1 and 2.
+    const qreal ratio = picture_->devicePixelRatio();
+    const auto device = [ratio](int length) { return qRound(length * ratio); };
+    const int width = std::max(1, qRound(shape.pen.Width * ratio));
+    const QRectF outline(device(shape.x1) + width / 2.0, device(shape.y1) + width / 2.0,
+                         device(shape.x2) - device(shape.x1) - width,
+                         device(shape.y2) - device(shape.y1) - width);
+    picture_->setDevicePixelRatio(1);
+    {
+        QPainter painter(picture_.get());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(ColorToQColor(shape.pen.Color));
+        pen.setWidth(width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(ColorToQColor(shape.brush.Color));
+        if (shape.kind == Shape::Ellipse)
+            painter.drawEllipse(outline);
+        else
+            painter.drawRect(outline);
+    }
+    picture_->setDevicePixelRatio(ratio);
+}
+
+void ImageWidget::paintEvent(QPaintEvent *) {
+    if (const QImage *picture = Picture()) {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), *picture);
+    }
+}
+
+void CanvasPeer::Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) {
+    image_.Draw({ImageWidget::Shape::Ellipse, x1, y1, x2, y2, pen, brush});
+}
+
+void CanvasPeer::Rectangle(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) {
+    image_.Draw({ImageWidget::Shape::Rectangle, x1, y1, x2, y2, pen, brush});
+}
+
+ImagePeer::ImagePeer() : canvas_(*typed()) {
+    // A picture, for screen readers.
+    SetAccessibleRole(widget(), QAccessible::Graphic);
+}
+
+backend::CanvasPeer &ImagePeer::Canvas() {
+    typed()->MakePicture();
+    return canvas_;
+}
+
+bool ImagePeer::HasPicture() const {
+    return typed()->Picture() != nullptr;
+}
+
+} // namespace qt_backend

@@ -1,0 +1,168 @@
+#pragma once
+
+// The peers of the Qt backend's controls, and the widgets of ours behind some of them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/backend.h"
+#include "platform/qt/qt_window.h"
+
+namespace qt_backend {
+
+// The form's window. Where its place in the layout would put part of it off the screen (a
+// small or scaled-up screen), it moves up and left just enough to show all of it, frame
+// included: when it is shown, and as a window manager frames it in the moment after. Moved
+// to a screen of another scale, it tells the window system its fixed size in that screen's
+// pixels: X11 window managers keep the size limits in device pixels.
+class FormWidget : public QWidget {
+  protected:
+    bool event(QEvent *event) override;
+
+  private:
+    static constexpr qint64 kFramingMilliseconds = 1000;
+
+    void keepOnScreen();
+    void renewFixedSize();
+    void watchMaximising();
+    void refuseMaximised();
+
+    QElapsedTimer shown_;
+    bool maximisedForAMoment_ = false;
+    QPointer<QWindow> watched_;
+};
+
+class FormPeer : public Peer<backend::FormPeer, FormWidget> {
+  public:
+    FormPeer();
+    void SetCaption(const std::string &caption) override;
+    void SetClientSize(int width, int height) override;
+    void SetPosition(int left, int top) override;
+    void SetBorder(TFormBorderStyle style, TBorderIcons icons) override;
+    void SetColor(TColor color) override;
+    void SetIcon(const std::string &resourceName) override;
+    void SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) override;
+    void Show() override;
+
+  private:
+    TFormBorderStyle style_ = TFormBorderStyle::bsSizeable;
+};
+
+class PageControlPeer : public Peer<backend::PageControlPeer, QTabWidget> {
+  public:
+    void AddPage(backend::ControlPeer &page, const std::string &caption) override;
+    void SetPageCaption(int index, const std::string &caption) override;
+    int ActivePageIndex() const override;
+    void SetActivePageIndex(int index) override;
+};
+
+using TabSheetPeer = Peer<backend::ControlPeer, QWidget>;
+
+// Draws its caption on the frame line, as Windows' group boxes do, in the colour and font
+// the layout gives it; Qt's styles put it above a faint frame. Only the painting changes:
+// the children stand where the layout puts them, and the title stays QGroupBox's, for
+// screen readers and its mnemonic.
+class GroupBox : public QGroupBox {
+  protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+class GroupBoxPeer : public Peer<backend::GroupBoxPeer, GroupBox> {
+  public:
+    void SetCaption(const std::string &caption) override;
+};
+
+class LabelPeer : public Peer<backend::LabelPeer, QLabel> {
+  public:
+    LabelPeer();
+    void SetCaption(const std::string &caption) override;
+    void SetFocusControl(backend::ControlPeer *control) override;
+};
+
+class EditPeer : public Peer<backend::EditPeer, QLineEdit> {
+  public:
+    EditPeer();
+    std::string Text() const override;
+    void SetText(const std::string &text) override;
+};
+
+// Pressed by Enter while it has the focus, as by Space, like a native push button; Qt
+// leaves Enter to the default button of a dialog, which this window is not.
+class PushButton : public QPushButton {
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+class ButtonPeer : public Peer<backend::ButtonPeer, PushButton> {
+  public:
+    ButtonPeer();
+    void SetCaption(const std::string &caption) override;
+    void SetOnClick(std::function<void()> onClick) override;
+
+  private:
+    std::function<void()> onClick_;
+};
+
+// Shows the image's picture, if it has one, at its top-left corner. The picture is kept at
+// the widget's device-pixel ratio: the shapes drawn on it are kept too, and drawn again
+// when the window moves to a screen of another scale, so the sketch stays crisp.
+class ImageWidget : public QWidget {
+  public:
+    struct Shape {
+        enum Kind { Ellipse, Rectangle } kind;
+        int x1, y1, x2, y2;
+        TPen pen;
+        TBrush brush;
+    };
+
+    // Makes the picture, white, on first use.
+    void MakePicture();
+    void Draw(const Shape &shape);
+    // Null until MakePicture; at the current device-pixel ratio.
+    const QImage *Picture();
+
+  protected:
+    void paintEvent(QPaintEvent *) override;
+
+  private:
+    void renderAtCurrentRatio();
+    void paint(const Shape &shape);
+
+    std::unique_ptr<QImage> picture_;
+    std::vector<Shape> shapes_;
+};
+
+class CanvasPeer : public backend::CanvasPeer {
+  public:
+    explicit CanvasPeer(ImageWidget &image) : image_(image) {}
+    void Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) override;
+    void Rectangle(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) override;
+
+  private:
+    ImageWidget &image_;
+};
+
+class ImagePeer : public Peer<backend::ImagePeer, ImageWidget> {
+  public:
+    ImagePeer();
+    backend::CanvasPeer &Canvas() override;
+    bool HasPicture() const override;
+
+  private:
+    CanvasPeer canvas_;
+};
+
+} // namespace qt_backend

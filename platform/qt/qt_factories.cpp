@@ -1,0 +1,33 @@
+// Every peer the Qt backend makes for the layer.
+
+#include "platform/backend.h"
+#include "platform/qt/qt_controls.h"
+
+namespace backend {
+
+std::unique_ptr<FormPeer> NewFormPeer() {
+    return std::make_unique<qt_backend::FormPeer>();
+}
+std::unique_ptr<PageControlPeer> NewPageControlPeer() {
+    return std::make_unique<qt_backend::PageControlPeer>();
+}
+std::unique_ptr<ControlPeer> NewTabSheetPeer() {
+    return std::make_unique<qt_backend::TabSheetPeer>();
+}
+std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer() {
+    return std::make_unique<qt_backend::GroupBoxPeer>();
+}
+std::unique_ptr<LabelPeer> NewLabelPeer() {
+    return std::make_unique<qt_backend::LabelPeer>();
+}
+std::unique_ptr<EditPeer> NewEditPeer() {
+    return std::make_unique<qt_backend::EditPeer>();
+}
+std::unique_ptr<ButtonPeer> NewButtonPeer() {
+    return std::make_unique<qt_backend::ButtonPeer>();
+}
+std::unique_ptr<ImagePeer> NewImagePeer() {
+    return std::make_unique<qt_backend::ImagePeer>();
+}
+
+} // namespace backend

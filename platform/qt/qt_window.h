@@ -1,0 +1,96 @@
+#pragma once
+
+// The base of the Qt backend's peers, each of which wraps one widget that it owns until the
+// widget's parent takes it, and the conversions of the layer's texts, colours and fonts.
+
+#include <string>
+
+#include <QAccessible>
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include "platform/backend.h"
+
+namespace qt_backend {
+
+inline QString toQ(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+// The layout's colours; its system colours (clBtnFace …) as a classic light Windows has them.
+QColor ColorToQColor(TColor color);
+// Every role of every widget from those system colours, so that the window and its boxes
+// look the same on a light or a dark desktop.
+QPalette LayoutPalette();
+QFont FontToQFont(const TFont &font);
+
+// The role screen readers see for a plain QWidget of ours; without one, it would be a mere
+// filler. Qt's accessibility finds the roles set between InstallAccessibleRoles and
+// RemoveAccessibleRoles.
+void InstallAccessibleRoles();
+void RemoveAccessibleRoles();
+void SetAccessibleRole(QWidget *widget, QAccessible::Role role);
+
+// Gives access to the widget behind any of this backend's peers.
+class WidgetPeer {
+  public:
+    virtual ~WidgetPeer() = default;
+    virtual QWidget *widget() const = 0;
+    // The widget that children are placed in.
+    virtual QWidget *clientWidget() const { return widget(); }
+};
+
+QWidget *widgetOf(const backend::ControlPeer &peer);
+
+// What every peer does with its widget. Interface is the peer class of backend.h that
+// the control's kind needs; Widget the Qt class behind it.
+template <typename Interface, typename Widget> class Peer : public Interface, public WidgetPeer {
+  public:
+    Peer() : widget_(new Widget) {}
+    ~Peer() override { delete widget_.data(); } // gone already if its parent went first
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+
+    QWidget *widget() const override { return widget_; }
+    Widget *typed() const { return widget_; }
+
+    void InsertChild(backend::ControlPeer &child) override {
+        QWidget *childWidget = widgetOf(child);
+        const QRect geometry = childWidget->geometry();
+        childWidget->setParent(clientWidget());
+        childWidget->setGeometry(geometry);
+        childWidget->show();
+    }
+
+    void Detach() override { widget_->setParent(nullptr); }
+
+    void SetBounds(int left, int top, int width, int height) override {
+        widget_->setGeometry(left, top, width, height);
+    }
+
+    void SetFont(const TFont &font) override {
+        widget_->setFont(FontToQFont(font));
+        QPalette palette = widget_->palette();
+        const QColor color = ColorToQColor(font.Color);
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, color);
+        widget_->setPalette(palette);
+    }
+
+    bool TakesTabFocus() const override { return widget_->focusPolicy() & Qt::TabFocus; }
+
+    void SetAccessibleName(const std::string &name) override {
+        widget_->setAccessibleName(toQ(name));
+    }
+
+  private:
+    QPointer<Widget> widget_;
+};
+
+} // namespace qt_backend
