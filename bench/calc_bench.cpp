@@ -6,7 +6,7 @@ namespace {
 
 void calculate(benchmark::State &state, const char *rx, const char *hx, const char *hr,
                const char *building) {
-    SingleRodQuantities quantities;
+    single_rod::Quantities quantities;
     for (auto _ : state) {
         SingleRodOutcome outcome = calculateSingleRod(quantities, rx, hx, hr, building);
         benchmark::DoNotOptimize(outcome);

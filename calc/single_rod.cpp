@@ -34,7 +34,7 @@ std::optional<std::int32_t> rodAboveBuilding(std::int32_t buildingHeight) {
 
 } // namespace
 
-SingleRodOutcome calculateSingleRod(SingleRodQuantities &q, std::string_view text1,
+SingleRodOutcome calculateSingleRod(single_rod::Quantities &q, std::string_view text1,
                                     std::string_view text2, std::string_view text3,
                                     std::string_view text4, const TFormatSettings &settings) {
     struct Input {

@@ -13,9 +13,11 @@
 
 #include "sysutils/sysutils.h"
 
+namespace single_rod {
+
 // Whole numbers in one length unit, as the window holds them. A calculation overwrites
 // those it reaches and leaves the rest as they were.
-struct SingleRodQuantities {
+struct Quantities {
     std::int32_t rodHeight = 0;      // effective rod height h, never above sphereRadius
     std::int32_t reachRadius = 0;    // radius protected at surfaceHeight, truncated
     std::int32_t sphereRadius = 0;   // rolling-sphere radius hr
@@ -23,8 +25,6 @@ struct SingleRodQuantities {
     std::int32_t buildingHeight = 0; // the rod stands 1 above it
     std::int32_t requiredRadius = 0; // radius the design needs, rx
 };
-
-namespace single_rod {
 
 // An input was empty or "0", or the rod does not reach the required radius.
 struct Rejected {
@@ -65,7 +65,7 @@ using SingleRodOutcome = std::variant<single_rod::Rejected, single_rod::Conversi
 
 // text1..text4: required radius, surface height, sphere radius, building height, exactly
 // as typed. settings gives the area's decimal separator.
-SingleRodOutcome calculateSingleRod(SingleRodQuantities &quantities, std::string_view text1,
+SingleRodOutcome calculateSingleRod(single_rod::Quantities &quantities, std::string_view text1,
                                     std::string_view text2, std::string_view text3,
                                     std::string_view text4,
                                     const TFormatSettings &settings = TFormatSettings{});

@@ -26,7 +26,6 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const std::string &title) {
     title_ = title;
-    SetDialogTitle(title);
     if (started_)
         backend::SetApplicationTitle(title);
 }

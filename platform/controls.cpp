@@ -79,6 +79,11 @@ void TControl::SetAccessibleName(const std::string &name) {
     peer_->SetAccessibleName(name);
 }
 
+void TControl::SetCaption(const std::string &caption) {
+    caption_ = caption;
+    ShowCaption(caption);
+}
+
 void TControl::applyFont(const TFont &font) {
     font_ = font;
     peer_->SetFont(font_);
@@ -109,11 +114,10 @@ TForm::TForm(TComponent *owner) : TWinControl(owner, backend::NewFormPeer()) {
 }
 
 backend::FormPeer &TForm::Peer() const {
-    return static_cast<backend::FormPeer &>(TControl::Peer());
+    return PeerAs<backend::FormPeer>();
 }
 
-void TForm::SetCaption(const std::string &caption) {
-    caption_ = caption;
+void TForm::ShowCaption(const std::string &caption) {
     Peer().SetCaption(caption);
 }
 
@@ -178,7 +182,7 @@ void TForm::Show() {
 TPageControl::TPageControl(TComponent *owner) : TWinControl(owner, backend::NewPageControlPeer()) {}
 
 backend::PageControlPeer &TPageControl::Peer() const {
-    return static_cast<backend::PageControlPeer &>(TControl::Peer());
+    return PeerAs<backend::PageControlPeer>();
 }
 
 void TPageControl::InsertControl(TControl &control) {
@@ -217,8 +221,7 @@ int TTabSheet::PageIndex() const {
     return found == pages->pages_.end() ? -1 : static_cast<int>(found - pages->pages_.begin());
 }
 
-void TTabSheet::SetCaption(const std::string &caption) {
-    caption_ = caption;
+void TTabSheet::ShowCaption(const std::string &caption) {
     if (const int index = PageIndex(); index >= 0)
         static_cast<TPageControl *>(Parent())->Peer().SetPageCaption(index, caption);
 }
@@ -227,39 +230,36 @@ void TTabSheet::SetCaption(const std::string &caption) {
 
 TGroupBox::TGroupBox(TComponent *owner) : TWinControl(owner, backend::NewGroupBoxPeer()) {}
 
-void TGroupBox::SetCaption(const std::string &caption) {
-    caption_ = caption;
-    static_cast<backend::GroupBoxPeer &>(Peer()).SetCaption(caption);
+void TGroupBox::ShowCaption(const std::string &caption) {
+    PeerAs<backend::GroupBoxPeer>().SetCaption(caption);
 }
 
 TLabel::TLabel(TComponent *owner) : TControl(owner, backend::NewLabelPeer()) {}
 
-void TLabel::SetCaption(const std::string &caption) {
-    caption_ = caption;
-    static_cast<backend::LabelPeer &>(Peer()).SetCaption(caption);
+void TLabel::ShowCaption(const std::string &caption) {
+    PeerAs<backend::LabelPeer>().SetCaption(caption);
 }
 
 void TLabel::SetFocusControl(TWinControl *control) {
-    static_cast<backend::LabelPeer &>(Peer()).SetFocusControl(control ? &control->Peer() : nullptr);
+    PeerAs<backend::LabelPeer>().SetFocusControl(control ? &control->Peer() : nullptr);
 }
 
 TEdit::TEdit(TComponent *owner) : TWinControl(owner, backend::NewEditPeer()) {}
 
 std::string TEdit::Text() const {
-    return static_cast<const backend::EditPeer &>(Peer()).Text();
+    return PeerAs<backend::EditPeer>().Text();
 }
 
 void TEdit::SetText(const std::string &text) {
-    static_cast<backend::EditPeer &>(Peer()).SetText(text);
+    PeerAs<backend::EditPeer>().SetText(text);
 }
 
 TButton::TButton(TComponent *owner) : TWinControl(owner, backend::NewButtonPeer()) {
-    static_cast<backend::ButtonPeer &>(Peer()).SetOnClick([this] { Click(); });
+    PeerAs<backend::ButtonPeer>().SetOnClick([this] { Click(); });
 }
 
-void TButton::SetCaption(const std::string &caption) {
-    caption_ = caption;
-    static_cast<backend::ButtonPeer &>(Peer()).SetCaption(caption);
+void TButton::ShowCaption(const std::string &caption) {
+    PeerAs<backend::ButtonPeer>().SetCaption(caption);
 }
 
 void TButton::Click() {
@@ -275,10 +275,10 @@ TImage::~TImage() = default;
 
 TCanvas &TImage::Canvas() {
     if (!canvas_)
-        canvas_ = std::make_unique<TCanvas>(static_cast<backend::ImagePeer &>(Peer()).Canvas());
+        canvas_ = std::make_unique<TCanvas>(PeerAs<backend::ImagePeer>().Canvas());
     return *canvas_;
 }
 
 bool TImage::HasPicture() const {
-    return static_cast<const backend::ImagePeer &>(Peer()).HasPicture();
+    return PeerAs<backend::ImagePeer>().HasPicture();
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "sysutils/sysutils.h"
 #include "platform/types.h"
+#include "sysutils/sysutils.h"
 
 namespace backend {
 class ControlPeer;
@@ -80,6 +80,12 @@ class TControl : public TComponent {
     // What a screen reader calls the control, where no caption or label names it.
     void SetAccessibleName(const std::string &name);
 
+    // The text that names the control on screen: a form's title bar, a page's tab, a group
+    // box's frame, a label's or a button's face; an edit box's text. Controls that show
+    // none keep it unseen.
+    virtual std::string Caption() const { return caption_; }
+    void SetCaption(const std::string &caption);
+
     // Position in the parent's tab sequence; only meaningful for controls that take focus.
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }
@@ -87,11 +93,18 @@ class TControl : public TComponent {
   protected:
     TControl(TComponent *owner, std::unique_ptr<backend::ControlPeer> peer);
 
+    // The peer as the kind the backend made for this control.
+    template <typename P> P &PeerAs() const { return static_cast<P &>(*peer_); }
+
+    // Shows a caption just set.
+    virtual void ShowCaption(const std::string &) {}
+
   private:
     friend class TWinControl;
     void applyFont(const TFont &font);
 
     std::unique_ptr<backend::ControlPeer> peer_;
+    std::string caption_;
     TWinControl *parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TFont font_;
@@ -123,9 +136,6 @@ class TForm : public TWinControl {
     std::string ClassName() const override { return "TForm"; }
     backend::FormPeer &Peer() const;
 
-    const std::string &Caption() const { return caption_; }
-    void SetCaption(const std::string &caption);
-
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
     void SetClientSize(int width, int height);
@@ -149,8 +159,10 @@ class TForm : public TWinControl {
 
     void Show();
 
+  protected:
+    void ShowCaption(const std::string &caption) override;
+
   private:
-    std::string caption_;
     int clientWidth_ = 0, clientHeight_ = 0;
     int frameLeft_ = 0, frameTop_ = 0;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
@@ -184,13 +196,11 @@ class TTabSheet : public TWinControl {
     ~TTabSheet() override;
     std::string ClassName() const override { return "TTabSheet"; }
 
-    const std::string &Caption() const { return caption_; }
-    void SetCaption(const std::string &caption);
     // The page's position among its page control's tabs, or -1 outside one.
     int PageIndex() const;
 
-  private:
-    std::string caption_;
+  protected:
+    void ShowCaption(const std::string &caption) override;
 };
 
 class TGroupBox : public TWinControl {
@@ -198,11 +208,8 @@ class TGroupBox : public TWinControl {
     explicit TGroupBox(TComponent *owner);
     std::string ClassName() const override { return "TGroupBox"; }
 
-    const std::string &Caption() const { return caption_; }
-    void SetCaption(const std::string &caption);
-
-  private:
-    std::string caption_;
+  protected:
+    void ShowCaption(const std::string &caption) override;
 };
 
 // Static text of a fixed size, drawn at its top-left, beneath the parent's other controls.
@@ -211,14 +218,11 @@ class TLabel : public TControl {
     explicit TLabel(TComponent *owner);
     std::string ClassName() const override { return "TLabel"; }
 
-    const std::string &Caption() const { return caption_; }
-    void SetCaption(const std::string &caption);
-
     // The control this label names: a screen reader announces the label's caption on it.
     void SetFocusControl(TWinControl *control);
 
-  private:
-    std::string caption_;
+  protected:
+    void ShowCaption(const std::string &caption) override;
 };
 
 class TEdit : public TWinControl {
@@ -229,6 +233,12 @@ class TEdit : public TWinControl {
     std::string Text() const;
     // Shows the start of the text, with the cursor before its first character.
     void SetText(const std::string &text);
+
+    // The text, as for every control whose text is its caption.
+    std::string Caption() const override { return Text(); }
+
+  protected:
+    void ShowCaption(const std::string &caption) override { SetText(caption); }
 };
 
 using TNotifyEvent = std::function<void(TObject *sender)>;
@@ -239,16 +249,13 @@ class TButton : public TWinControl {
     explicit TButton(TComponent *owner);
     std::string ClassName() const override { return "TButton"; }
 
-    const std::string &Caption() const { return caption_; }
-    void SetCaption(const std::string &caption);
-
     // Runs through the event dispatch, so an exception it throws is shown in the error
     // box rather than crossing the window system's event loop.
     TNotifyEvent OnClick;
     void Click();
 
-  private:
-    std::string caption_;
+  protected:
+    void ShowCaption(const std::string &caption) override;
 };
 
 // Shows its picture at its top-left, unscaled; with no picture it shows its parent's

@@ -1,28 +1,18 @@
 #include "platform/dialogs.h"
 
+#include "platform/application.h"
 #include "platform/backend.h"
-
-namespace {
-std::string &title() {
-    static std::string text;
-    return text;
-}
-} // namespace
-
-void SetDialogTitle(const std::string &title_) {
-    title() = title_;
-}
-
-const std::string &DialogTitle() {
-    return title();
-}
 
 void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
     backend::ShowBox(caption, text, type);
 }
 
 void ShowMessage(const std::string &message) {
-    ShowModalBox(DialogTitle(), message, TMsgDlgType::mtCustom);
+    ShowModalBox(Application->Title(), message, TMsgDlgType::mtCustom);
+}
+
+void ShowErrorMessage(const std::string &message) {
+    ShowModalBox(Application->Title(), message, TMsgDlgType::mtError);
 }
 
 std::string ExceptionBoxText(const Exception &e) {
@@ -41,5 +31,5 @@ std::string ExceptionBoxText(const Exception &e) {
 }
 
 void ShowExceptionBox(const Exception &e) {
-    ShowModalBox(DialogTitle(), ExceptionBoxText(e), TMsgDlgType::mtError);
+    ShowModalBox(Application->Title(), ExceptionBoxText(e), TMsgDlgType::mtError);
 }

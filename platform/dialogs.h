@@ -1,15 +1,11 @@
 #pragma once
 
-// The program's modal boxes. Their caption is the dialog title, which the application
-// sets to its own title.
+// The program's modal boxes. Their caption is the application's title.
 
 #include <string>
 
-#include "sysutils/sysutils.h"
 #include "platform/types.h"
-
-void SetDialogTitle(const std::string &title);
-const std::string &DialogTitle();
+#include "sysutils/sysutils.h"
 
 // A modal box owned by the program's active window (else its main form), centred on the
 // screen that shows it, with the given caption, text, icon and a single "OK" button.
@@ -17,11 +13,15 @@ const std::string &DialogTitle();
 // with the focus where it was.
 void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type);
 
-// The plain message dialog: the dialog title as caption, no icon.
+// The plain message dialog: no icon.
 void ShowMessage(const std::string &message);
 
-// The error box for an exception: the dialog title as caption, the message with a full
-// stop added when its last character sorts after '.', the error icon and an OK button.
+// The error box for a message of the program's own: the message as it stands, the error
+// icon and an OK button.
+void ShowErrorMessage(const std::string &message);
+
+// The error box for an exception: the message with a full stop added when its last
+// character sorts after '.', the error icon and an OK button.
 // User text that the message of an EConvertError quotes is shown as its first
 // kQuotedCharacters characters at most, then "…", so that a pasted text cannot make the box
 // larger than the screen; and isolated where it could reorder the rest of the message

@@ -90,19 +90,6 @@ template <typename T> T &as(TComponent &component) {
     return *typed;
 }
 
-void setCaption(TComponent &component, const std::string &caption) {
-    if (auto *form = dynamic_cast<TForm *>(&component))
-        form->SetCaption(caption);
-    else if (auto *sheet = dynamic_cast<TTabSheet *>(&component))
-        sheet->SetCaption(caption);
-    else if (auto *group = dynamic_cast<TGroupBox *>(&component))
-        group->SetCaption(caption);
-    else if (auto *label = dynamic_cast<TLabel *>(&component))
-        label->SetCaption(caption);
-    else
-        as<TButton>(component).SetCaption(caption);
-}
-
 class Reader {
   public:
     explicit Reader(TForm &form) : form_(form) {}
@@ -212,7 +199,7 @@ class Reader {
     void apply(TComponent &component, const std::string &property, const Json &value) {
         auto *form = dynamic_cast<TForm *>(&component);
         if (property == "Caption")
-            return setCaption(component, asString(value));
+            return as<TControl>(component).SetCaption(asString(value));
         if (property == "Font")
             return as<TControl>(component).SetFont(asFont(value));
         if (form) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -119,10 +119,11 @@ bool isolateInitiatorAt(std::string_view s) {
 std::pair<char32_t, std::size_t> decodeUtf8(std::string_view s) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
-                                   : lead >= 0xE0 && lead < 0xF0   ? 3
-                                   : lead >= 0xF0 && lead < 0xF5   ? 4
-                                                                   : 0;
+    std::size_t length = lead < 0x80                   ? 1
+                         : lead >= 0xC2 && lead < 0xE0 ? 2
+                         : lead >= 0xE0 && lead < 0xF0 ? 3
+                         : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                       : 0;
     if (length == 0 || length > s.size())
         return {U'\uFFFD', 1};
     char32_t code = length == 1 ? lead : lead & (0x7F >> length);
@@ -146,9 +147,9 @@ constexpr CodePointRange kRightToLeftLetters[] =
     ;
 
 bool isRightToLeftLetter(char32_t c) {
-    const auto *after = std::upper_bound(std::begin(kRightToLeftLetters),
-                                         std::end(kRightToLeftLetters), c,
-                                         [](char32_t v, const CodePointRange &r) { return v < r.first; });
+    const auto *after =
+        std::upper_bound(std::begin(kRightToLeftLetters), std::end(kRightToLeftLetters), c,
+                         [](char32_t v, const CodePointRange &r) { return v < r.first; });
     return after != std::begin(kRightToLeftLetters) && c <= std::prev(after)->last;
 }
 

@@ -87,7 +87,7 @@ class Outcome : public testing::TestWithParam<Row> {};
 
 TEST_P(Outcome, Matches) {
     const Row &row = GetParam();
-    SingleRodQuantities q;
+    single_rod::Quantities q;
     const Seen seen = flatten(calculateSingleRod(q, row.rx, row.hx, row.hr, row.building));
     EXPECT_EQ(kindName(seen.kind), kindName(row.kind));
     EXPECT_EQ(seen.first, row.first);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Outcome, LargestSphereThatFitsStillComputes) {
     // 46340 * 46340 is the largest square below 2^31: the capped rod's product fits.
-    SingleRodQuantities q;
+    single_rod::Quantities q;
     const Seen seen = flatten(calculateSingleRod(q, "1", "1", "46340", "50000"));
     EXPECT_EQ(kindName(seen.kind), "Protected");
     // sqrt(46340^2) - sqrt(1 * 92679) = 46035.57; 46035^2 * 3.14 = 6654354646.5
@@ -152,28 +152,28 @@ TEST(Outcome, LargestSphereThatFitsStillComputes) {
 }
 
 TEST(Outcome, AreaUsesTheGivenSeparator) {
-    SingleRodQuantities q;
+    single_rod::Quantities q;
     const auto outcome = calculateSingleRod(q, "10", "5", "60", "20", TFormatSettings{","});
     ASSERT_TRUE(std::holds_alternative<Protected>(outcome));
     EXPECT_EQ(std::get<Protected>(outcome).areaText, "1384,74");
 }
 
 // How the quantities change: every member starts at a marker so untouched ones show.
-constexpr SingleRodQuantities kMarked{-101, -102, -103, -104, -105, -106};
+constexpr single_rod::Quantities kMarked{-101, -102, -103, -104, -105, -106};
 
 struct QuantityRow {
     const char *name;
     const char *rx, *hx, *hr, *building;
-    SingleRodQuantities after;
+    single_rod::Quantities after;
 };
 
 class Quantities : public testing::TestWithParam<QuantityRow> {};
 
 TEST_P(Quantities, ChangeOnlyAsFarAsTheCalculationGot) {
     const QuantityRow &row = GetParam();
-    SingleRodQuantities q = kMarked;
+    single_rod::Quantities q = kMarked;
     calculateSingleRod(q, row.rx, row.hx, row.hr, row.building);
-    const SingleRodQuantities &want = row.after;
+    const single_rod::Quantities &want = row.after;
     EXPECT_EQ(q.rodHeight, want.rodHeight);
     EXPECT_EQ(q.reachRadius, want.reachRadius);
     EXPECT_EQ(q.sphereRadius, want.sphereRadius);

@@ -1,6 +1,5 @@
 #include "ui/main_form.h"
 
-#include <type_traits>
 #include <variant>
 
 #include "platform/application.h"
@@ -35,26 +34,31 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     Button1->OnClick = [this](TObject *sender) { Button1Click(sender); };
 }
 
+namespace {
+
+// One handler per kind of outcome, for std::visit.
+template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+
+} // namespace
+
 void TForm1::Button1Click(TObject *) {
     const SingleRodOutcome outcome = calculateSingleRod(
         quantities, Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), FormatSettings);
 
     std::visit(
-        [this](const auto &result) {
-            using Kind = std::decay_t<decltype(result)>;
-            if constexpr (std::is_same_v<Kind, single_rod::Rejected>) {
-                ShowMessage(result.message);
-            } else if constexpr (std::is_same_v<Kind, single_rod::ConversionFailure>) {
-                // Travels to the event dispatch, which shows it in the error box. Its
-                // message is result.message; it also carries the text it quotes.
-                throw InvalidIntegerError(result.text);
-            } else if constexpr (std::is_same_v<Kind, single_rod::CalculationError>) {
-                ShowModalBox(Application->Title(), result.message, TMsgDlgType::mtError);
-            } else {
+        Overloaded{
+            [](const single_rod::Rejected &rejected) { ShowMessage(rejected.message); },
+            [](const single_rod::ConversionFailure &failure) {
+                // The calculation stops with the conversion's exception, which the event
+                // dispatch shows in the error box, quoting the text as the user typed it.
+                throw InvalidIntegerError(failure.text);
+            },
+            [](const single_rod::CalculationError &error) { ShowErrorMessage(error.message); },
+            [this](const single_rod::Protected &result) {
                 Edit5->SetText(result.radiusText);
                 Edit6->SetText(result.areaText);
                 drawResultSketch();
-            }
+            },
         },
         outcome);
 }

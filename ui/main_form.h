@@ -40,7 +40,7 @@ class TForm1 : public TForm {
     void Button1Click(TObject *Sender);
 
     // The calculation's quantities, kept between clicks.
-    SingleRodQuantities quantities;
+    single_rod::Quantities quantities;
 
     // The fixed sketch of a rod on a roof over its protected circle.
     void drawResultSketch();

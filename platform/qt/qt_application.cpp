@@ -38,7 +38,8 @@ bool waylandSession() {
 
 // Whether Qt's Wayland platform plugin is in any folder Qt looks in for one.
 bool waylandPluginInstalled() {
-    QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath) + QLatin1String("/platforms")};
+    QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                        QLatin1String("/platforms")};
     for (const QString &folder :
          qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
         folders << folder + QLatin1String("/platforms");
@@ -93,9 +94,10 @@ class StartupMessages {
                 self->noWaylandPlugin_ ||
                 (self->noDisplay_ && waylandSession() && !waylandPluginInstalled());
             if (noWayland || self->noDisplay_) {
-                std::fputs((self->programName_ + (noWayland ? kNoWaylandMessage
-                                                            : kNoDisplayMessage)).c_str(),
-                           stderr);
+                std::fputs(
+                    (self->programName_ + (noWayland ? kNoWaylandMessage : kNoDisplayMessage))
+                        .c_str(),
+                    stderr);
                 std::_Exit(1);
             }
             lock.unlock();
@@ -171,8 +173,8 @@ void StartApplication(const std::string &programName, EventDispatch dispatch) {
     started->argv[0] = started->programName.data();
     {
         qt_backend::StartupMessages startup(programName);
-        started->application = std::make_unique<qt_backend::Application>(started->argc, started->argv,
-                                                              dispatch);
+        started->application =
+            std::make_unique<qt_backend::Application>(started->argc, started->argv, dispatch);
     }
     state = started.release();
     QApplication::setApplicationName(QString::fromStdString(programName));

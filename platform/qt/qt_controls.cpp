@@ -111,10 +111,10 @@ void FormWidget::keepOnScreen() {
         return;
     const QRect available = shownOn->availableGeometry();
     const QRect frame = frameGeometry();
-    const int dx = std::max(available.left() - frame.left(),
-                            std::min(0, available.right() - frame.right()));
-    const int dy = std::max(available.top() - frame.top(),
-                            std::min(0, available.bottom() - frame.bottom()));
+    const int dx =
+        std::max(available.left() - frame.left(), std::min(0, available.right() - frame.right()));
+    const int dy =
+        std::max(available.top() - frame.top(), std::min(0, available.bottom() - frame.bottom()));
     if (dx != 0 || dy != 0)
         move(pos() + QPoint(dx, dy));
 }
@@ -252,8 +252,8 @@ void GroupBox::paintEvent(QPaintEvent *) {
     // In pixels at 96 dpi, which Qt scales with the screen; Windows' own measures.
     constexpr int kCaptionLeft = 8;
     constexpr int kGapBesideCaption = 2;
-    constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine |
-                               Qt::TextShowMnemonic;
+    constexpr int kTextFlags =
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
     const QFontMetrics metrics = fontMetrics();
     const QRect caption(QPoint(kCaptionLeft, 0), metrics.size(kTextFlags, title()));
 

@@ -13,7 +13,7 @@ namespace {
 // dark window and field colours would leave those captions unreadable.
 QColor systemColor(unsigned index) {
     switch (index) {
-    case 5: // COLOR_WINDOW
+    case 5:  // COLOR_WINDOW
     case 14: // COLOR_HIGHLIGHTTEXT
     case 20: // COLOR_BTNHIGHLIGHT
         return QColor(255, 255, 255);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view t1 = nextText(rest), t2 = nextText(rest), t3 = nextText(rest),
                            t4 = nextText(rest);
 
-    SingleRodQuantities q;
+    single_rod::Quantities q;
     const SingleRodOutcome outcome = calculateSingleRod(q, t1, t2, t3, t4);
     require(!outcome.valueless_by_exception(), "exactly one kind");
 

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         LongInput{"FullWidthLetters", repeated("\uFF37", 1000), repeated("\uFF37", 40) + "…"},
         LongInput{"Chinese", repeated("滚", 50000), repeated("滚", 40) + "…"},
         // Isolated, ellipsis and all, so the rest of the message keeps its order.
-        LongInput{"Hebrew", repeated("\u05D0", 1000), "\u2068" + repeated("\u05D0", 40) + "…\u2069"}),
+        LongInput{"Hebrew", repeated("\u05D0", 1000),
+                  "\u2068" + repeated("\u05D0", 40) + "…\u2069"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MessageBoxes, BelongToTheActiveWindowWhichHasTheKeyboardBackAfterwards) {

@@ -54,7 +54,9 @@ TEST_P(ProgramIcon, OffersAPictureDrawnAtEverySizeDesktopsAskFor) {
         ASSERT_EQ(image.size(), QSize(size, size));
         // The city, not an empty square: a building stands where the sky is clear above
         // the lowest roof.
-        const auto at = [&](int x, int y) { return image.pixelColor(x * size / 32, y * size / 32); };
+        const auto at = [&](int x, int y) {
+            return image.pixelColor(x * size / 32, y * size / 32);
+        };
         EXPECT_EQ(at(22, 20).alpha(), 255);
         EXPECT_EQ(at(2, 2).alpha(), 0);
     }

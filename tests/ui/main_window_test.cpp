@@ -21,22 +21,6 @@ class MainWindow : public testing::Test {
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>(nullptr);
 };
 
-std::string captionOf(TComponent *component) {
-    if (auto *form = dynamic_cast<TForm *>(component))
-        return form->Caption();
-    if (auto *sheet = dynamic_cast<TTabSheet *>(component))
-        return sheet->Caption();
-    if (auto *group = dynamic_cast<TGroupBox *>(component))
-        return group->Caption();
-    if (auto *label = dynamic_cast<TLabel *>(component))
-        return label->Caption();
-    if (auto *button = dynamic_cast<TButton *>(component))
-        return button->Caption();
-    if (auto *edit = dynamic_cast<TEdit *>(component))
-        return edit->Text();
-    return "";
-}
-
 TEST_F(MainWindow, StartsWithTheDefaultTextsOnTheFirstPageAndNoPicture) {
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);
     EXPECT_EQ(form->Edit1->Text(), "0");
@@ -100,7 +84,7 @@ TEST_P(Controls, MatchTheLayout) {
         // Where the widget really is, whatever its parent draws around it.
         EXPECT_EQ(QtWidget(*control)->geometry(), row.bounds);
     }
-    EXPECT_EQ(captionOf(control), row.caption);
+    EXPECT_EQ(control->Caption(), row.caption);
 
     TFont font = kBold16;
     font.Color = row.fontColor;
