@@ -9,78 +9,36 @@ namespace {
 
 using namespace single_rod;
 
-// What a calculation should yield, flattened so one table can hold every kind.
-enum class Kind { Rejected, ConversionFailure, CalculationError, Protected };
-
-struct Seen {
-    Kind kind;
-    std::string first;  // message, or radius text
-    std::string second; // offending text, or area text
+// A calculation's four texts: required radius, surface height, sphere radius, building.
+struct Texts {
+    const char *rx, *hx, *hr, *building;
 };
 
-Seen flatten(const SingleRodOutcome &outcome) {
+struct Row {
+    const char *name;
+    Texts texts;
+    SingleRodOutcome want;
+};
+
+// Names the kind of outcome and its texts, so that a failure shows both sides whole.
+std::string describe(const SingleRodOutcome &outcome) {
     struct Visitor {
-        Seen operator()(const Rejected &r) const { return {Kind::Rejected, r.message, ""}; }
-        Seen operator()(const ConversionFailure &c) const {
-            return {Kind::ConversionFailure, c.message, c.text};
+        std::string operator()(const Rejected &r) const { return "Rejected: " + r.message; }
+        std::string operator()(const ConversionFailure &c) const {
+            return "ConversionFailure: " + c.text + " / " + c.message;
         }
-        Seen operator()(const CalculationError &e) const {
-            return {Kind::CalculationError, e.message, ""};
+        std::string operator()(const CalculationError &e) const {
+            return "CalculationError: " + e.message;
         }
-        Seen operator()(const Protected &p) const {
-            return {Kind::Protected, p.radiusText, p.areaText};
+        std::string operator()(const Protected &p) const {
+            return "Protected: " + p.radiusText + " / " + p.areaText;
         }
     };
     return std::visit(Visitor{}, outcome);
 }
 
-std::string kindName(Kind kind) {
-    switch (kind) {
-    case Kind::Rejected:
-        return "Rejected";
-    case Kind::ConversionFailure:
-        return "ConversionFailure";
-    case Kind::CalculationError:
-        return "CalculationError";
-    case Kind::Protected:
-        return "Protected";
-    }
-    return "?";
-}
-
-struct Row {
-    const char *name;
-    const char *rx, *hx, *hr, *building;
-    Kind kind;
-    std::string first;
-    std::string second = "";
-};
-
-Row protectedRow(const char *name, const char *rx, const char *hx, const char *hr,
-                 const char *building, const char *radius, const char *area) {
-    return {name, rx, hx, hr, building, Kind::Protected, radius, area};
-}
-
-Row rejectedRow(const char *name, const char *rx, const char *hx, const char *hr,
-                const char *building, std::string_view message) {
-    return {name, rx, hx, hr, building, Kind::Rejected, std::string(message)};
-}
-
-Row errorRow(const char *name, const char *rx, const char *hx, const char *hr, const char *building,
-             std::string_view message) {
-    return {name, rx, hx, hr, building, Kind::CalculationError, std::string(message)};
-}
-
-Row convertRow(const char *name, const char *rx, const char *hx, const char *hr,
-               const char *building, const char *bad) {
-    return {name,
-            rx,
-            hx,
-            hr,
-            building,
-            Kind::ConversionFailure,
-            "'" + std::string(bad) + "' is not a valid integer value",
-            bad};
+SingleRodOutcome calculate(single_rod::Quantities &q, const Texts &texts) {
+    return calculateSingleRod(q, texts.rx, texts.hx, texts.hr, texts.building);
 }
 
 class Outcome : public testing::TestWithParam<Row> {};
@@ -88,67 +46,138 @@ class Outcome : public testing::TestWithParam<Row> {};
 TEST_P(Outcome, Matches) {
     const Row &row = GetParam();
     single_rod::Quantities q;
-    const Seen seen = flatten(calculateSingleRod(q, row.rx, row.hx, row.hr, row.building));
-    EXPECT_EQ(kindName(seen.kind), kindName(row.kind));
-    EXPECT_EQ(seen.first, row.first);
-    EXPECT_EQ(seen.second, row.second);
+    EXPECT_EQ(describe(calculate(q, row.texts)), describe(row.want));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calculations, Outcome,
-    testing::Values(protectedRow("WorkedExample", "10", "5", "60", "20", "21", "1384.74"),
-                    protectedRow("EqualRadiusSucceeds", "21", "5", "60", "20", "21", "1384.74"),
-                    rejectedRow("OneTooMany", "22", "5", "60", "20", kRadiusTooLarge),
-                    rejectedRow("FarTooMany", "30", "5", "60", "20", kRadiusTooLarge),
-                    protectedRow("RodJustBelowSphere", "1", "5", "60", "58", "36", "4069.44"),
-                    protectedRow("RodReachesSphere", "1", "5", "60", "59", "36", "4069.44"),
-                    protectedRow("RodCappedAtSphere", "1", "5", "60", "70", "36", "4069.44"),
-                    protectedRow("SmallerSphere", "5", "10", "45", "15", "6", "113.04"),
-                    protectedRow("LowBuilding", "1", "1", "60", "1", "4", "50.24"),
-                    rejectedRow("TruncatedBelowRequired", "3", "3", "60", "3", kRadiusTooLarge),
-                    rejectedRow("SurfaceAtSphereHeight", "1", "60", "60", "100", kRadiusTooLarge),
-                    protectedRow("NegativeReach", "-30", "50", "60", "10", "-24", "1808.64"),
-                    protectedRow("HexAndBlanks", "  $A", "0x5", "X3c", "+20", "21", "1384.74"),
-                    // "00" passes the empty check and converts to 0: with a zero sphere and surface
-                    // the rod is capped at 0, so both products are 0.
-                    protectedRow("ZerosFromDoubleZero", "-1", "00", "00", "20", "0", "0"),
-                    // Building -2: rod height 0, not -1.
-                    protectedRow("BuildingMinusTwo", "-30", "5", "60", "-2", "-23", "1661.06"),
-                    protectedRow("BuildingMinusOne", "-30", "5", "60", "-1", "-23", "1661.06"),
-                    rejectedRow("StartupTexts", "0", "0", "60", "0", kRequiredRadiusEmpty),
-                    rejectedRow("RequiredEmpty", "", "5", "60", "20", kRequiredRadiusEmpty),
-                    rejectedRow("SurfaceZero", "10", "0", "60", "20", kSurfaceHeightEmpty),
-                    rejectedRow("SphereEmpty", "10", "5", "", "20", kSphereRadiusEmpty),
-                    rejectedRow("BuildingZero", "10", "5", "60", "0", kBuildingHeightEmpty),
-                    rejectedRow("FirstEmptyWins", "10", "", "", "", kSurfaceHeightEmpty),
-                    rejectedRow("EmptyCheckedBeforeConversion", "abc", "5", "60", "0",
-                                kBuildingHeightEmpty),
-                    convertRow("NotANumber", "10", "5", "abc", "20", "abc"),
-                    convertRow("BlanksOnly", "10", "   ", "60", "20", "   "),
-                    convertRow("TrailingBlank", "10", "5", "60 ", "20", "60 "),
-                    convertRow("LetterO", "10", "5", "6O", "20", "6O"),
-                    convertRow("SignBeforeHex", "10", "5", "-$3C", "20", "-$3C"),
-                    convertRow("FullWidth", "10", "5", "６０", "20", "６０"),
-                    convertRow("AboveInt32", "10", "5", "60", "2147483648", "2147483648"),
-                    convertRow("FirstBadWins", "x", "y", "60", "20", "x"),
-                    errorRow("SurfaceBelowGround", "1", "-5", "60", "20", kNoRealRoot),
-                    errorRow("SurfaceAboveSphereDiameter", "1", "121", "60", "20", kNoRealRoot),
-                    errorRow("RodBelowGround", "1", "5", "60", "-3", kNoRealRoot),
-                    errorRow("BuildingAtMaximum", "1", "5", "60", "2147483647", kOverflow),
-                    errorRow("SphereDiameterOverflows", "1", "5", "1073741824", "20", kOverflow),
-                    errorRow("ProductOverflows", "1", "5", "46341", "46341", kOverflow),
-                    errorRow("SurfaceProductOverflows", "1", "-100000", "60", "20", kOverflow),
-                    errorRow("MinimumBuilding", "1", "5", "60", "-2147483648", kOverflow)),
+    testing::Values(
+        Row{.name = "WorkedExample",
+            .texts = {"10", "5", "60", "20"},
+            .want = Protected{"21", "1384.74"}},
+        Row{.name = "EqualRadiusSucceeds",
+            .texts = {"21", "5", "60", "20"},
+            .want = Protected{"21", "1384.74"}},
+        Row{.name = "OneTooMany",
+            .texts = {"22", "5", "60", "20"},
+            .want = Rejected{std::string(kRadiusTooLarge)}},
+        Row{.name = "FarTooMany",
+            .texts = {"30", "5", "60", "20"},
+            .want = Rejected{std::string(kRadiusTooLarge)}},
+        Row{.name = "RodJustBelowSphere",
+            .texts = {"1", "5", "60", "58"},
+            .want = Protected{"36", "4069.44"}},
+        Row{.name = "RodReachesSphere",
+            .texts = {"1", "5", "60", "59"},
+            .want = Protected{"36", "4069.44"}},
+        Row{.name = "RodCappedAtSphere",
+            .texts = {"1", "5", "60", "70"},
+            .want = Protected{"36", "4069.44"}},
+        Row{.name = "SmallerSphere",
+            .texts = {"5", "10", "45", "15"},
+            .want = Protected{"6", "113.04"}},
+        Row{.name = "LowBuilding", .texts = {"1", "1", "60", "1"}, .want = Protected{"4", "50.24"}},
+        Row{.name = "TruncatedBelowRequired",
+            .texts = {"3", "3", "60", "3"},
+            .want = Rejected{std::string(kRadiusTooLarge)}},
+        Row{.name = "SurfaceAtSphereHeight",
+            .texts = {"1", "60", "60", "100"},
+            .want = Rejected{std::string(kRadiusTooLarge)}},
+        Row{.name = "NegativeReach",
+            .texts = {"-30", "50", "60", "10"},
+            .want = Protected{"-24", "1808.64"}},
+        Row{.name = "HexAndBlanks",
+            .texts = {"  $A", "0x5", "X3c", "+20"},
+            .want = Protected{"21", "1384.74"}},
+        // "00" passes the empty check and converts to 0: with a zero sphere and surface
+        // the rod is capped at 0, so both products are 0.
+        Row{.name = "ZerosFromDoubleZero",
+            .texts = {"-1", "00", "00", "20"},
+            .want = Protected{"0", "0"}},
+        // Building -2: rod height 0, not -1.
+        Row{.name = "BuildingMinusTwo",
+            .texts = {"-30", "5", "60", "-2"},
+            .want = Protected{"-23", "1661.06"}},
+        Row{.name = "BuildingMinusOne",
+            .texts = {"-30", "5", "60", "-1"},
+            .want = Protected{"-23", "1661.06"}},
+        Row{.name = "StartupTexts",
+            .texts = {"0", "0", "60", "0"},
+            .want = Rejected{std::string(kRequiredRadiusEmpty)}},
+        Row{.name = "RequiredEmpty",
+            .texts = {"", "5", "60", "20"},
+            .want = Rejected{std::string(kRequiredRadiusEmpty)}},
+        Row{.name = "SurfaceZero",
+            .texts = {"10", "0", "60", "20"},
+            .want = Rejected{std::string(kSurfaceHeightEmpty)}},
+        Row{.name = "SphereEmpty",
+            .texts = {"10", "5", "", "20"},
+            .want = Rejected{std::string(kSphereRadiusEmpty)}},
+        Row{.name = "BuildingZero",
+            .texts = {"10", "5", "60", "0"},
+            .want = Rejected{std::string(kBuildingHeightEmpty)}},
+        Row{.name = "FirstEmptyWins",
+            .texts = {"10", "", "", ""},
+            .want = Rejected{std::string(kSurfaceHeightEmpty)}},
+        Row{.name = "EmptyCheckedBeforeConversion",
+            .texts = {"abc", "5", "60", "0"},
+            .want = Rejected{std::string(kBuildingHeightEmpty)}},
+        Row{.name = "NotANumber",
+            .texts = {"10", "5", "abc", "20"},
+            .want = ConversionFailure{"abc", "'abc' is not a valid integer value"}},
+        Row{.name = "BlanksOnly",
+            .texts = {"10", "   ", "60", "20"},
+            .want = ConversionFailure{"   ", "'   ' is not a valid integer value"}},
+        Row{.name = "TrailingBlank",
+            .texts = {"10", "5", "60 ", "20"},
+            .want = ConversionFailure{"60 ", "'60 ' is not a valid integer value"}},
+        Row{.name = "LetterO",
+            .texts = {"10", "5", "6O", "20"},
+            .want = ConversionFailure{"6O", "'6O' is not a valid integer value"}},
+        Row{.name = "SignBeforeHex",
+            .texts = {"10", "5", "-$3C", "20"},
+            .want = ConversionFailure{"-$3C", "'-$3C' is not a valid integer value"}},
+        Row{.name = "FullWidth",
+            .texts = {"10", "5", "６０", "20"},
+            .want = ConversionFailure{"６０", "'６０' is not a valid integer value"}},
+        Row{.name = "AboveInt32",
+            .texts = {"10", "5", "60", "2147483648"},
+            .want = ConversionFailure{"2147483648", "'2147483648' is not a valid integer value"}},
+        Row{.name = "FirstBadWins",
+            .texts = {"x", "y", "60", "20"},
+            .want = ConversionFailure{"x", "'x' is not a valid integer value"}},
+        Row{.name = "SurfaceBelowGround",
+            .texts = {"1", "-5", "60", "20"},
+            .want = CalculationError{std::string(kNoRealRoot)}},
+        Row{.name = "SurfaceAboveSphereDiameter",
+            .texts = {"1", "121", "60", "20"},
+            .want = CalculationError{std::string(kNoRealRoot)}},
+        Row{.name = "RodBelowGround",
+            .texts = {"1", "5", "60", "-3"},
+            .want = CalculationError{std::string(kNoRealRoot)}},
+        Row{.name = "BuildingAtMaximum",
+            .texts = {"1", "5", "60", "2147483647"},
+            .want = CalculationError{std::string(kOverflow)}},
+        Row{.name = "SphereDiameterOverflows",
+            .texts = {"1", "5", "1073741824", "20"},
+            .want = CalculationError{std::string(kOverflow)}},
+        Row{.name = "ProductOverflows",
+            .texts = {"1", "5", "46341", "46341"},
+            .want = CalculationError{std::string(kOverflow)}},
+        Row{.name = "SurfaceProductOverflows",
+            .texts = {"1", "-100000", "60", "20"},
+            .want = CalculationError{std::string(kOverflow)}},
+        Row{.name = "MinimumBuilding",
+            .texts = {"1", "5", "60", "-2147483648"},
+            .want = CalculationError{std::string(kOverflow)}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Outcome, LargestSphereThatFitsStillComputes) {
     // 46340 * 46340 is the largest square below 2^31: the capped rod's product fits.
     single_rod::Quantities q;
-    const Seen seen = flatten(calculateSingleRod(q, "1", "1", "46340", "50000"));
-    EXPECT_EQ(kindName(seen.kind), "Protected");
     // sqrt(46340^2) - sqrt(1 * 92679) = 46035.57; 46035^2 * 3.14 = 6654354646.5
-    EXPECT_EQ(seen.first, "46035");
-    EXPECT_EQ(seen.second, "6654354646.5");
+    EXPECT_EQ(describe(calculate(q, {"1", "1", "46340", "50000"})),
+              describe(Protected{"46035", "6654354646.5"}));
 }
 
 TEST(Outcome, AreaUsesTheGivenSeparator) {

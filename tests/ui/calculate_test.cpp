@@ -48,80 +48,74 @@ TEST_F(Calculate, WorkedExampleShowsBothTextsAndTheSketch) {
     EXPECT_NE(QtPicture(*form->Image1), nullptr);
 }
 
-struct MessageRow {
-    const char *name;
-    const char *rx, *hx, *hr, *building;
-    std::string_view message;
-};
-
-class Rejections : public Calculate, public testing::WithParamInterface<MessageRow> {};
-
-TEST_P(Rejections, ShowTheMessageBoxAndChangeNothing) {
-    const MessageRow &row = GetParam();
-    type(row.rx, row.hx, row.hr, row.building);
-    const std::vector<SeenDialog> seen = click();
-
-    ASSERT_EQ(seen.size(), 1u);
-    const SeenDialog &box = seen.front();
-    EXPECT_EQ(box.title, "避雷针计算");
-    EXPECT_EQ(box.text, row.message);
-    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
-    EXPECT_EQ(box.buttons, QStringList{"OK"});
-    EXPECT_EQ(box.modality, Qt::ApplicationModal);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE((box.frame.center() - screen.center()).manhattanLength(), 2);
-
-    EXPECT_EQ(form->Edit5->Text(), "0");
-    EXPECT_EQ(form->Edit6->Text(), "0");
-    EXPECT_EQ(QtPicture(*form->Image1), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Messages, Rejections,
-    testing::Values(
-        MessageRow{"StartupTexts", "0", "0", "60", "0", single_rod::kRequiredRadiusEmpty},
-        MessageRow{"SurfaceEmpty", "10", "", "", "20", single_rod::kSurfaceHeightEmpty},
-        MessageRow{"SphereZero", "10", "5", "0", "20", single_rod::kSphereRadiusEmpty},
-        MessageRow{"BuildingEmpty", "10", "5", "60", "", single_rod::kBuildingHeightEmpty},
-        MessageRow{"TooLarge", "30", "5", "60", "20", single_rod::kRadiusTooLarge}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-struct ErrorRow {
+// A box instead of a result: its text and icon, with the four texts that bring it up.
+struct BoxRow {
     const char *name;
     const char *rx, *hx, *hr, *building;
     std::string shown;
+    QMessageBox::Icon icon;
 };
 
-class Errors : public Calculate, public testing::WithParamInterface<ErrorRow> {};
+class Boxes : public Calculate, public testing::WithParamInterface<BoxRow> {
+  protected:
+    // Types the row's texts, clicks, and checks the one box that comes up.
+    void expectTheBox() {
+        const BoxRow &row = GetParam();
+        type(row.rx, row.hx, row.hr, row.building);
+        const std::vector<SeenDialog> seen = click();
+        ASSERT_EQ(seen.size(), 1u);
+        const SeenDialog &box = seen.front();
+        EXPECT_EQ(box.title, "避雷针计算");
+        EXPECT_EQ(box.text, row.shown);
+        EXPECT_EQ(box.icon, row.icon);
+        EXPECT_EQ(box.buttons, QStringList{"OK"});
+        EXPECT_EQ(box.modality, Qt::ApplicationModal);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE((box.frame.center() - screen.center()).manhattanLength(), 2);
+    }
+};
 
-TEST_P(Errors, ShowTheErrorBoxAndChangeNothing) {
-    const ErrorRow &row = GetParam();
+TEST_P(Boxes, ShowTheBoxAndChangeNothing) {
+    expectTheBox();
+    EXPECT_EQ(form->Edit5->Text(), "0");
+    EXPECT_EQ(form->Edit6->Text(), "0");
+    EXPECT_EQ(QtPicture(*form->Image1), nullptr);
+
     type("10", "5", "60", "20");
     click();
-    type(row.rx, row.hx, row.hr, row.building);
-    const std::vector<SeenDialog> seen = click();
-
-    ASSERT_EQ(seen.size(), 1u);
-    const SeenDialog &box = seen.front();
-    EXPECT_EQ(box.title, "避雷针计算");
-    EXPECT_EQ(box.text, row.shown);
-    EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(box.buttons, QStringList{"OK"});
-    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    const QImage sketch = *QtPicture(*form->Image1);
+    expectTheBox();
     EXPECT_EQ(form->Edit5->Text(), "21");
     EXPECT_EQ(form->Edit6->Text(), "1384.74");
+    EXPECT_EQ(*QtPicture(*form->Image1), sketch);
 }
 
+constexpr QMessageBox::Icon kMessage = QMessageBox::NoIcon;
+constexpr QMessageBox::Icon kError = QMessageBox::Critical;
+
 INSTANTIATE_TEST_SUITE_P(
-    Boxes, Errors,
-    testing::Values(
-        ErrorRow{"NotAnInteger", "10", "5", "abc", "20", "'abc' is not a valid integer value."},
-        ErrorRow{"TrailingBlank", "10 ", "5", "60", "20", "'10 ' is not a valid integer value."},
-        // A direction mark in the input is shown isolated, between U+2068 and U+2069.
-        ErrorRow{"RightToLeftOverride", "10", "5", "\u202Eabc", "20",
-                 "'\u2068\u202Eabc\u2069' is not a valid integer value."},
-        ErrorRow{"NoRealRoot", "1", "-5", "60", "20", std::string(single_rod::kNoRealRoot)},
-        ErrorRow{"Overflow", "1", "5", "60", "2147483647", std::string(single_rod::kOverflow)}),
+    Outcomes, Boxes,
+    testing::Values(BoxRow{"StartupTexts", "0", "0", "60", "0",
+                           std::string(single_rod::kRequiredRadiusEmpty), kMessage},
+                    BoxRow{"SurfaceEmpty", "10", "", "", "20",
+                           std::string(single_rod::kSurfaceHeightEmpty), kMessage},
+                    BoxRow{"SphereZero", "10", "5", "0", "20",
+                           std::string(single_rod::kSphereRadiusEmpty), kMessage},
+                    BoxRow{"BuildingEmpty", "10", "5", "60", "",
+                           std::string(single_rod::kBuildingHeightEmpty), kMessage},
+                    BoxRow{"TooLarge", "30", "5", "60", "20",
+                           std::string(single_rod::kRadiusTooLarge), kMessage},
+                    BoxRow{"NotAnInteger", "10", "5", "abc", "20",
+                           "'abc' is not a valid integer value.", kError},
+                    BoxRow{"TrailingBlank", "10 ", "5", "60", "20",
+                           "'10 ' is not a valid integer value.", kError},
+                    // A direction mark in the input is shown isolated, between U+2068 and U+2069.
+                    BoxRow{"RightToLeftOverride", "10", "5", "\u202Eabc", "20",
+                           "'\u2068\u202Eabc\u2069' is not a valid integer value.", kError},
+                    BoxRow{"NoRealRoot", "1", "-5", "60", "20",
+                           std::string(single_rod::kNoRealRoot), kError},
+                    BoxRow{"Overflow", "1", "5", "60", "2147483647",
+                           std::string(single_rod::kOverflow), kError}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Whether the words of the message after the quoted input appear left to right on screen.
