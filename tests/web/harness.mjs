@@ -34,8 +34,17 @@ export async function startSiteServer(root) {
       const stat = await fs.stat(file);
       if (!stat.isFile()) throw new Error('not a file');
       const extension = path.extname(file);
+      // Revalidated on each use, as a static host's files are by default: unchanged, a
+      // file costs a header, not its bytes again.
+      const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      if (!Number.isNaN(since) && since >= modified.getTime()) {
+        response.writeHead(304);
+        response.end();
+        return;
+      }
       const headers = { 'Content-Type': TYPES[extension] || 'application/octet-stream',
-                        'Cache-Control': 'no-cache' };
+                        'Cache-Control': 'no-cache', 'Last-Modified': modified.toUTCString() };
       const gzip = !COMPRESSED.has(extension) &&
                    /\bgzip\b/.test(request.headers['accept-encoding'] || '');
       if (gzip) headers['Content-Encoding'] = 'gzip';
