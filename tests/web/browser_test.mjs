@@ -143,6 +143,28 @@ async function startUp(page) {
   for (const name of [...INPUTS, RADIUS, AREA]) texts.push(await page.value(name));
   check(JSON.stringify(texts) === JSON.stringify(['0', '0', '60', '0', '0', '0']),
         `start-up texts 0, 0, 60, 0 and results 0, 0 (got ${texts})`);
+  const site = await page.page.evaluate(async () => {
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    const icons = [];
+    for (const icon of manifest.icons) {
+      const response = await fetch(icon.src);
+      const bitmap = await createImageBitmap(await response.blob());
+      icons.push(`${icon.sizes}:${bitmap.width}x${bitmap.height}`);
+    }
+    return {
+      policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,
+      name: manifest.name,
+      icons,
+      font: document.fonts.check('700 16px "LRC Sans"') && document.fonts.check('16px "LRC Sans"'),
+    };
+  });
+  check(site.policy === "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'",
+        `the page carries its Content-Security-Policy (got ${site.policy})`);
+  check(site.name === TITLE && site.icons.length > 0 &&
+        site.icons.every((icon) => icon.split(':')[0] === icon.split(':')[1]) &&
+        site.icons.includes('512x512:512x512') && site.icons.includes('192x192:192x192'),
+        `the web-app manifest names the program and its icons at their sizes (got ${site.icons})`);
+  check(site.font, 'the program\'s own font is loaded, regular and bold');
   const blank = await page.sketch([[5, 5]]);
   check(blank.at[0].endsWith(',0'), 'no sketch at start-up: the image shows the page through it');
   await page.page.screenshot({ path: path.join(SHOTS, 'desktop-startup.png') });
@@ -278,8 +300,11 @@ async function tabOrder(page) {
 async function offline(page, server) {
   // The service worker has taken the page; with the server gone, a reload still brings
   // the window, and it calculates.
-  await page.page.evaluate(() => navigator.serviceWorker.ready);
-  await page.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const controlled = await page.page.waitForFunction(
+    () => navigator.serviceWorker.controller !== null, { timeout: 15000 })
+    .then(() => true, () => false);
+  check(controlled, 'the service worker has taken the page');
+  if (!controlled) return;
   await server.stop();
   await page.load(() => page.page.reload());
   await page.fill(CALCULATION);
@@ -338,6 +363,8 @@ async function main() {
 
     await offline(page, server);
     check(page.problems.length === 0, `no console error, no request elsewhere (got ${page.problems})`);
+  } catch (error) {
+    check(false, `the test ran to its end (${error.stack})`);
   } finally {
     await browser.close();
     await server.stop();
