@@ -24,6 +24,7 @@ const TYPES = {
 const COMPRESSED = new Set(['.woff2', '.png']);
 
 export async function startSiteServer(root) {
+  const compressed = new Map();
   const server = http.createServer(async (request, response) => {
     try {
       const url = new URL(request.url, 'http://127.0.0.1');
@@ -49,12 +50,19 @@ export async function startSiteServer(root) {
                    /\bgzip\b/.test(request.headers['accept-encoding'] || '');
       if (gzip) headers['Content-Encoding'] = 'gzip';
       response.writeHead(200, headers);
+      if (gzip) {
+        // Compressed once, as a host keeps its compressed files, not again for each visit.
+        const key = `${file} ${stat.mtimeMs}`;
+        if (!compressed.has(key)) compressed.set(key, zlib.gzipSync(await fs.readFile(file), { level: 9 }));
+        const body = compressed.get(key);
+        server.bytesSent += body.length;
+        response.end(body);
+        return;
+      }
       const counted = new Transform({
         transform(chunk, _encoding, done) { server.bytesSent += chunk.length; done(null, chunk); },
       });
-      const source = createReadStream(file);
-      if (gzip) await pipeline(source, zlib.createGzip({ level: 9 }), counted, response);
-      else await pipeline(source, counted, response);
+      await pipeline(createReadStream(file), counted, response);
     } catch {
       if (!response.headersSent) {
         response.writeHead(404, { 'Content-Type': 'text/plain' });
