@@ -250,7 +250,34 @@ async function sketch(page, what) {
         `(got ${got.colours.length} colours)`);
 }
 
+// Texts that are no number: the error box quotes them as typed, a long one by its first
+// 40 characters, so the box stays small whatever was pasted.
+const NOT_NUMBERS = [
+  ['full-width digits from a Chinese input method', '１０', "'１０' is not a valid integer value."],
+  ['100 KB of words pasted', 'word '.repeat(20480),
+   `'${'word '.repeat(8).slice(0, 40)}…' is not a valid integer value.`],
+];
+
 async function errors(page) {
+  for (const [what, text, message] of NOT_NUMBERS) {
+    await (await page.textbox(INPUTS[0])).evaluate((box, text) => {
+      box.value = text;
+      box.dispatchEvent(new Event('input', { bubbles: true }));
+    }, text);
+    await page.press();
+    const box = await page.box();
+    const size = await page.page.$eval('dialog[open]', (dialog) => {
+      const rect = dialog.getBoundingClientRect();
+      return [rect.width, rect.height];
+    });
+    check(box.text === message && box.icon && size[0] <= 720 && size[1] <= 260,
+          `the error box for ${what} quotes it, small (got ${box.text.length} characters, ` +
+          `${size.map(Math.round).join(' x ')})`);
+    await page.page.keyboard.press('Enter');
+    check(await page.noBox(), `Enter closes the error box for ${what}`);
+  }
+  await page.type(INPUTS[0], '10');
+
   await page.type(INPUTS[2], 'abc');
   await page.press();
   const box = await page.box();
