@@ -87,8 +87,6 @@ class ButtonPeer : public Peer<backend::ButtonPeer> {
     void SetOnClick(std::function<void()> onClick) override;
 };
 
-class ImagePeer;
-
 class CanvasPeer : public backend::CanvasPeer {
   public:
     explicit CanvasPeer(int canvas) : canvas_(canvas) {}
