@@ -6,12 +6,13 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/web/web_application.h"
 #include "platform/web/web_program_font.h"
 #include "platform/web/web_window.h"
 
 namespace {
 
-web_backend::Backend *state = nullptr;
+web_backend::State *state = nullptr;
 
 } // namespace
 
@@ -43,7 +44,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lrc_press(int button) {
 
 namespace web_backend {
 
-Backend *State() {
+State *CurrentState() {
     return state;
 }
 
@@ -55,7 +56,7 @@ namespace backend {
 void StartApplication(const std::string &, EventDispatch dispatch) {
     if (state)
         return;
-    state = new web_backend::Backend;
+    state = new web_backend::State;
     state->dispatch = dispatch;
     web_backend::LoadProgramFont();
 }

@@ -2,6 +2,10 @@
 
 #include <emscripten.h>
 
+#include <string>
+
+#include "platform/web/web_application.h"
+
 // --- the window ---
 
 EM_JS(void, lrc_set_document_title, (const char *title), {
@@ -414,7 +418,7 @@ ButtonPeer::ButtonPeer() : Peer("button", "button") {
 }
 
 ButtonPeer::~ButtonPeer() {
-    if (Backend *state = State())
+    if (State *state = CurrentState())
         state->pressHandlers.erase(Element());
 }
 
@@ -423,7 +427,7 @@ void ButtonPeer::SetCaption(const std::string &caption) {
 }
 
 void ButtonPeer::SetOnClick(std::function<void()> onClick) {
-    if (Backend *state = State())
+    if (State *state = CurrentState())
         state->pressHandlers[Element()] = std::move(onClick);
 }
 

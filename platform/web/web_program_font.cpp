@@ -2,6 +2,10 @@
 
 #include <emscripten.h>
 
+#include <string>
+
+#include "platform/program_font.h"
+
 EM_JS(void, lrc_load_program_font, (const char *family), {
     if (!document.fonts) return;
     var name = '"' + UTF8ToString(family) + '"';
@@ -12,14 +16,17 @@ EM_JS(void, lrc_load_program_font, (const char *family), {
 
 namespace web_backend {
 
-std::string CssFontFamily(const std::string &) {
-    // Whatever the layout names, as on the desktop, where every face it names is replaced
-    // by the program's own.
-    return "\"" LRC_FONT_FAMILY "\", sans-serif";
+std::string CssFontFamily(const std::string &layoutName) {
+    const std::string family = "\"" + std::string(kProgramFontFamily) + "\"";
+    // Any other name is the device's to find, the program's own font standing in for the
+    // characters it lacks.
+    if (!layoutName.empty() && layoutName != kLayoutFontName)
+        return "\"" + layoutName + "\", " + family + ", sans-serif";
+    return family + ", sans-serif";
 }
 
 void LoadProgramFont() {
-    lrc_load_program_font(LRC_FONT_FAMILY);
+    lrc_load_program_font(std::string(kProgramFontFamily).c_str());
 }
 
 } // namespace web_backend

@@ -8,8 +8,9 @@
 namespace web_backend {
 
 // The CSS font family for a font the layout names: the program's own font stands in for
-// the Windows font the layout was drawn with, then the device's sans-serif for characters
-// a user types that the subset lacks.
+// the Windows font the layout was drawn with (platform/program_font.h), then the device's
+// sans-serif for characters a user types that the subset lacks. An empty name is the
+// program's own font.
 std::string CssFontFamily(const std::string &layoutName);
 
 // The message boxes' text, at Qt's default size as the desktop program draws them.

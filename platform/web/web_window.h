@@ -4,24 +4,11 @@
 // JavaScript side keeps in a table under a small number, its handle, and removes from the
 // page when the peer goes. The conversions from the layer's colours and fonts to CSS.
 
-#include <functional>
-#include <map>
 #include <string>
 
 #include "platform/backend.h"
 
 namespace web_backend {
-
-// Everything the backend keeps while the program runs: made by StartApplication, gone
-// with StopApplication.
-struct Backend {
-    backend::EventDispatch dispatch = nullptr;
-    // What each button on the page runs when it is pressed, by the button's handle.
-    std::map<int, std::function<void()>> pressHandlers;
-};
-
-// Null before StartApplication and after StopApplication.
-Backend *State();
 
 // A colour of the layout as CSS: a system colour as a classic light Windows has it.
 std::string CssColor(TColor color);
