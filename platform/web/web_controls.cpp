@@ -27,7 +27,8 @@ EM_JS(void, lrc_set_background, (int handle, const char *color), {
 
 // The window goes in the middle of the page at its own size, or scaled down to fit a
 // smaller one (a phone, a narrow browser window), never up: a desktop browser's zoom is
-// the user's to set.
+// the user's to set. Scaled down, it stands at the top, within reach of a thumb and above
+// where a phone's keyboard comes up.
 EM_JS(void, lrc_show_form, (int form), {
     var element = Module.lrcElements[form];
     if (!element.lrcFit) {
@@ -38,7 +39,7 @@ EM_JS(void, lrc_show_form, (int form), {
             var scale = Math.min(1, view.clientWidth / width, view.clientHeight / height);
             element.style.transform = scale < 1 ? 'scale(' + scale + ')' : 'none';
             element.style.left = Math.max(0, (view.clientWidth - width * scale) / 2) + 'px';
-            element.style.top = Math.max(0, (view.clientHeight - height * scale) / 2) + 'px';
+            element.style.top = scale < 1 ? '0px' : Math.max(0, (view.clientHeight - height) / 2) + 'px';
         };
         window.addEventListener('resize', element.lrcFit);
     }

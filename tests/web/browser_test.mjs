@@ -192,11 +192,12 @@ async function keys(page) {
     await page.page.keyboard.press('Escape');
     check(await page.noBox(), `Esc closes the box that ${key} brought`);
   }
-  // Enter in an input box presses nothing.
+  // Enter and Esc in an input box press nothing.
   await (await page.textbox(INPUTS[0])).focus();
   await page.page.keyboard.press('Enter');
+  await page.page.keyboard.press('Escape');
   await new Promise((resolve) => setTimeout(resolve, 500));
-  check(await page.page.$('dialog[open]') === null, 'Enter in an input box presses nothing');
+  check(await page.page.$('dialog[open]') === null, 'Enter and Esc in an input box press nothing');
 
   // The arrow keys on the tab strip show the other pages; the first comes back as it was.
   const firstInput = await page.textbox(INPUTS[0]);
