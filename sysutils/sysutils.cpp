@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <system_error>
@@ -243,10 +244,17 @@ std::string FloatToStr(double value, const TFormatSettings &settings) {
     // The general format with precision 15 is printf's %.15g: plain notation below
     // 1e15, trailing zeros and a bare decimal point removed.
     std::array<char, 64> buffer{};
+#if defined(__cpp_lib_to_chars)
     auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                    std::chars_format::general, 15);
     (void)ec; // 64 characters hold any double at 15 significant digits
     std::string text(buffer.data(), ptr);
+#else
+    // The libc++ of emscripten's browser builds has no floating-point to_chars. Its C
+    // library's locale is always "C", so printf's decimal point is the '.' replaced below.
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.15g", value);
+    std::string text(buffer.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
+#endif
     if (auto point = text.find('.'); point != std::string::npos)
         text.replace(point, 1, settings.DecimalSeparator);
     return text;

@@ -1,0 +1,82 @@
+// The web backend's application: its state, the page's events into the program, the
+// event loop that the browser runs, and the user's number format.
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/web/web_application.h"
+#include "platform/web/web_program_font.h"
+#include "platform/web/web_window.h"
+
+namespace {
+
+web_backend::State *state = nullptr;
+
+} // namespace
+
+// The browser's language decides, as the system's regional settings do on the desktop.
+EM_JS(char *, lrc_decimal_separator, (), {
+    var separator = '.';
+    try {
+        var parts = new Intl.NumberFormat().formatToParts(1.5);
+        parts.forEach(function(part) { if (part.type === 'decimal') separator = part.value; });
+    } catch (error) {
+    }
+    var size = lengthBytesUTF8(separator) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(separator, buffer, size);
+    return buffer;
+});
+
+// Called by the page for a press of the button with this handle (web_controls.cpp).
+extern "C" EMSCRIPTEN_KEEPALIVE void lrc_press(int button) {
+    if (!state)
+        return;
+    const auto found = state->pressHandlers.find(button);
+    if (found == state->pressHandlers.end() || !found->second)
+        return;
+    // A copy: the handler may replace itself or its button while it runs.
+    const std::function<void()> handler = found->second;
+    state->dispatch(handler);
+}
+
+namespace web_backend {
+
+State *CurrentState() {
+    return state;
+}
+
+} // namespace web_backend
+
+namespace backend {
+
+// The page is the display, always there: nothing to refuse.
+void StartApplication(const std::string &, EventDispatch dispatch) {
+    if (state)
+        return;
+    state = new web_backend::State;
+    state->dispatch = dispatch;
+    web_backend::LoadProgramFont();
+}
+
+// The browser's tab shows the document's title, which the window's caption sets.
+void SetApplicationTitle(const std::string &) {}
+
+// The browser runs the events: main ends here and leaves the program running, its window
+// on the page, until the page is closed. Nothing after this call runs.
+void RunEventLoop(FormPeer &) {
+    emscripten_exit_with_live_runtime();
+}
+
+void StopApplication() {
+    delete state;
+    state = nullptr;
+}
+
+std::string DecimalSeparator() {
+    return web_backend::TakeString(lrc_decimal_separator());
+}
+
+} // namespace backend

@@ -1,0 +1,23 @@
+#pragma once
+
+// The web backend's state while the program runs: made by StartApplication, gone with
+// StopApplication. (The page's elements themselves live on the JavaScript side, in
+// Module.lrcElements, by handle.)
+
+#include <functional>
+#include <map>
+
+#include "platform/backend.h"
+
+namespace web_backend {
+
+struct State {
+    backend::EventDispatch dispatch = nullptr;
+    // What each button on the page runs when it is pressed, by the button's handle.
+    std::map<int, std::function<void()>> pressHandlers;
+};
+
+// Null before StartApplication and after StopApplication.
+State *CurrentState();
+
+} // namespace web_backend

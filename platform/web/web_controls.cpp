@@ -1,0 +1,460 @@
+#include "platform/web/web_controls.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/web/web_application.h"
+
+// --- the window ---
+
+EM_JS(void, lrc_set_document_title, (const char *title), {
+    document.title = UTF8ToString(title);
+});
+
+EM_JS(void, lrc_set_form_size, (int form, int width, int height), {
+    var element = Module.lrcElements[form];
+    element.lrcWidth = width;
+    element.lrcHeight = height;
+    element.style.width = width + 'px';
+    element.style.height = height + 'px';
+    if (element.lrcFit) element.lrcFit();
+});
+
+EM_JS(void, lrc_set_background, (int handle, const char *color), {
+    Module.lrcElements[handle].style.backgroundColor = UTF8ToString(color);
+});
+
+// The window goes in the middle of the page at its own size, or scaled down to fit a
+// smaller one (a phone, a narrow browser window), never up: a desktop browser's zoom is
+// the user's to set. Scaled down, it stands at the top, within reach of a thumb and above
+// where a phone's keyboard comes up.
+EM_JS(void, lrc_show_form, (int form), {
+    var element = Module.lrcElements[form];
+    if (!element.lrcFit) {
+        element.lrcFit = function() {
+            var width = element.lrcWidth || element.offsetWidth;
+            var height = element.lrcHeight || element.offsetHeight;
+            var view = document.documentElement;
+            var scale = Math.min(1, view.clientWidth / width, view.clientHeight / height);
+            element.style.transform = scale < 1 ? 'scale(' + scale + ')' : 'none';
+            element.style.left = Math.max(0, (view.clientWidth - width * scale) / 2) + 'px';
+            element.style.top = scale < 1 ? '0px' : Math.max(0, (view.clientHeight - height) / 2) + 'px';
+        };
+        window.addEventListener('resize', element.lrcFit);
+    }
+    document.body.appendChild(element);
+    element.lrcFit();
+});
+
+// Tab visits the controls in the layout's order: each gets its place as a positive
+// tabindex. A page control's place goes to its selected tab, and moves with the selection.
+EM_JS(void, lrc_set_tab_sequence, (const int *handles, int count), {
+    for (var i = 0; i < count; ++i) {
+        var element = Module.lrcElements[HEAP32[(handles >> 2) + i]];
+        if (element.lrcSetTabIndex) element.lrcSetTabIndex(i + 1);
+        else element.tabIndex = i + 1;
+    }
+});
+
+// --- the page control ---
+
+EM_JS(void, lrc_make_page_control, (int control, int tabList, int body), {
+    var element = Module.lrcElements[control];
+    var list = Module.lrcElements[tabList];
+    list.setAttribute('role', 'tablist');
+    element.appendChild(list);
+    element.appendChild(Module.lrcElements[body]);
+    element.lrcTabs = [];
+    element.lrcPages = [];
+    element.lrcActive = -1;
+    element.lrcTabIndex = 0;
+    element.lrcSelect = function(index, focus) {
+        if (index < 0 || index >= element.lrcTabs.length) return;
+        element.lrcActive = index;
+        element.lrcTabs.forEach(function(tab, i) {
+            var selected = i === index;
+            tab.setAttribute('aria-selected', selected ? 'true' : 'false');
+            tab.tabIndex = selected ? element.lrcTabIndex : -1;
+            element.lrcPages[i].hidden = !selected;
+        });
+        if (focus) element.lrcTabs[index].focus();
+    };
+    element.lrcSetTabIndex = function(tabIndex) {
+        element.lrcTabIndex = tabIndex;
+        element.lrcSelect(element.lrcActive, false);
+    };
+    // The arrow keys, Home and End move along the tab strip, as WAI-ARIA's tabs pattern
+    // has it; Ctrl+Tab is the browser's.
+    list.addEventListener('keydown', function(event) {
+        var count = element.lrcTabs.length;
+        var next = {
+            ArrowRight: element.lrcActive + 1, ArrowDown: element.lrcActive + 1,
+            ArrowLeft: element.lrcActive - 1, ArrowUp: element.lrcActive - 1,
+            Home: 0, End: count - 1
+        }[event.key];
+        if (next === undefined || event.altKey || event.ctrlKey || event.metaKey) return;
+        event.preventDefault();
+        element.lrcSelect((next + count) % count, true);
+    });
+});
+
+EM_JS(void, lrc_add_page, (int control, int tabList, int page, const char *caption), {
+    var element = Module.lrcElements[control];
+    var panel = Module.lrcElements[page];
+    var tab = document.createElement('button');
+    var index = element.lrcTabs.length;
+    tab.type = 'button';
+    tab.className = 'lrc-tab';
+    tab.id = panel.id + '-tab';
+    tab.textContent = UTF8ToString(caption);
+    tab.setAttribute('role', 'tab');
+    tab.setAttribute('aria-controls', panel.id);
+    tab.addEventListener('click', function() { element.lrcSelect(index, true); });
+    panel.setAttribute('role', 'tabpanel');
+    panel.setAttribute('aria-labelledby', tab.id);
+    Module.lrcElements[tabList].appendChild(tab);
+    element.lrcTabs.push(tab);
+    element.lrcPages.push(panel);
+    element.querySelector('.lrc-pages').appendChild(panel);
+    element.lrcSelect(element.lrcActive < 0 ? 0 : element.lrcActive, false);
+});
+
+EM_JS(void, lrc_set_page_caption, (int control, int index, const char *caption), {
+    var tab = Module.lrcElements[control].lrcTabs[index];
+    if (tab) tab.textContent = UTF8ToString(caption);
+});
+
+EM_JS(int, lrc_active_page, (int control), {
+    return Module.lrcElements[control].lrcActive;
+});
+
+EM_JS(void, lrc_select_page, (int control, int index), {
+    Module.lrcElements[control].lrcSelect(index, false);
+});
+
+// --- group boxes, labels ---
+
+EM_JS(void, lrc_make_group_box, (int box, int fieldset, int legend), {
+    var element = Module.lrcElements[fieldset];
+    element.appendChild(Module.lrcElements[legend]);
+    Module.lrcElements[box].appendChild(element);
+});
+
+EM_JS(void, lrc_set_text, (int handle, const char *text), {
+    Module.lrcElements[handle].textContent = UTF8ToString(text);
+});
+
+EM_JS(void, lrc_set_label_target, (int label, int control), {
+    var element = Module.lrcElements[label];
+    var target = control ? Module.lrcElements[control] : null;
+    if (target && target.labels !== undefined) element.htmlFor = target.id;
+    else element.removeAttribute('for');
+});
+
+// --- input boxes ---
+
+// A phone shows its keypad with digits; any text may still be typed or pasted, and is
+// judged by the program as on the desktop. A pasted text keeps only its first line, as a
+// native single-line box does: a spreadsheet's cell comes with a line break.
+EM_JS(void, lrc_make_edit, (int edit), {
+    var element = Module.lrcElements[edit];
+    element.type = 'text';
+    element.inputMode = 'numeric';
+    element.autocomplete = 'off';
+    element.spellcheck = false;
+    element.setAttribute('autocapitalize', 'off');
+    element.addEventListener('paste', function(event) {
+        var text = event.clipboardData ? event.clipboardData.getData('text/plain') : "";
+        var lineBreak = -1;
+        for (var i = 0; i < text.length && lineBreak < 0; ++i) {
+            var code = text.charCodeAt(i);
+            if (code === 10 || code === 13) lineBreak = i;
+        }
+        if (lineBreak < 0) return;
+        event.preventDefault();
+        element.setRangeText(text.slice(0, lineBreak), element.selectionStart,
+                             element.selectionEnd, 'end');
+        element.dispatchEvent(new Event('input', {bubbles: true}));
+    });
+});
+
+EM_JS(char *, lrc_edit_text, (int edit), {
+    var text = Module.lrcElements[edit].value;
+    var size = lengthBytesUTF8(text) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+
+// Shows the start of the text, as a native box given a text does.
+EM_JS(void, lrc_set_edit_text, (int edit, const char *text), {
+    var element = Module.lrcElements[edit];
+    element.value = UTF8ToString(text);
+    element.scrollLeft = 0;
+});
+
+// --- the button ---
+
+// A press runs the program's handler, which may wait for a message box: it is called
+// asynchronously, and a press while one is still being handled (a box open) is not taken.
+EM_JS(void, lrc_make_button, (int button), {
+    var element = Module.lrcElements[button];
+    element.type = 'button';
+    element.addEventListener('click', function() {
+        if (Module.lrcPressing) return;
+        Module.lrcPressing = true;
+        Promise.resolve(ccall('lrc_press', null, ['number'], [button], {async: true}))
+            .finally(function() { Module.lrcPressing = false; });
+    });
+});
+
+// --- the image ---
+
+EM_JS(void, lrc_make_canvas, (int image), {
+    var canvas = Module.lrcElements[image];
+    canvas.setAttribute('role', 'img');
+    canvas.lrcShapes = null;
+    // The picture in device pixels, drawn again whenever the screen's ratio changes (a
+    // window moved to another screen, a zoom).
+    canvas.lrcRender = function() {
+        if (!canvas.lrcShapes) return;
+        var ratio = window.devicePixelRatio || 1;
+        var width = Math.round(canvas.offsetWidth * ratio) || Math.round(parseInt(canvas.style.width) * ratio);
+        var height = Math.round(canvas.offsetHeight * ratio) || Math.round(parseInt(canvas.style.height) * ratio);
+        canvas.lrcRatio = ratio;
+        canvas.width = width;
+        canvas.height = height;
+        var context = canvas.getContext('2d');
+        var picture = context.createImageData(width, height);
+        picture.data.fill(255);
+        canvas.lrcShapes.forEach(function(shape) { Module.lrcRasterise(picture, shape, ratio); });
+        context.putImageData(picture, 0, 0);
+    };
+    window.addEventListener('resize', function() {
+        if (canvas.lrcShapes && canvas.lrcRatio !== (window.devicePixelRatio || 1)) canvas.lrcRender();
+    });
+    // The 2D context smooths every edge it draws; the sketch is drawn pixel by pixel
+    // instead, as on the desktop: a box's edges on whole device pixels, right and bottom
+    // exclusive, an outline of a whole number of pixels inside the box, and only the pen's
+    // and the brush's colours.
+    Module.lrcRasterise = Module.lrcRasterise || function(picture, shape, ratio) {
+        var device = function(length) { return Math.round(length * ratio); };
+        var pen = Math.max(1, Math.round(shape.penWidth * ratio));
+        var x1 = device(shape.x1), y1 = device(shape.y1);
+        var x2 = device(shape.x2), y2 = device(shape.y2);
+        var cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+        var a = (x2 - x1) / 2, b = (y2 - y1) / 2;
+        var ia = a - pen, ib = b - pen;
+        var data = picture.data;
+        for (var y = Math.max(0, y1); y < Math.min(picture.height, y2); ++y) {
+            for (var x = Math.max(0, x1); x < Math.min(picture.width, x2); ++x) {
+                var colour;
+                if (shape.ellipse) {
+                    var dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                    if ((dx * dx) / (a * a) + (dy * dy) / (b * b) > 1) continue;
+                    var inner = ia > 0 && ib > 0 && (dx * dx) / (ia * ia) + (dy * dy) / (ib * ib) <= 1;
+                    colour = inner ? shape.brush : shape.pen;
+                } else {
+                    var edge = x < x1 + pen || x >= x2 - pen || y < y1 + pen || y >= y2 - pen;
+                    colour = edge ? shape.pen : shape.brush;
+                }
+                var at = (y * picture.width + x) * 4;
+                data[at] = colour & 0xFF;
+                data[at + 1] = (colour >> 8) & 0xFF;
+                data[at + 2] = (colour >> 16) & 0xFF;
+                data[at + 3] = 255;
+            }
+        }
+    };
+});
+
+EM_JS(void, lrc_make_picture, (int image), {
+    var canvas = Module.lrcElements[image];
+    if (!canvas.lrcShapes) canvas.lrcShapes = [];
+    canvas.lrcRender();
+});
+
+EM_JS(void, lrc_draw_shape,
+      (int image, int ellipse, int x1, int y1, int x2, int y2, int penColor, int penWidth,
+       int brushColor),
+      {
+          var canvas = Module.lrcElements[image];
+          canvas.lrcShapes.push({ellipse: ellipse, x1: x1, y1: y1, x2: x2, y2: y2,
+                                 pen: penColor, penWidth: penWidth, brush: brushColor});
+          canvas.lrcRender();
+      });
+
+namespace web_backend {
+
+namespace {
+
+// A colour of the program's own (never a system colour, which a sketch does not use) as
+// 0x00BBGGRR; a system colour is taken as its CSS value.
+int pixelColor(TColor color) {
+    if (!(color & 0x80000000u))
+        return static_cast<int>(color & 0xFFFFFFu);
+    const std::string css = CssColor(color); // "#rrggbb"
+    const unsigned long rgb = std::stoul(css.substr(1), nullptr, 16);
+    return static_cast<int>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+}
+
+} // namespace
+
+// --- the window ---
+
+FormPeer::FormPeer() : Peer("main", "form") {}
+
+void FormPeer::SetCaption(const std::string &caption) {
+    lrc_set_document_title(caption.c_str());
+    SetAccessibleName(caption);
+}
+
+void FormPeer::SetClientSize(int width, int height) {
+    lrc_set_form_size(Element(), width, height);
+}
+
+// The page places the window: in the middle of the browser's.
+void FormPeer::SetPosition(int, int) {}
+
+// A page has no frame to resize or maximise.
+void FormPeer::SetBorder(TFormBorderStyle, TBorderIcons) {}
+
+void FormPeer::SetColor(TColor color) {
+    lrc_set_background(Element(), CssColor(color).c_str());
+}
+
+// The page names its icons itself (index.html, the manifest): the page's policy refuses
+// a picture made from the program's bytes.
+void FormPeer::SetIcon(const std::string &) {}
+
+void FormPeer::SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) {
+    std::vector<int> handles;
+    handles.reserve(sequence.size());
+    for (backend::ControlPeer *peer : sequence)
+        handles.push_back(ElementOf(*peer));
+    lrc_set_tab_sequence(handles.data(), static_cast<int>(handles.size()));
+}
+
+void FormPeer::Show() {
+    lrc_show_form(Element());
+}
+
+// --- the page control ---
+
+PageControlPeer::PageControlPeer()
+    : Peer("div", "pagecontrol"), tabList_(CreateElement("div", "tabs")),
+      body_(CreateElement("div", "pages")) {
+    lrc_make_page_control(Element(), tabList_, body_);
+}
+
+PageControlPeer::~PageControlPeer() {
+    DestroyElement(body_);
+    DestroyElement(tabList_);
+}
+
+void PageControlPeer::AddPage(backend::ControlPeer &page, const std::string &caption) {
+    lrc_add_page(Element(), tabList_, ElementOf(page), caption.c_str());
+}
+
+void PageControlPeer::SetPageCaption(int index, const std::string &caption) {
+    lrc_set_page_caption(Element(), index, caption.c_str());
+}
+
+int PageControlPeer::ActivePageIndex() const {
+    return lrc_active_page(Element());
+}
+
+void PageControlPeer::SetActivePageIndex(int index) {
+    lrc_select_page(Element(), index);
+}
+
+TabSheetPeer::TabSheetPeer() : Peer("div", "page") {}
+
+// --- group boxes, labels ---
+
+GroupBoxPeer::GroupBoxPeer()
+    : Peer("div", "groupbox"), fieldset_(CreateElement("fieldset", "frame")),
+      legend_(CreateElement("legend", "caption")) {
+    lrc_make_group_box(Element(), fieldset_, legend_);
+}
+
+GroupBoxPeer::~GroupBoxPeer() {
+    DestroyElement(legend_);
+    DestroyElement(fieldset_);
+}
+
+void GroupBoxPeer::SetCaption(const std::string &caption) {
+    lrc_set_text(legend_, caption.c_str());
+}
+
+LabelPeer::LabelPeer() : Peer("label", "label") {}
+
+void LabelPeer::SetCaption(const std::string &caption) {
+    lrc_set_text(Element(), caption.c_str());
+}
+
+void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
+    lrc_set_label_target(Element(), control ? ElementOf(*control) : 0);
+}
+
+// --- input boxes ---
+
+EditPeer::EditPeer() : Peer("input", "edit") {
+    lrc_make_edit(Element());
+}
+
+std::string EditPeer::Text() const {
+    return TakeString(lrc_edit_text(Element()));
+}
+
+void EditPeer::SetText(const std::string &text) {
+    lrc_set_edit_text(Element(), text.c_str());
+}
+
+// --- the button ---
+
+ButtonPeer::ButtonPeer() : Peer("button", "button") {
+    lrc_make_button(Element());
+}
+
+ButtonPeer::~ButtonPeer() {
+    if (State *state = CurrentState())
+        state->pressHandlers.erase(Element());
+}
+
+void ButtonPeer::SetCaption(const std::string &caption) {
+    lrc_set_text(Element(), caption.c_str());
+}
+
+void ButtonPeer::SetOnClick(std::function<void()> onClick) {
+    if (State *state = CurrentState())
+        state->pressHandlers[Element()] = std::move(onClick);
+}
+
+// --- the image ---
+
+void CanvasPeer::Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) {
+    lrc_draw_shape(canvas_, 1, x1, y1, x2, y2, pixelColor(pen.Color), pen.Width,
+                   pixelColor(brush.Color));
+}
+
+void CanvasPeer::Rectangle(int x1, int y1, int x2, int y2, const TPen &pen,
+                           const TBrush &brush) {
+    lrc_draw_shape(canvas_, 0, x1, y1, x2, y2, pixelColor(pen.Color), pen.Width,
+                   pixelColor(brush.Color));
+}
+
+ImagePeer::ImagePeer() : Peer("canvas", "image"), canvas_(Element()) {
+    lrc_make_canvas(Element());
+}
+
+backend::CanvasPeer &ImagePeer::Canvas() {
+    if (!hasPicture_) {
+        lrc_make_picture(Element());
+        hasPicture_ = true;
+    }
+    return canvas_;
+}
+
+} // namespace web_backend

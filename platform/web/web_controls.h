@@ -1,0 +1,114 @@
+#pragma once
+
+// The control peers of the web backend, one element of the page each; the factories
+// (web_factories.cpp) make them.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/web/web_window.h"
+
+namespace web_backend {
+
+// The window: a box of the layout's size in the page, titled by the document's title,
+// scaled down to fit a smaller screen.
+class FormPeer : public Peer<backend::FormPeer> {
+  public:
+    FormPeer();
+    void SetCaption(const std::string &caption) override;
+    void SetClientSize(int width, int height) override;
+    void SetPosition(int left, int top) override;
+    void SetBorder(TFormBorderStyle style, TBorderIcons icons) override;
+    void SetColor(TColor color) override;
+    void SetIcon(const std::string &resourceName) override;
+    void SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) override;
+    void Show() override;
+};
+
+// A WAI-ARIA tab list over a body that holds the pages.
+class PageControlPeer : public Peer<backend::PageControlPeer> {
+  public:
+    PageControlPeer();
+    ~PageControlPeer() override;
+    int ClientElement() const override { return body_; }
+    bool TakesTabFocus() const override { return true; }
+    void AddPage(backend::ControlPeer &page, const std::string &caption) override;
+    void SetPageCaption(int index, const std::string &caption) override;
+    int ActivePageIndex() const override;
+    void SetActivePageIndex(int index) override;
+
+  private:
+    int tabList_;
+    int body_;
+};
+
+class TabSheetPeer : public Peer<backend::ControlPeer> {
+  public:
+    TabSheetPeer();
+    // A page fills its page control's body.
+    void SetBounds(int, int, int, int) override {}
+};
+
+// A fieldset, whose legend sits on its frame line as a Windows group box's caption does.
+class GroupBoxPeer : public Peer<backend::GroupBoxPeer> {
+  public:
+    GroupBoxPeer();
+    ~GroupBoxPeer() override;
+    int ClientElement() const override { return fieldset_; }
+    void SetCaption(const std::string &caption) override;
+
+  private:
+    int fieldset_;
+    int legend_;
+};
+
+class LabelPeer : public Peer<backend::LabelPeer> {
+  public:
+    LabelPeer();
+    void SetCaption(const std::string &caption) override;
+    void SetFocusControl(backend::ControlPeer *control) override;
+};
+
+class EditPeer : public Peer<backend::EditPeer> {
+  public:
+    EditPeer();
+    bool TakesTabFocus() const override { return true; }
+    std::string Text() const override;
+    void SetText(const std::string &text) override;
+};
+
+class ButtonPeer : public Peer<backend::ButtonPeer> {
+  public:
+    ButtonPeer();
+    ~ButtonPeer() override;
+    bool TakesTabFocus() const override { return true; }
+    void SetCaption(const std::string &caption) override;
+    void SetOnClick(std::function<void()> onClick) override;
+};
+
+class CanvasPeer : public backend::CanvasPeer {
+  public:
+    explicit CanvasPeer(int canvas) : canvas_(canvas) {}
+    void Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) override;
+    void Rectangle(int x1, int y1, int x2, int y2, const TPen &pen,
+                   const TBrush &brush) override;
+
+  private:
+    int canvas_;
+};
+
+// A canvas of the image's size in CSS pixels, backed by as many device pixels as the
+// screen has there, so that the sketch is crisp on phones.
+class ImagePeer : public Peer<backend::ImagePeer> {
+  public:
+    ImagePeer();
+    backend::CanvasPeer &Canvas() override;
+    bool HasPicture() const override { return hasPicture_; }
+
+  private:
+    CanvasPeer canvas_;
+    bool hasPicture_ = false;
+};
+
+} // namespace web_backend

@@ -1,0 +1,88 @@
+// The message box and the error box: a modal dialog of the page, which the program waits
+// for as it waits for a desktop box to be dismissed.
+
+#include <emscripten.h>
+
+#include "platform/backend.h"
+#include "platform/web/web_program_font.h"
+
+// Named by its caption, described by its text, one OK button with the focus; Enter and
+// Esc close it. Resolves once it is closed, the focus back where it was. The program
+// waits here (Asyncify) with its handler's stack kept, so a handler reads as it does on
+// the desktop.
+EM_ASYNC_JS(void, lrc_show_box,
+            (const char *caption, const char *text, int error, const char *family, int pixels),
+            {
+                var previous = document.activeElement;
+                var box = document.createElement('dialog');
+                var serial = (Module.lrcBoxes = (Module.lrcBoxes || 0) + 1);
+                box.className = 'lrc-box';
+                box.setAttribute('role', 'alertdialog');
+                box.setAttribute('aria-modal', 'true');
+                box.setAttribute('aria-labelledby', 'lrc-box-title-' + serial);
+                box.setAttribute('aria-describedby', 'lrc-box-text-' + serial);
+                box.style.fontFamily = UTF8ToString(family);
+                box.style.fontSize = pixels + 'px';
+
+                var title = document.createElement('div');
+                title.className = 'lrc-box-title';
+                title.id = 'lrc-box-title-' + serial;
+                title.textContent = UTF8ToString(caption);
+
+                var body = document.createElement('div');
+                body.className = 'lrc-box-body';
+                if (error) {
+                    var svg = 'http://www.w3.org/2000/svg';
+                    var icon = document.createElementNS(svg, 'svg');
+                    icon.setAttribute('class', 'lrc-box-icon');
+                    icon.setAttribute('viewBox', '0 0 32 32');
+                    icon.setAttribute('aria-hidden', 'true');
+                    var disc = document.createElementNS(svg, 'circle');
+                    disc.setAttribute('cx', '16');
+                    disc.setAttribute('cy', '16');
+                    disc.setAttribute('r', '15');
+                    disc.setAttribute('fill', '#e81123');
+                    var cross = document.createElementNS(svg, 'path');
+                    cross.setAttribute('d', 'M10 10 L22 22 M22 10 L10 22');
+                    cross.setAttribute('stroke', '#ffffff');
+                    cross.setAttribute('stroke-width', '3');
+                    cross.setAttribute('stroke-linecap', 'round');
+                    icon.appendChild(disc);
+                    icon.appendChild(cross);
+                    body.appendChild(icon);
+                }
+                var message = document.createElement('p');
+                message.className = 'lrc-box-text';
+                message.id = 'lrc-box-text-' + serial;
+                message.textContent = UTF8ToString(text);
+                body.appendChild(message);
+
+                var buttons = document.createElement('div');
+                buttons.className = 'lrc-box-buttons';
+                var ok = document.createElement('button');
+                ok.type = 'button';
+                ok.textContent = 'OK';
+                ok.addEventListener('click', function() { box.close(); });
+                buttons.appendChild(ok);
+
+                box.appendChild(title);
+                box.appendChild(body);
+                box.appendChild(buttons);
+                document.body.appendChild(box);
+                await new Promise(function(resolve) {
+                    box.addEventListener('close', resolve, {once: true});
+                    box.showModal();
+                    ok.focus();
+                });
+                box.remove();
+                if (previous && previous.isConnected && previous.focus) previous.focus();
+            });
+
+namespace backend {
+
+void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
+    lrc_show_box(caption.c_str(), text.c_str(), type == TMsgDlgType::mtError,
+                 web_backend::CssFontFamily("").c_str(), web_backend::kMessageFontPixels);
+}
+
+} // namespace backend

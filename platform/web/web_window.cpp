@@ -1,0 +1,148 @@
+#include "platform/web/web_window.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/web/web_program_font.h"
+
+// The page's side of the elements: Module.lrcElements holds them by handle, 0 standing for
+// none. Styles are set through the CSSOM, which the page's Content-Security-Policy allows,
+// where style attributes in markup would be refused.
+
+EM_JS(int, lrc_create_element, (const char *tag, const char *kind), {
+    var elements = Module.lrcElements || (Module.lrcElements = [null]);
+    var element = document.createElement(UTF8ToString(tag));
+    element.className = 'lrc-' + UTF8ToString(kind);
+    element.id = 'lrc-' + elements.length;
+    elements.push(element);
+    return elements.length - 1;
+});
+
+EM_JS(void, lrc_destroy_element, (int handle), {
+    var element = Module.lrcElements[handle];
+    if (element) element.remove();
+    Module.lrcElements[handle] = null;
+});
+
+EM_JS(void, lrc_append_element, (int parent, int child), {
+    Module.lrcElements[parent].appendChild(Module.lrcElements[child]);
+});
+
+EM_JS(void, lrc_detach_element, (int handle), {
+    Module.lrcElements[handle].remove();
+});
+
+EM_JS(void, lrc_place_element, (int handle, int left, int top, int width, int height), {
+    var style = Module.lrcElements[handle].style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+});
+
+EM_JS(void, lrc_set_element_font,
+      (int handle, const char *family, int pixels, int bold, int italic, int underline,
+       int strikeOut, const char *color),
+      {
+          var style = Module.lrcElements[handle].style;
+          style.fontFamily = UTF8ToString(family);
+          style.fontSize = pixels + 'px';
+          style.fontWeight = bold ? '700' : '400';
+          style.fontStyle = italic ? 'italic' : 'normal';
+          var lines = [];
+          if (underline) lines.push('underline');
+          if (strikeOut) lines.push('line-through');
+          style.textDecoration = lines.length ? lines.join(' ') : 'none';
+          style.color = UTF8ToString(color);
+      });
+
+EM_JS(void, lrc_set_element_label, (int handle, const char *name), {
+    var text = UTF8ToString(name);
+    var element = Module.lrcElements[handle];
+    if (text) element.setAttribute('aria-label', text);
+    else element.removeAttribute('aria-label');
+});
+
+namespace web_backend {
+
+namespace {
+
+// The system colours the layout names (the low byte is the index of Windows'
+// GetSysColor), as a classic light Windows has them: the layout's own colours were chosen
+// against these, and a browser's dark mode leaves them as they are.
+const char *systemColor(unsigned index) {
+    switch (index) {
+    case 5: // COLOR_WINDOW
+    case 14: // COLOR_HIGHLIGHTTEXT
+    case 20: // COLOR_BTNHIGHLIGHT
+        return "#ffffff";
+    case 13: // COLOR_HIGHLIGHT
+        return "#0078d7";
+    case 15: // COLOR_BTNFACE
+        return "#f0f0f0";
+    case 16: // COLOR_BTNSHADOW
+        return "#a0a0a0";
+    case 17: // COLOR_GRAYTEXT
+        return "#6d6d6d";
+    default: // the texts: COLOR_WINDOWTEXT, COLOR_BTNTEXT …
+        return "#000000";
+    }
+}
+
+} // namespace
+
+std::string CssColor(TColor color) {
+    if (color & 0x80000000u)
+        return systemColor(color & 0xFFu);
+    char css[8];
+    std::snprintf(css, sizeof css, "#%02x%02x%02x", unsigned(color & 0xFF),
+                  unsigned((color >> 8) & 0xFF), unsigned((color >> 16) & 0xFF));
+    return css;
+}
+
+int ElementOf(const backend::ControlPeer &peer) {
+    return dynamic_cast<const ElementPeer &>(peer).Element();
+}
+
+std::string TakeString(char *utf8) {
+    std::string text = utf8 ? utf8 : "";
+    std::free(utf8);
+    return text;
+}
+
+int CreateElement(const char *tag, const char *kind) {
+    return lrc_create_element(tag, kind);
+}
+
+void DestroyElement(int element) {
+    lrc_destroy_element(element);
+}
+
+void AppendElement(int parent, int child) {
+    lrc_append_element(parent, child);
+}
+
+void DetachElement(int element) {
+    lrc_detach_element(element);
+}
+
+void PlaceElement(int element, int left, int top, int width, int height) {
+    lrc_place_element(element, left, top, width, height);
+}
+
+void SetElementFont(int element, const TFont &font) {
+    // A negative height is the em height in pixels, which is CSS's font size.
+    const int pixels = font.Height < 0 ? -font.Height : font.Height;
+    lrc_set_element_font(element, CssFontFamily(font.Name).c_str(), pixels,
+                         (font.Style & fsBold) != 0, (font.Style & fsItalic) != 0,
+                         (font.Style & fsUnderline) != 0, (font.Style & fsStrikeOut) != 0,
+                         CssColor(font.Color).c_str());
+}
+
+void SetElementLabel(int element, const std::string &name) {
+    lrc_set_element_label(element, name.c_str());
+}
+
+} // namespace web_backend

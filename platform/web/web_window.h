@@ -1,0 +1,70 @@
+#pragma once
+
+// The web backend's base peer: each control is one element of the page, which the
+// JavaScript side keeps in a table under a small number, its handle, and removes from the
+// page when the peer goes. The conversions from the layer's colours and fonts to CSS.
+
+#include <string>
+
+#include "platform/backend.h"
+
+namespace web_backend {
+
+// A colour of the layout as CSS: a system colour as a classic light Windows has it.
+std::string CssColor(TColor color);
+
+// The element's handle of any peer of this backend.
+int ElementOf(const backend::ControlPeer &peer);
+
+// Takes a string that the page's JavaScript allocated for us, and frees it.
+std::string TakeString(char *utf8);
+
+// Made in the page with the tag; its CSS class "lrc-<kind>" gives its kind's look.
+int CreateElement(const char *tag, const char *kind);
+
+class ElementPeer {
+  public:
+    virtual ~ElementPeer() = default;
+    int Element() const { return element_; }
+    // The element that children are placed in.
+    virtual int ClientElement() const { return element_; }
+
+  protected:
+    explicit ElementPeer(int element) : element_(element) {}
+
+  private:
+    int element_;
+};
+
+// The element operations behind Peer, by handle.
+void DestroyElement(int element);
+void AppendElement(int parent, int child);
+void DetachElement(int element);
+void PlaceElement(int element, int left, int top, int width, int height);
+void SetElementFont(int element, const TFont &font);
+void SetElementLabel(int element, const std::string &name);
+
+// What every peer does with its element. Interface is the peer class of backend.h that
+// the control's kind needs.
+template <typename Interface> class Peer : public Interface, public ElementPeer {
+  public:
+    Peer(const char *tag, const char *kind) : ElementPeer(CreateElement(tag, kind)) {}
+    ~Peer() override { DestroyElement(Element()); }
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+
+    void InsertChild(backend::ControlPeer &child) override {
+        AppendElement(ClientElement(), ElementOf(child));
+    }
+    void Detach() override { DetachElement(Element()); }
+    void SetBounds(int left, int top, int width, int height) override {
+        PlaceElement(Element(), left, top, width, height);
+    }
+    void SetFont(const TFont &font) override { SetElementFont(Element(), font); }
+    bool TakesTabFocus() const override { return false; }
+    void SetAccessibleName(const std::string &name) override {
+        SetElementLabel(Element(), name);
+    }
+};
+
+} // namespace web_backend

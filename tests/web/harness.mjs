@@ -1,0 +1,102 @@
+// What the browser test and the benchmark share: a static server for the built site on
+// 127.0.0.1 (a free port, the site's MIME types, and a count of the bytes it sends,
+// compressed with gzip where the browser accepts it, as a web server would send them), and
+// Debian's Chromium, headless, with a fresh profile and nothing of its own on the network.
+import { createReadStream, promises as fs } from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { pipeline } from 'node:stream/promises';
+import zlib from 'node:zlib';
+import os from 'node:os';
+import { Transform } from 'node:stream';
+import puppeteer from 'puppeteer-core';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.woff2': 'font/woff2',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+// Already compressed: gzip would only add a few bytes.
+const COMPRESSED = new Set(['.woff2', '.png']);
+
+export async function startSiteServer(root) {
+  const compressed = new Map();
+  const server = http.createServer(async (request, response) => {
+    try {
+      const url = new URL(request.url, 'http://127.0.0.1');
+      let name = decodeURIComponent(url.pathname);
+      if (name.endsWith('/')) name += 'index.html';
+      const file = path.join(root, path.normalize(name));
+      if (!file.startsWith(root + path.sep)) throw new Error('outside the site');
+      const stat = await fs.stat(file);
+      if (!stat.isFile()) throw new Error('not a file');
+      const extension = path.extname(file);
+      // Revalidated on each use, as a static host's files are by default: unchanged, a
+      // file costs a header, not its bytes again.
+      const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      if (!Number.isNaN(since) && since >= modified.getTime()) {
+        response.writeHead(304);
+        response.end();
+        return;
+      }
+      const headers = { 'Content-Type': TYPES[extension] || 'application/octet-stream',
+                        'Cache-Control': 'no-cache', 'Last-Modified': modified.toUTCString() };
+      const gzip = !COMPRESSED.has(extension) &&
+                   /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+      if (gzip) headers['Content-Encoding'] = 'gzip';
+      response.writeHead(200, headers);
+      if (gzip) {
+        // Compressed once, as a host keeps its compressed files, not again for each visit.
+        const key = `${file} ${stat.mtimeMs}`;
+        if (!compressed.has(key)) compressed.set(key, zlib.gzipSync(await fs.readFile(file), { level: 9 }));
+        const body = compressed.get(key);
+        server.bytesSent += body.length;
+        response.end(body);
+        return;
+      }
+      const counted = new Transform({
+        transform(chunk, _encoding, done) { server.bytesSent += chunk.length; done(null, chunk); },
+      });
+      await pipeline(createReadStream(file), counted, response);
+    } catch {
+      if (!response.headersSent) {
+        response.writeHead(404, { 'Content-Type': 'text/plain' });
+        response.end('not found');
+      }
+    }
+  });
+  server.bytesSent = 0;
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  server.origin = `http://127.0.0.1:${server.address().port}`;
+  server.stop = () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return server;
+}
+
+export const CHROMIUM = process.env.LRC_CHROMIUM || '/usr/bin/chromium';
+
+// The machine's network is closed to everything but the site: Chromium is kept from its
+// own background traffic, which would only fail and log.
+export async function launchChromium() {
+  const profile = await fs.mkdtemp(path.join(os.tmpdir(), 'lrc-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    userDataDir: profile,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    await fs.rm(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
