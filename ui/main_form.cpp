@@ -38,6 +38,8 @@ namespace {
 
 // One handler per kind of outcome, for std::visit.
 template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+// Spelt out for compilers that deduce no aggregate's arguments (clang before 17).
+template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 } // namespace
 
