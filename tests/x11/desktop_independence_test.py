@@ -21,15 +21,13 @@ import sys
 import tempfile
 import time
 
-from xserver import close_window, start_xvfb, wait_for
+from window_layout import Layout
+from xdriver import XDriver
+from xserver import start_xvfb, wait_for
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 os.makedirs(SHOTS, exist_ok=True)
-TITLE = "避雷针计算"
-PAGE = (16 + 2, 24 + 31)
-EDIT1 = (PAGE[0] + 8 + 136, PAGE[1] + 8 + 32)
-EDIT_STEP = 40
-BUTTON = (PAGE[0] + 72, PAGE[1] + 216)
+LAYOUT = Layout()
 NO_CJK_FONTS = "/usr/share/fonts/truetype/dejavu"
 
 
@@ -54,49 +52,28 @@ def cjk_fonts(env):
 def pictures(env, name):
     """Starts the program, calculates, and returns the pictures of window and message."""
     server, display = start_xvfb()
-    env = dict(env, DISPLAY=display, LANG="C.UTF-8", LC_ALL="")
-    env.pop("QT_QPA_PLATFORM", None)
-
-    def run(*args):
-        return subprocess.run(args, check=True, capture_output=True, text=True, env=env,
-                              timeout=30).stdout
-
-    def windows():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
-                               capture_output=True, text=True, env=env)
-        return found.stdout.split()
-
-    def click(point, dx=10, dy=10):
-        run("xdotool", "mousemove", str(200 + point[0] + dx), str(139 + point[1] + dy),
-            "click", "1")
-
-    def replace_text(point, text):
-        click(point)
-        run("xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace")
-        if text:
-            run("xdotool", "type", "--delay", "20", text)
-
-    program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL,
+    x = XDriver(LAYOUT, display, base=env)
+    program = subprocess.Popen([PROGRAM], env=x.env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
-        window = wait_for(windows, "the main window")[0]
+        window = wait_for(x.windows, "the main window")[0]
         time.sleep(0.5)
-        for row, text in enumerate(["10", "5", "60", "20"]):
-            replace_text((EDIT1[0], EDIT1[1] + row * EDIT_STEP), text)
-        click(BUTTON, 70, 16)  # the focus goes to the button: no blinking caret
+        origin = LAYOUT.client_origin(x.geometry(window))
+        for edit, text in zip(LAYOUT.edits, ["10", "5", "60", "20"]):
+            x.replace_text(origin, edit, text)
+        x.click(origin, LAYOUT.button, 70, 16)  # the focus goes to the button: no blinking caret
         time.sleep(0.5)
         shots = [os.path.join(SHOTS, f"window-{name}.png"),
                  os.path.join(SHOTS, f"message-{name}.png")]
-        run("import", "-window", window, shots[0])
+        x.run("import", "-window", window, shots[0])
 
-        replace_text(EDIT1, "")
-        click(BUTTON, 70, 16)
-        box = wait_for(lambda: [w for w in windows() if w != window], "the message box")[0]
+        x.replace_text(origin, LAYOUT.edits[0], "")
+        x.click(origin, LAYOUT.button, 70, 16)
+        box = x.other_window(window, "the message box")
         time.sleep(0.5)
-        run("import", "-window", box, shots[1])
-        run("xdotool", "key", "Return")
-        wait_for(lambda: box not in windows(), "the box to close")
-        close_window(display, int(window))
+        x.run("import", "-window", box, shots[1])
+        x.dismiss(box)
+        x.close(window)
         program.wait(timeout=10)
         return shots
     finally:

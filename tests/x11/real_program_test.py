@@ -34,7 +34,9 @@ import sys
 import tempfile
 import time
 
-from xserver import close_window, start_xvfb, wait_for
+from window_layout import TITLE, Layout
+from xdriver import XDriver
+from xserver import start_xvfb, wait_for
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--wine", action="store_true")
@@ -49,7 +51,6 @@ WINE = OPTIONS.wine
 PROGRAM = OPTIONS.program
 SHOTS = OPTIONS.shots or tempfile.mkdtemp(prefix="lrc-shots-")
 os.makedirs(SHOTS, exist_ok=True)
-TITLE = "避雷针计算"
 SCREEN = (1280, 1024)
 NO_DISPLAY_LINE = ("lightning-rod-calculator: no graphical display to open the window on; "
                    "run it from a desktop session, or set DISPLAY to a running X server.")
@@ -57,33 +58,10 @@ AREA = "1384,74" if OPTIONS.lang.startswith("de_") else "1384.74"
 
 # Windows' dpi setting for the program under Wine; the window and its layout scale with it.
 DPI = OPTIONS.dpi
-
-
-def S(length):
-    """A length of the layout at the program's dpi, rounded as Windows' MulDiv does."""
-    return (length * DPI + 48) // 96
-
-
-CLIENT = (S(704), S(529))
-
-# Where the controls are inside the window's client area. The page control at (16, 24)
-# puts its first page's client area inside its frame and below its tabs, whose height
-# follows the tab font as each system draws it at each dpi.
-TABS = {96: (4, 29), 144: (4, 38)}[DPI] if WINE else (2, 32)
-
-
-def at(parent, x, y):
-    return (parent[0] + S(x), parent[1] + S(y))
-
-
-PAGE = (S(16) + TABS[0], S(24) + TABS[1])
-GROUP1 = at(PAGE, 8, 8)
-EDITS = [at(GROUP1, 136, 32 + 40 * row) for row in range(4)]
-BUTTON = at(PAGE, 72, 216)
-GROUP2 = at(PAGE, 8, 264)
-EDIT5 = at(GROUP2, 16, 53)
-EDIT6 = at(GROUP2, 16, 117)
-IMAGE = at(PAGE, 296, 16)
+LAYOUT = Layout(wine=WINE, dpi=DPI)
+S = LAYOUT.scale
+CLIENT, PAGE, EDITS, BUTTON = LAYOUT.client, LAYOUT.page, LAYOUT.edits, LAYOUT.button
+EDIT5, EDIT6, IMAGE = LAYOUT.edit5, LAYOUT.edit6, LAYOUT.image
 
 failures = []
 
@@ -94,117 +72,45 @@ def check(condition, what):
         failures.append(what)
 
 
-def run(*args, **kwargs):
-    return subprocess.run(args, check=True, capture_output=True, text=True, env=ENV,
-                          timeout=30, **kwargs).stdout
-
-
-def visible_windows(name):
-    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                            capture_output=True, text=True, env=ENV)
-    return [w for w in result.stdout.split()]
-
-
-def geometry(window):
-    info = run("xwininfo", "-id", window)
-    fields = {}
-    for line in info.splitlines():
-        key, _, value = line.strip().partition(":")
-        fields[key] = value.strip()
-    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
-            int(fields["Width"]), int(fields["Height"]))
-
-
-def click(origin, point, dx=10, dy=10):
-    run("xdotool", "mousemove", str(origin[0] + point[0] + S(dx)),
-        str(origin[1] + point[1] + S(dy)), "click", "1")
-
-
-def select_all():
-    # End, then Shift+Home: every edit box knows these keys, where Ctrl+A is not universal
-    # (Wine's edit control ignores it).
-    run("xdotool", "key", "--clearmodifiers", "End", "shift+Home")
-
-
-def replace_text(origin, point, text):
-    click(origin, point)
-    select_all()
-    run("xdotool", "key", "--clearmodifiers", "BackSpace")
-    if text:
-        run("xdotool", "type", "--delay", "20", text)
-
-
-def set_clipboard(data):
-    """Puts bytes on the clipboard as a spreadsheet does; xclip serves them until another
-    program takes the clipboard."""
-    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=data, check=True, env=ENV,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-
-
-def paste_text(origin, point, data):
-    set_clipboard(data)
-    click(origin, point)
-    select_all()
-    run("xdotool", "key", "--clearmodifiers", "ctrl+v")
-    time.sleep(0.2)
-
-
-def read_text(origin, point):
-    click(origin, point)
-    select_all()
-    run("xdotool", "key", "--clearmodifiers", "ctrl+c")
-    time.sleep(0.2)
-    return run("xclip", "-o", "-selection", "clipboard")
-
-
-def other_window(window, what="a box over the window"):
-    return wait_for(lambda: [w for w in visible_windows("^" + TITLE + "$") if w != window],
-                    what)[0]
-
-
 def inside_screen(frame):
     x, y, width, height = frame
     return x >= 0 and y >= 0 and x + width <= SCREEN[0] and y + height <= SCREEN[1]
 
 
-def dismiss(box):
-    run("xdotool", "key", "Return")
-    wait_for(lambda: box not in visible_windows("^" + TITLE + "$"), "the box to close")
-
-
 def owner_of(box):
-    out = run("xprop", "-id", box, "WM_TRANSIENT_FOR")
+    out = X.run("xprop", "-id", box, "WM_TRANSIENT_FOR")
     return int(out.rsplit("#", 1)[1], 16) if "#" in out else None
 
 
 def keyboard_is_back(window, origin, what):
     """After a box closes, the window has the keyboard with the focus where it was, on the
     button: Tab reaches the building height and selects its text, and typing replaces it."""
-    focus = run("xdotool", "getwindowfocus").strip()
+    focus = X.run("xdotool", "getwindowfocus").strip()
     check(focus == window, f"the window has the keyboard after {what} (X focus on {focus})")
-    run("xdotool", "key", "--clearmodifiers", "Tab")
-    run("xdotool", "type", "7")
-    got = read_text(origin, EDITS[3])
+    X.key("Tab")
+    X.run("xdotool", "type", "7")
+    got = X.read_text(origin, EDITS[3])
     check(got == "7", f"after {what}, Tab and typing replace the building height (got {got!r})")
 
 
 def red_pixels(path, geometry_of_box):
     """How many strongly red pixels the box shows: the error icon has many, text none."""
     bx, by, bw, bh = geometry_of_box
-    out = run("convert", path, "-crop", f"{bw}x{bh}+{bx}+{by}", "-fx",
-              "r>0.6 && g<0.35 && b<0.35 ? 1 : 0", "-format", "%[fx:mean*w*h]", "info:-")
+    out = X.run("convert", path, "-crop", f"{bw}x{bh}+{bx}+{by}", "-fx",
+                "r>0.6 && g<0.35 && b<0.35 ? 1 : 0", "-format", "%[fx:mean*w*h]", "info:-")
     return round(float(out))
 
 
 def screenshot(name):
     path = os.path.join(SHOTS, name)
-    run("import", "-window", "root", path)
+    X.run("import", "-window", "root", path)
     return path
 
 
 def pixel(path, x, y):
-    out = run("convert", path, "-format", "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]",
-              "-crop", f"1x1+{x}+{y}", "info:-")
+    out = X.run("convert", path, "-format",
+                "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]",
+                "-crop", f"1x1+{x}+{y}", "info:-")
     return tuple(int(v) for v in out.strip().split(","))
 
 
@@ -212,7 +118,7 @@ def set_wine_dpi(dpi):
     """Windows' dpi setting in the Wine prefix, for the programs started afterwards."""
     # What reg prints is in the Windows code page, so it is not read.
     subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                    "/t", "REG_DWORD", "/d", str(dpi), "/f"], check=True, env=ENV,
+                    "/t", "REG_DWORD", "/d", str(dpi), "/f"], check=True, env=X.env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
 
@@ -240,19 +146,8 @@ def set_wine_theme(theme):
         commands.append(["delete", THEME_KEY, "/v", "DllName", "/f"])
     for command in commands:
         # Deleting what is not there fails, which is as good.
-        subprocess.run(["wine", "reg", *command], check=command[0] == "add", env=ENV,
+        subprocess.run(["wine", "reg", *command], check=command[0] == "add", env=X.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-
-
-def client_origin(window):
-    """The client area's top-left on the screen and the window's outer geometry. Qt's
-    window is its client area, framed by the window manager if any; under Wine, with no
-    window manager, the X window is the whole window and Wine draws the frame."""
-    x, y, width, height = geometry(window)
-    if not WINE:
-        return (x, y), (x, y, width, height)
-    border = (width - CLIENT[0]) // 2
-    return (x + border, y + height - CLIENT[1] - border), (x, y, width, height)
 
 
 class NoDisplayAtStart(Exception):
@@ -261,7 +156,7 @@ class NoDisplayAtStart(Exception):
 
 def start_session(args=(), screen="1280x1024", scale=None, window_manager=False):
     """The program on an X server: a private one for the Linux program; for the Windows
-    one, the display of Wine's session. ENV then reaches that server. Returns the program's
+    one, the display of Wine's session. X then drives that server. Returns the program's
     stderr as a file too.
 
     Once in a while, on a loaded machine, the Linux program under the sanitizers has found
@@ -280,12 +175,10 @@ def start_session(args=(), screen="1280x1024", scale=None, window_manager=False)
 
 
 def start_session_once(args, screen, scale, window_manager):
-    global ENV
-    ENV = dict(os.environ)
-    ENV.update(LANG=OPTIONS.lang, LC_ALL="")
-    ENV.pop("QT_QPA_PLATFORM", None)
+    global X
     if WINE:
-        server, display = None, ENV["DISPLAY"]
+        server, display = None, os.environ["DISPLAY"]
+        X = XDriver(LAYOUT, display, OPTIONS.lang)
         command = ["wine", PROGRAM]
         if DPI != 96:
             set_wine_dpi(DPI)
@@ -294,17 +187,17 @@ def start_session_once(args, screen, scale, window_manager):
     else:
         server, display = start_xvfb(screen)
         STARTED.append(server)
-        ENV.update(DISPLAY=display)
+        X = XDriver(LAYOUT, display, OPTIONS.lang)
         if scale:
-            ENV.update(QT_SCALE_FACTOR=str(scale))
+            X.env.update(QT_SCALE_FACTOR=str(scale))
         if window_manager:
-            STARTED.append(subprocess.Popen(["openbox"], env=ENV, stdout=subprocess.DEVNULL,
+            STARTED.append(subprocess.Popen(["openbox"], env=X.env, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL))
-            wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in run("xprop", "-root"),
+            wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in X.run("xprop", "-root"),
                      "the window manager")
         command = [PROGRAM]
     log = tempfile.TemporaryFile()
-    program = subprocess.Popen([*command, *args], env=ENV, stdout=subprocess.DEVNULL,
+    program = subprocess.Popen([*command, *args], env=X.env, stdout=subprocess.DEVNULL,
                                stderr=log)
     STARTED.append(program)
 
@@ -317,7 +210,7 @@ def start_session_once(args, screen, scale, window_manager):
             if program.returncode == 1 and NO_DISPLAY_LINE in stderr:
                 raise NoDisplayAtStart(message)
             raise SystemExit(message)
-        return visible_windows("^" + TITLE + "$")
+        return X.windows()
 
     window = wait_for(started, "the main window", 60)[0]
     time.sleep(1.0 if WINE else 0.5)
@@ -327,7 +220,8 @@ def start_session_once(args, screen, scale, window_manager):
 def window_and_calculation():
     server, display, program, window, _ = start_session(
         ["--these", "arguments", "-platform", "are ignored"])
-    origin, (x, y, width, height) = client_origin(window)
+    x, y, width, height = X.geometry(window)
+    origin = LAYOUT.client_origin((x, y, width, height))
     if DPI == 96:
         check((x, y) == (200, 139), f"outer position 200,139 (got {x},{y})")
     else:
@@ -341,19 +235,19 @@ def window_and_calculation():
               f"client size {client} inside a frame and a caption (outer {width}x{height})")
     else:
         check((width, height) == CLIENT, f"client size {client} (got {width}x{height})")
-    check(f'= "{TITLE}"' in run("xprop", "-id", window, "_NET_WM_NAME"), "title " + TITLE)
+    check(f'= "{TITLE}"' in X.run("xprop", "-id", window, "_NET_WM_NAME"), "title " + TITLE)
 
-    hints = run("xprop", "-id", window, "WM_NORMAL_HINTS")
+    hints = X.run("xprop", "-id", window, "WM_NORMAL_HINTS")
     size = f"{width} by {height}"
     check(f"minimum size: {size}" in hints and f"maximum size: {size}" in hints,
           "equal minimum and maximum size")
-    motif = run("xprop", "-id", window, "_MOTIF_WM_HINTS").split("=")[1].split(",")
+    motif = X.run("xprop", "-id", window, "_MOTIF_WM_HINTS").split("=")[1].split(",")
     functions, decorations = int(motif[1], 16), int(motif[2], 16)
     check(not functions & 0x10 and not decorations & 0x40,
           "window-manager hints offer no maximise")
     check(functions & 0x08 and decorations & 0x20, "window-manager hints offer minimise")
     icon = f"Icon ({S(32)} x {S(32)})"
-    check(icon in run("xprop", "-id", window, "_NET_WM_ICON"), f"the window's icon: {icon}")
+    check(icon in X.run("xprop", "-id", window, "_NET_WM_ICON"), f"the window's icon: {icon}")
     shot = screenshot("startup.png")
     ix, iy = origin[0] + IMAGE[0], origin[1] + IMAGE[1]
     # Before the first calculation the image shows the page behind it: white under a
@@ -364,19 +258,19 @@ def window_and_calculation():
     if WINE:
         page_background(shot, origin, page)
     if OPTIONS.just_start:
-        close_window(display, int(window))
+        X.close(window)
         check(program.wait(timeout=10) == 0, "exit status 0 after closing")
         return
 
     # The start-up texts: the message box appears over the window, centred on the
     # screen, and Enter dismisses it.
-    check([read_text(origin, edit) for edit in EDITS] == ["0", "0", "60", "0"],
+    check([X.read_text(origin, edit) for edit in EDITS] == ["0", "0", "60", "0"],
           "the inputs read 0, 0, 60, 0 at start-up")
-    check(read_text(origin, EDIT5) == "0" and read_text(origin, EDIT6) == "0",
+    check(X.read_text(origin, EDIT5) == "0" and X.read_text(origin, EDIT6) == "0",
           "the outputs read 0 at start-up")
-    click(origin, BUTTON, 70, 16)
-    box = other_window(window)
-    bx, by, bw, bh = geometry(box)
+    X.click(origin, BUTTON, 70, 16)
+    box = X.other_window(window)
+    bx, by, bw, bh = X.geometry(box)
     check(abs((bx + bw // 2) - 640) <= 2 and abs((by + bh // 2) - 512) <= 2,
           f"message box centred on the screen (centre {bx + bw // 2},{by + bh // 2})")
     shot = screenshot("message.png")
@@ -384,39 +278,39 @@ def window_and_calculation():
     if not WINE:
         # Wine without a window manager does not say which window owns a box.
         check(owner_of(box) == int(window), "the message box belongs to the window")
-    dismiss(box)
+    X.dismiss(box)
     keyboard_is_back(window, origin, "the message box")
-    check(read_text(origin, EDIT5) == "0", "outputs unchanged after the message")
+    check(X.read_text(origin, EDIT5) == "0", "outputs unchanged after the message")
 
     # Enter and Space on the focused button press it, as a click does. The focus is on the
     # building height: Shift+Tab goes back to the button.
     for key in ("Return", "space"):
-        click(origin, EDITS[3])
-        run("xdotool", "key", "--clearmodifiers", "shift+Tab")
-        run("xdotool", "key", "--clearmodifiers", key)
-        box = other_window(window, f"the message box after {key} on the button")
+        X.click(origin, EDITS[3])
+        X.key("shift+Tab")
+        X.key(key)
+        box = X.other_window(window, f"the message box after {key} on the button")
         check(True, f"{key} on the focused button presses it")
-        dismiss(box)
+        X.dismiss(box)
         keyboard_is_back(window, origin, f"the box that {key} brought up")
 
     # Enter and Esc in an input box press nothing: the button is neither the default
     # nor the cancel button, so no message box comes, and the window stays open.
-    click(origin, EDITS[0])
-    run("xdotool", "key", "--clearmodifiers", "Return", "Escape")
+    X.click(origin, EDITS[0])
+    X.key("Return", "Escape")
     time.sleep(1.0)
-    check(visible_windows("^" + TITLE + "$") == [window], "Enter and Esc press nothing")
+    check(X.windows() == [window], "Enter and Esc press nothing")
 
     # One calculation, typed and pasted and clicked. The first input is pasted as a
     # spreadsheet cell is copied, with its line break: the box keeps only "10".
-    paste_text(origin, EDITS[0], b"10\r\n")
+    X.paste_text(origin, EDITS[0], b"10\r\n")
     for edit, text in zip(EDITS[1:], ["5", "60", "20"]):
-        replace_text(origin, edit, text)
-    check(read_text(origin, EDITS[0]) == "10",
+        X.replace_text(origin, edit, text)
+    check(X.read_text(origin, EDITS[0]) == "10",
           "a pasted cell keeps only the text before its line break")
-    click(origin, BUTTON, 70, 16)
+    X.click(origin, BUTTON, 70, 16)
     time.sleep(0.5)
-    check(read_text(origin, EDIT5) == "21", "radius 21 read through the clipboard")
-    check(read_text(origin, EDIT6) == AREA, f"area {AREA} read through the clipboard")
+    check(X.read_text(origin, EDIT5) == "21", "radius 21 read through the clipboard")
+    check(X.read_text(origin, EDIT6) == AREA, f"area {AREA} read through the clipboard")
     shot = screenshot("result.png")
     check(pixel(shot, ix + S(5), iy + S(5)) == (255, 255, 255), "the sketch's surface is white")
     check(pixel(shot, ix + S(200), iy + S(150)) == (0, 0, 0), "the bar's left edge is drawn")
@@ -428,31 +322,31 @@ def window_and_calculation():
         check(pixel(shot, ix + 210, iy + 150) == (255, 255, 255), "the bar's box ends at 210")
         check(pixel(shot, ix + 99, iy + 300) == (255, 255, 255), "nothing left of the ellipse")
     # Drawn, not stretched: at any scale the sketch has only black and white pixels.
-    colours = run("convert", shot, "-crop", f"{S(353)}x{S(417)}+{ix}+{iy}", "-format",
-                  "%k", "info:-").strip()
+    colours = X.run("convert", shot, "-crop", f"{S(353)}x{S(417)}+{ix}+{iy}", "-format",
+                    "%k", "info:-").strip()
     check(colours == "2", f"the sketch is only black and white ({colours} colours)")
 
     # The other pages are empty; coming back, the first page is as it was left.
-    click(origin, (0, 0), 16 + 200, 24 + 12)
+    X.click(origin, LAYOUT.tabs[1], 0, 0)
     time.sleep(0.5)
     shot = screenshot("second-page.png")
     ex, ey = origin[0] + EDITS[0][0] + S(10), origin[1] + EDITS[0][1] + S(10)
     check(pixel(shot, ex, ey) != (255, 255, 255) and
           pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255),
           "the second page shows neither the input boxes nor the sketch")
-    click(origin, (0, 0), 16 + 40, 24 + 12)
+    X.click(origin, LAYOUT.tabs[0], 0, 0)
     time.sleep(0.5)
-    check(read_text(origin, EDITS[0]) == "10" and read_text(origin, EDIT6) == AREA,
+    check(X.read_text(origin, EDITS[0]) == "10" and X.read_text(origin, EDIT6) == AREA,
           "back on the first page, the texts are as they were")
 
     # Ctrl+Tab and Ctrl+Shift+Tab switch pages from an input box.
-    click(origin, EDITS[1])
-    run("xdotool", "key", "--clearmodifiers", "ctrl+Tab")
+    X.click(origin, EDITS[1])
+    X.key("ctrl+Tab")
     time.sleep(0.5)
     shot = screenshot("ctrl-tab.png")
     sketch = (ix + S(5), iy + S(5))
     check(pixel(shot, *sketch) != (255, 255, 255), "Ctrl+Tab shows the second page")
-    run("xdotool", "key", "--clearmodifiers", "ctrl+shift+Tab")
+    X.key("ctrl+shift+Tab")
     time.sleep(0.5)
     shot = screenshot("ctrl-shift-tab.png")
     check(pixel(shot, *sketch) == (255, 255, 255), "Ctrl+Shift+Tab shows the first page again")
@@ -462,42 +356,42 @@ def window_and_calculation():
     # method (quoted as typed, which the screenshot shows), and 100 KB of words. Its OK
     # answers Enter.
     for name, data in [("full-width", "１０".encode()), ("huge", b"word " * 20480)]:
-        paste_text(origin, EDITS[0], data)
-        click(origin, BUTTON, 70, 16)
-        box = other_window(window, f"the error box for the {name} paste")
+        X.paste_text(origin, EDITS[0], data)
+        X.click(origin, BUTTON, 70, 16)
+        box = X.other_window(window, f"the error box for the {name} paste")
         time.sleep(0.5)
-        frame = geometry(box)
+        frame = X.geometry(box)
         check(inside_screen(frame) and frame[2] <= 720 and frame[3] <= 260,
               f"the {name} paste's error box is small, on the screen "
               f"(got {frame[2]}x{frame[3]} at {frame[0]},{frame[1]})")
         screenshot(f"{name}-error.png")
-        dismiss(box)
-    replace_text(origin, EDITS[0], "10")
+        X.dismiss(box)
+    X.replace_text(origin, EDITS[0], "10")
 
     # Text that is no number: the error box, with its icon; the results stay.
-    replace_text(origin, EDITS[2], "abc")
-    click(origin, BUTTON, 70, 16)
-    box = other_window(window)
+    X.replace_text(origin, EDITS[2], "abc")
+    X.click(origin, BUTTON, 70, 16)
+    box = X.other_window(window)
     shot = screenshot("error.png")
-    check(red_pixels(shot, geometry(box)) > 20, "the error box shows the error icon")
-    dismiss(box)
-    check(read_text(origin, EDIT5) == "21", "outputs unchanged after the error")
-    check(read_text(origin, EDITS[2]) == "abc", "the window still answers after the box")
+    check(red_pixels(shot, X.geometry(box)) > 20, "the error box shows the error icon")
+    X.dismiss(box)
+    check(X.read_text(origin, EDIT5) == "21", "outputs unchanged after the error")
+    check(X.read_text(origin, EDITS[2]) == "abc", "the window still answers after the box")
 
     # Tab order: from the building height up the inputs, then the outputs; Shift+Tab
     # goes back. A box reached with Tab has its text selected, so typing replaces it.
-    click(origin, EDITS[3])
+    X.click(origin, EDITS[3])
     for text in ["1", "2", "3", "4", "5"]:
-        run("xdotool", "key", "--clearmodifiers", "Tab")
-        run("xdotool", "type", text)
-    run("xdotool", "key", "--clearmodifiers", "shift+Tab")
-    run("xdotool", "type", "6")
-    got = [read_text(origin, edit) for edit in [EDITS[2], EDITS[1], EDITS[0], EDIT5, EDIT6]]
+        X.key("Tab")
+        X.run("xdotool", "type", text)
+    X.key("shift+Tab")
+    X.run("xdotool", "type", "6")
+    got = [X.read_text(origin, edit) for edit in [EDITS[2], EDITS[1], EDITS[0], EDIT5, EDIT6]]
     check(got == ["1", "2", "3", "6", "5"],
           f"Tab visits sphere radius, surface height, radius, the outputs (got {got})")
 
     # Closing the window, as its close button does, ends the program with status 0.
-    close_window(display, int(window))
+    X.close(window)
     status = program.wait(timeout=10)
     check(status == 0, f"exit status 0 after closing (got {status})")
 
@@ -527,9 +421,9 @@ def x_server_dies(with_box):
     what = "with a message box open" if with_box else "with the window idle"
     server, display, program, window, log = start_session()
     if with_box:
-        origin = geometry(window)[:2]
-        click(origin, BUTTON, 70, 16)  # the start-up texts bring up a message box
-        other_window(window, "the message box")
+        origin = LAYOUT.client_origin(X.geometry(window))
+        X.click(origin, BUTTON, 70, 16)  # the start-up texts bring up a message box
+        X.other_window(window, "the message box")
     server.kill()
     server.wait()
     # A killed Xvfb leaves its lock and socket files; the next server that takes over the
@@ -560,11 +454,11 @@ def small_screen(window_manager):
     _, _, program, window, _ = start_session(screen="1366x768", scale=1.25,
                                              window_manager=window_manager)
     time.sleep(1.5)
-    x, y, width, height = geometry(window)
+    x, y, width, height = X.geometry(window)
     top = y
     if window_manager:
         # The frame's extents: left, right, top, bottom.
-        extents = run("xprop", "-id", window, "_NET_FRAME_EXTENTS").split("=")[-1]
+        extents = X.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").split("=")[-1]
         left, right, above, below = (int(v) for v in extents.split(","))
         x, top, width, height = x - left, y - above, width + left + right, height + above + below
     check(x >= 0 and top >= 0 and x + width <= 1366
@@ -620,6 +514,8 @@ def main():
 
 
 STARTED = []
+# The user's hands on the display that the program was last started on.
+X = None
 
 if __name__ == "__main__":
     sys.exit(main())
