@@ -1,6 +1,6 @@
 #pragma once
 
-// Colours, fonts and the drawing canvas.
+// The drawing canvas; the colours, pens, brushes and fonts it uses are in platform/types.h.
 
 #include "platform/types.h"
 
