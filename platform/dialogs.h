@@ -7,10 +7,8 @@
 #include "platform/types.h"
 #include "sysutils/sysutils.h"
 
-// A modal box owned by the program's active window (else its main form), centred on the
-// screen that shows it, with the given caption, text, icon and a single "OK" button.
-// Returns when the user dismisses it; the window it blocked then has the keyboard again,
-// with the focus where it was.
+// A modal box with the given caption, text, icon and a single "OK" button; returns when
+// the user dismisses it. Whose it is and where it stands: backend::ShowBox.
 void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type);
 
 // The plain message dialog: no icon.
