@@ -3,7 +3,9 @@
 Win32 window with the same manifest, controls and fonts (bench/hand_written_window.cpp).
 
 One Wine session (tests/wine/wine-test: its own Xvfb, a persistent wineserver and Wine's
-helper processes) is started first, so that what is measured is each program's own start:
+helper processes) is started first, with Wine's Notepad open in it: as Explorer does on
+Windows, it keeps Wine's desktop process, which would otherwise end with each program and
+start again with the next. So what is measured is each program's own start:
 from starting it to its main window being mapped, and to the last drawing before the
 window stays still (X DAMAGE), and the peak memory (VmHWM) of its process. The two
 programs alternate; medians and ratios are printed.
@@ -25,11 +27,13 @@ WINE_TEST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test
 CLIENT = (704, 529)
 
 
+def run(prefix, program):
+    return subprocess.Popen([WINE_TEST, "run", prefix, program], stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def measure(watch, prefix, program):
-    def launch():
-        return subprocess.Popen([WINE_TEST, "run", prefix, program], stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    child, mapped, drawn = watch.start(launch, CLIENT)
+    child, mapped, drawn = watch.start(lambda: run(prefix, program), CLIENT)
     # wine-test and Wine's launcher exec into the Windows process: the same pid.
     memory = peak_kib(child.pid)
     child.terminate()
@@ -44,12 +48,15 @@ def main():
     try:
         with open(prefix + ".session/display") as display:
             watch = Watch(":" + display.readline().strip())
+        keeper, _, _ = watch.start(lambda: run(prefix, "notepad.exe"))
         results = {program: [], hand_written: []}
         for warm_up in (program, hand_written):  # Wine's DLLs and fonts into the caches
             measure(watch, prefix, warm_up)
         for _ in range(runs):
             for name in (program, hand_written):
                 results[name].append(measure(watch, prefix, name))
+        keeper.terminate()
+        keeper.wait(timeout=10)
         watch.close()
     finally:
         subprocess.run([WINE_TEST, "stop", prefix], check=False)
