@@ -313,6 +313,7 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // them follow this message alike, whatever else Windows answers meanwhile.
         const auto *suggested = reinterpret_cast<const RECT *>(lParam);
         announcedDpi_ = HIWORD(wParam);
+        ++AppearanceGeneration();
         const SIZE size = FrameSize(announcedDpi_);
         SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, size.cx, size.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -323,6 +324,7 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
+        ++AppearanceGeneration();
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         break;
     default:

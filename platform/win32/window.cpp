@@ -228,6 +228,11 @@ HWND &MainFormHandle() {
     return handle;
 }
 
+unsigned &AppearanceGeneration() {
+    static unsigned generation = 0;
+    return generation;
+}
+
 HWND ParkingWindow() {
     static HWND parking = nullptr;
     if (!parking || !IsWindow(parking)) {

@@ -75,6 +75,10 @@ void DispatchKeptException();
 // The main form's window while the event loop runs, else null.
 HWND &MainFormHandle();
 
+// Counts the changes of colours, theme and dpi that a form has been told of, so that
+// anything drawn once and kept knows to draw itself again.
+unsigned &AppearanceGeneration();
+
 class Window {
   public:
     virtual ~Window();
