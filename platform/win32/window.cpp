@@ -196,14 +196,34 @@ void ReleaseFonts() {
     fonts().clear();
 }
 
+namespace {
+
+// The accessibility services, asked for once: each request looks the class up in the
+// registry again, and a window names a control for every label at start-up.
+IAccPropServices *&accessibilityServices() {
+    static IAccPropServices *services = nullptr;
+    return services;
+}
+
+} // namespace
+
 void SetAccessibleNameOf(HWND window, const std::wstring &name) {
-    IAccPropServices *services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void **>(&services))))
+    IAccPropServices *&services = accessibilityServices();
+    if (!services &&
+        FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void **>(&services)))) {
+        services = nullptr;
         return;
+    }
     services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                              PROPID_ACC_NAME, name.c_str());
-    services->Release();
+}
+
+void ReleaseAccessibilityServices() {
+    if (IAccPropServices *&services = accessibilityServices()) {
+        services->Release();
+        services = nullptr;
+    }
 }
 
 void KeepException(std::exception_ptr exception) {

@@ -64,6 +64,8 @@ bool FontFamilyInstalled(const std::string &family);
 // What a screen reader calls the window (Windows' dynamic annotation); no effect where
 // Windows' accessibility services are missing.
 void SetAccessibleNameOf(HWND window, const std::wstring &name);
+// Lets go of the services SetAccessibleNameOf keeps, before COM is shut down.
+void ReleaseAccessibilityServices();
 
 // An exception thrown by an event handler is carried past the window procedure (which
 // must not unwind through Windows) and handed to the layer's dispatch by the event loop,
