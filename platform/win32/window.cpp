@@ -360,7 +360,15 @@ void Window::ApplyBounds() {
 }
 
 void Window::ApplyFont() {
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font_, Dpi())), TRUE);
+    // A control is given its font several times while a form is built (its own default,
+    // its parent's, at its parent's dpi, the layout's): an edit box measures its text
+    // again for each, so only a different font is sent. The colour may have changed all
+    // the same.
+    const HFONT font = FontFor(font_, Dpi());
+    if (font != appliedFont_) {
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        appliedFont_ = font;
+    }
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 

@@ -141,6 +141,7 @@ class Window {
 
   private:
     HWND hwnd_ = nullptr;
+    HFONT appliedFont_ = nullptr;
 };
 
 // A ControlPeer over a Window, so each control only adds what is its own.
