@@ -37,11 +37,12 @@ class Watch:
     def close(self):
         self.conn.close()
 
-    def start(self, launch, min_size=(0, 0)):
+    def start(self, launch, min_size=(0, 0), until_drawn=True):
         """Calls launch(), which starts the program and returns its process, and watches
-        it come up. Returns (process, mapped, drawn): seconds from the call to the first
-        mapping of a top-level window at least min_size big, and to the last drawing before
-        QUIET seconds without any."""
+        the top-level windows it makes from then on. Returns (process, mapped, drawn):
+        seconds from the call to the first mapping of one at least min_size big, and to the
+        last drawing into them before QUIET seconds without any (not waited for unless
+        until_drawn)."""
         while self.conn.pending_events():  # anything from an earlier program
             self.conn.next_event()
         start = time.monotonic()
@@ -50,7 +51,9 @@ class Watch:
         mapped = last_damage = None
         deadline = start + 30
         while time.monotonic() < deadline:
-            if last_damage and mapped and time.monotonic() - last_damage > QUIET:
+            # Drawing shows only once the window is mapped.
+            if mapped and (not until_drawn or
+                           time.monotonic() - max(mapped, last_damage or 0) > QUIET):
                 break
             if not self.conn.pending_events():
                 time.sleep(0.001)
@@ -67,8 +70,10 @@ class Watch:
                 width, height = sizes[event.window.id]
                 if width >= min_size[0] and height >= min_size[1]:
                     mapped = now
-            elif event.type == self.conn.extension_event.DamageNotify:
+            elif (event.type == self.conn.extension_event.DamageNotify
+                  and event.drawable.id in sizes):
+                # Not windows of earlier programs still about, such as a blinking caret's.
                 last_damage = now
-        if last_damage is None or mapped is None:
-            raise SystemExit(f"{launch}: no window drawn")
-        return process, mapped - start, last_damage - start
+        if mapped is None:
+            raise SystemExit(f"{launch}: no window mapped")
+        return process, mapped - start, max(mapped, last_damage or 0) - start

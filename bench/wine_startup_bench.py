@@ -48,7 +48,7 @@ def main():
     try:
         with open(prefix + ".session/display") as display:
             watch = Watch(":" + display.readline().strip())
-        keeper, _, _ = watch.start(lambda: run(prefix, "notepad.exe"))
+        keeper, _, _ = watch.start(lambda: run(prefix, "notepad.exe"), until_drawn=False)
         results = {program: [], hand_written: []}
         for warm_up in (program, hand_written):  # Wine's DLLs and fonts into the caches
             measure(watch, prefix, warm_up)
