@@ -13,63 +13,23 @@ import os
 import statistics
 import subprocess
 import sys
-import time
 
-from Xlib import X, display as xdisplay
-from Xlib.ext import damage
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "x11"))
-from xserver import start_xvfb  # noqa: E402
-
-QUIET = 1.0
-
-
-def peak_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from startup_watch import Watch, peak_kib, start_xvfb  # noqa: E402
 
 
 def measure(program):
     server, name = start_xvfb()
     try:
-        conn = xdisplay.Display(name)
-        # Windows Qt makes and destroys before they can be watched are of no interest.
-        conn.set_error_handler(lambda *args: None)
-        conn.damage_query_version()  # the extension answers nothing before this
-        root = conn.screen().root
-        root.change_attributes(event_mask=X.SubstructureNotifyMask)
-        conn.sync()
+        watch = Watch(name)
         env = dict(os.environ, DISPLAY=name)
         env.pop("QT_QPA_PLATFORM", None)
-        start = time.monotonic()
-        child = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        watched = set()
-        last_damage = None
-        deadline = start + 30
-        while time.monotonic() < deadline:
-            if last_damage and time.monotonic() - last_damage > QUIET:
-                break
-            if not conn.pending_events():
-                time.sleep(0.002)
-                continue
-            event = conn.next_event()
-            if event.type == X.CreateNotify and event.window.id not in watched:
-                # Every top-level window the program makes; drawing only starts once mapped.
-                watched.add(event.window.id)
-                event.window.damage_create(damage.DamageReportRawRectangles)
-            elif event.type == conn.extension_event.DamageNotify:
-                last_damage = time.monotonic()
-        if last_damage is None:
-            raise SystemExit(f"{program}: no drawing seen")
-        drawn = last_damage - start
+        child, _, drawn = watch.start(lambda: subprocess.Popen(
+            [program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         memory = peak_kib(child.pid)
         child.terminate()
         child.wait(timeout=10)
-        conn.close()
+        watch.close()
         return drawn, memory
     finally:
         server.terminate()

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -194,6 +196,34 @@ class Reader {
                 fail(component.Name, property, p.what);
             }
         }
+        applyBounds(component);
+    }
+
+    // A control's Left, Top, Width and Height, and a form's place and client size, are
+    // gathered while its properties are read and applied together after them: each
+    // change of bounds moves a window, and for a top-level one asks where the screen's
+    // edges are too.
+    struct PendingBounds {
+        std::optional<int> left, top, width, height;
+    };
+
+    void applyBounds(TComponent &component) {
+        const PendingBounds bounds = std::exchange(pending_, {});
+        if (auto *form = dynamic_cast<TForm *>(&component)) {
+            if (bounds.left || bounds.top)
+                form->SetPosition(bounds.left.value_or(form->FrameLeft()),
+                                  bounds.top.value_or(form->FrameTop()));
+            if (bounds.width || bounds.height)
+                form->SetClientSize(bounds.width.value_or(form->ClientWidth()),
+                                    bounds.height.value_or(form->ClientHeight()));
+            return;
+        }
+        auto *control = dynamic_cast<TControl *>(&component);
+        if (control && (bounds.left || bounds.top || bounds.width || bounds.height))
+            control->SetBounds(bounds.left.value_or(control->Left()),
+                               bounds.top.value_or(control->Top()),
+                               bounds.width.value_or(control->Width()),
+                               bounds.height.value_or(control->Height()));
     }
 
     void apply(TComponent &component, const std::string &property, const Json &value) {
@@ -204,13 +234,13 @@ class Reader {
             return as<TControl>(component).SetFont(asFont(value));
         if (form) {
             if (property == "Left")
-                return form->SetPosition(asInt(value), form->FrameTop());
+                return void(pending_.left = asInt(value));
             if (property == "Top")
-                return form->SetPosition(form->FrameLeft(), asInt(value));
+                return void(pending_.top = asInt(value));
             if (property == "ClientWidth")
-                return form->SetClientSize(asInt(value), form->ClientHeight());
+                return void(pending_.width = asInt(value));
             if (property == "ClientHeight")
-                return form->SetClientSize(form->ClientWidth(), asInt(value));
+                return void(pending_.height = asInt(value));
             if (property == "BorderStyle")
                 return form->SetBorderStyle(fromName<TFormBorderStyle>(
                     value, {{"bsSingle", TFormBorderStyle::bsSingle},
@@ -226,17 +256,14 @@ class Reader {
                 return form->SetIcon(asString(value));
             throw Problem{"property does not exist for " + component.ClassName()};
         }
-        TControl &control = as<TControl>(component);
         if (property == "Left")
-            return control.SetBounds(asInt(value), control.Top(), control.Width(),
-                                     control.Height());
+            return void(pending_.left = asInt(value));
         if (property == "Top")
-            return control.SetBounds(control.Left(), asInt(value), control.Width(),
-                                     control.Height());
+            return void(pending_.top = asInt(value));
         if (property == "Width")
-            return control.SetBounds(control.Left(), control.Top(), asInt(value), control.Height());
+            return void(pending_.width = asInt(value));
         if (property == "Height")
-            return control.SetBounds(control.Left(), control.Top(), control.Width(), asInt(value));
+            return void(pending_.height = asInt(value));
         if (property == "TabOrder")
             return as<TWinControl>(component).SetTabOrder(asInt(value));
         if (property == "Text")
@@ -269,6 +296,7 @@ class Reader {
     }
 
     TForm &form_;
+    PendingBounds pending_;
     std::vector<std::function<void()>> deferred_;
 };
 

@@ -118,6 +118,7 @@ void StopApplication() {
     if (HWND parking = ParkingWindow())
         DestroyWindow(parking);
     ReleaseFonts();
+    ReleaseAccessibilityServices();
     for (HANDLE font : loadedFonts())
         RemoveFontMemResourceEx(font);
     loadedFonts().clear();

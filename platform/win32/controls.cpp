@@ -30,6 +30,11 @@ class TabSheetPeer final : public ContainerPeer {
     // it; its labels and group boxes are transparent over it. The page control paints
     // it, so the pixels are the theme's whatever its texture. Without a theme (the
     // classic look) the page is the colour of buttons' faces, as the page control is.
+    //
+    // The page control draws its whole self each time, tabs and all, and every
+    // transparent control on the page asks for the body behind it: the body is drawn
+    // once into a bitmap and copied from there, until the page's size or place, the
+    // theme, the colours or the dpi change, or the page is hidden.
     void PaintBackground(HDC dc, const RECT &rect) const override {
         HWND pageControl = GetParent(Handle());
         HTHEME theme = pageControl ? OpenThemeData(pageControl, L"TAB") : nullptr;
@@ -38,6 +43,40 @@ class TabSheetPeer final : public ContainerPeer {
             return;
         }
         CloseThemeData(theme);
+        const HDC body = ThemedBody(pageControl);
+        if (!body) {
+            DrawBody(dc, rect);
+            return;
+        }
+        BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, body,
+               rect.left, rect.top, SRCCOPY);
+    }
+
+    ~TabSheetPeer() override { ForgetBody(); }
+
+  protected:
+    void ApplyBounds() override;
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_THEMECHANGED || (message == WM_SHOWWINDOW && !wParam))
+            ForgetBody();
+        return ContainerPeer::HandleMessage(message, wParam, lParam);
+    }
+
+  private:
+    // What the kept body was drawn for.
+    struct BodyKey {
+        SIZE size;
+        POINT place;
+        unsigned generation;
+        bool operator==(const BodyKey &other) const {
+            return size.cx == other.size.cx && size.cy == other.size.cy &&
+                   place.x == other.place.x && place.y == other.place.y &&
+                   generation == other.generation;
+        }
+    };
+
+    void DrawBody(HDC dc, const RECT &rect) const {
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
         // The whole client area rather than rect, which Wine's uxtheme would place at the
@@ -46,8 +85,50 @@ class TabSheetPeer final : public ContainerPeer {
         RestoreDC(dc, saved);
     }
 
-  protected:
-    void ApplyBounds() override;
+    // A memory device context holding the body as it is now, or null if none could be
+    // made.
+    HDC ThemedBody(HWND pageControl) const {
+        RECT client;
+        GetClientRect(Handle(), &client);
+        POINT place{0, 0};
+        MapWindowPoints(Handle(), pageControl, &place, 1);
+        const BodyKey key{{client.right, client.bottom}, place, AppearanceGeneration()};
+        if (body_ && key == bodyKey_)
+            return body_;
+        ForgetBody();
+        if (client.right <= 0 || client.bottom <= 0)
+            return nullptr;
+        HDC screen = GetDC(Handle());
+        body_ = CreateCompatibleDC(screen);
+        bodyBitmap_ = body_ ? CreateCompatibleBitmap(screen, client.right, client.bottom) : nullptr;
+        ReleaseDC(Handle(), screen);
+        if (!bodyBitmap_) {
+            ForgetBody();
+            return nullptr;
+        }
+        previousBitmap_ = SelectObject(body_, bodyBitmap_);
+        DrawThemeParentBackground(Handle(), body_, nullptr);
+        bodyKey_ = key;
+        return body_;
+    }
+
+    void ForgetBody() const {
+        if (body_) {
+            if (previousBitmap_)
+                SelectObject(body_, previousBitmap_);
+            DeleteDC(body_);
+        }
+        if (bodyBitmap_)
+            DeleteObject(bodyBitmap_);
+        body_ = nullptr;
+        bodyBitmap_ = nullptr;
+        previousBitmap_ = nullptr;
+    }
+
+    mutable HDC body_ = nullptr;
+    mutable HBITMAP bodyBitmap_ = nullptr;
+    mutable HGDIOBJ previousBitmap_ = nullptr;
+    mutable BodyKey bodyKey_{};
 };
 
 class PageControlPeer final : public WindowPeer<backend::PageControlPeer> {

@@ -94,9 +94,8 @@ void FormPeer::SetBorder(TFormBorderStyle style, TBorderIcons icons) {
     if (style == TFormBorderStyle::bsSizeable)
         windowStyle |= WS_THICKFRAME;
     SetWindowLongPtrW(Handle(), GWL_STYLE, windowStyle);
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    ApplyBounds();
+    // The new frame and the size it gives the window in one move.
+    Place(SWP_FRAMECHANGED);
 }
 
 void FormPeer::SetColor(TColor color) {
@@ -264,6 +263,10 @@ SIZE FormPeer::FrameSize(UINT dpi) const {
 }
 
 void FormPeer::ApplyBounds() {
+    Place(0);
+}
+
+void FormPeer::Place(UINT flags) {
     const UINT dpi = Dpi();
     const SIZE size = FrameSize(dpi);
     RECT frame{Scale(left_, dpi), Scale(top_, dpi), 0, 0};
@@ -280,7 +283,7 @@ void FormPeer::ApplyBounds() {
         OffsetRect(&frame, dx, dy);
     }
     SetWindowPos(Handle(), nullptr, frame.left, frame.top, size.cx, size.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOZORDER | SWP_NOACTIVATE | flags);
 }
 
 LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -313,6 +316,7 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // them follow this message alike, whatever else Windows answers meanwhile.
         const auto *suggested = reinterpret_cast<const RECT *>(lParam);
         announcedDpi_ = HIWORD(wParam);
+        ++AppearanceGeneration();
         const SIZE size = FrameSize(announcedDpi_);
         SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, size.cx, size.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -323,6 +327,7 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
+        ++AppearanceGeneration();
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         break;
     default:

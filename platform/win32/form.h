@@ -37,6 +37,8 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
 
   protected:
     void ApplyBounds() override;
+    // Moves and sizes the window to its bounds at its dpi, with SetWindowPos's flags.
+    void Place(UINT flags);
     void ApplyFont() override {}
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

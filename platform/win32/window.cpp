@@ -196,14 +196,34 @@ void ReleaseFonts() {
     fonts().clear();
 }
 
+namespace {
+
+// The accessibility services, asked for once: each request looks the class up in the
+// registry again, and a window names a control for every label at start-up.
+IAccPropServices *&accessibilityServices() {
+    static IAccPropServices *services = nullptr;
+    return services;
+}
+
+} // namespace
+
 void SetAccessibleNameOf(HWND window, const std::wstring &name) {
-    IAccPropServices *services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void **>(&services))))
+    IAccPropServices *&services = accessibilityServices();
+    if (!services &&
+        FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void **>(&services)))) {
+        services = nullptr;
         return;
+    }
     services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                              PROPID_ACC_NAME, name.c_str());
-    services->Release();
+}
+
+void ReleaseAccessibilityServices() {
+    if (IAccPropServices *&services = accessibilityServices()) {
+        services->Release();
+        services = nullptr;
+    }
 }
 
 void KeepException(std::exception_ptr exception) {
@@ -226,6 +246,11 @@ void DispatchKeptException() {
 HWND &MainFormHandle() {
     static HWND handle = nullptr;
     return handle;
+}
+
+unsigned &AppearanceGeneration() {
+    static unsigned generation = 0;
+    return generation;
 }
 
 HWND ParkingWindow() {
@@ -335,7 +360,15 @@ void Window::ApplyBounds() {
 }
 
 void Window::ApplyFont() {
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font_, Dpi())), TRUE);
+    // A control is given its font several times while a form is built (its own default,
+    // its parent's, at its parent's dpi, the layout's): an edit box measures its text
+    // again for each, so only a different font is sent. The colour may have changed all
+    // the same.
+    const HFONT font = FontFor(font_, Dpi());
+    if (font != appliedFont_) {
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        appliedFont_ = font;
+    }
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 

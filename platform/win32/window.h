@@ -64,6 +64,8 @@ bool FontFamilyInstalled(const std::string &family);
 // What a screen reader calls the window (Windows' dynamic annotation); no effect where
 // Windows' accessibility services are missing.
 void SetAccessibleNameOf(HWND window, const std::wstring &name);
+// Lets go of the services SetAccessibleNameOf keeps, before COM is shut down.
+void ReleaseAccessibilityServices();
 
 // An exception thrown by an event handler is carried past the window procedure (which
 // must not unwind through Windows) and handed to the layer's dispatch by the event loop,
@@ -74,6 +76,10 @@ void DispatchKeptException();
 
 // The main form's window while the event loop runs, else null.
 HWND &MainFormHandle();
+
+// Counts the changes of colours, theme and dpi that a form has been told of, so that
+// anything drawn once and kept knows to draw itself again.
+unsigned &AppearanceGeneration();
 
 class Window {
   public:
@@ -135,6 +141,7 @@ class Window {
 
   private:
     HWND hwnd_ = nullptr;
+    HFONT appliedFont_ = nullptr;
 };
 
 // A ControlPeer over a Window, so each control only adds what is its own.
