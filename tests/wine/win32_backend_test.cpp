@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/win32/form.h"
-#include "platform/win32/window.h"
+#include "platform/win32/win32_controls.h"
+#include "platform/win32/win32_program_font.h"
+#include "platform/win32/win32_window.h"
 
 namespace {
 

@@ -1,4 +1,7 @@
-#include "platform/win32/window.h"
+#include "platform/win32/win32_window.h"
+
+#include "platform/program_font.h"
+#include "platform/win32/win32_application.h"
 
 // After windows.h, which it needs.
 #include <oleacc.h>
@@ -13,66 +16,11 @@ namespace win32 {
 
 namespace {
 
-// Every peer's window, so that a notification from a child finds the child's peer. Holds
-// plain pointers only: nothing here is destroyed by a static destructor.
-std::unordered_map<HWND, Window *> &registry() {
-    static std::unordered_map<HWND, Window *> windows;
-    return windows;
-}
-
-std::exception_ptr &keptException() {
-    static std::exception_ptr exception;
-    return exception;
-}
-
-backend::EventDispatch &eventDispatch() {
-    static backend::EventDispatch dispatch = nullptr;
-    return dispatch;
-}
-
-using FontKey = std::tuple<std::string, int, unsigned, UINT>;
-std::map<FontKey, HFONT> &fonts() {
-    static std::map<FontKey, HFONT> cache;
-    return cache;
-}
-
-std::wstring &userInterfaceFamily() {
-    static std::wstring family;
-    return family;
-}
-
-// Windows 10 1607 and later know the dpi of each window; earlier ones have one for all.
-using GetDpiForWindowFn = UINT(WINAPI *)(HWND);
-GetDpiForWindowFn getDpiForWindow() {
-    static const auto function = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    return function;
-}
-
-// Windows 8.1 and 10 before 1607 know the dpi of each monitor, in shcore.dll, which
-// Windows 7 lacks. Loaded once, and kept for the life of the process.
-using GetDpiForMonitorFn = HRESULT(WINAPI *)(HMONITOR, int, UINT *, UINT *);
-GetDpiForMonitorFn getDpiForMonitor() {
-    static const auto function = [] {
-        HMODULE shcore = LoadLibraryW(L"shcore.dll");
-        return shcore ? reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void *>(
-                            GetProcAddress(shcore, "GetDpiForMonitor")))
-                      : nullptr;
-    }();
-    return function;
-}
-
 UINT systemDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
-
-// A named CALLBACK, not a lambda, for the __stdcall that 32-bit Windows calls it with.
-int CALLBACK familyFound(const LOGFONTW *, const TEXTMETRICW *, DWORD, LPARAM found) {
-    *reinterpret_cast<bool *>(found) = true;
-    return 0;
 }
 
 } // namespace
@@ -111,10 +59,13 @@ UINT WindowDpi(HWND window) {
         if (const UINT dpi = root->AnnouncedDpi())
             return dpi;
     }
-    if (const auto function = getDpiForWindow()) {
+    const State *state = CurrentState();
+    if (!state)
+        return systemDpi();
+    if (const auto function = state->getDpiForWindow) {
         if (const UINT dpi = function(window))
             return dpi;
-    } else if (const auto function = getDpiForMonitor()) {
+    } else if (const auto function = state->getDpiForMonitor) {
         // MDT_EFFECTIVE_DPI: the dpi the user's scale setting gives the monitor.
         constexpr int effectiveDpi = 0;
         UINT dpiX = 0, dpiY = 0;
@@ -126,40 +77,12 @@ UINT WindowDpi(HWND window) {
     return systemDpi();
 }
 
-void SetUserInterfaceFamily(std::wstring family) {
-    userInterfaceFamily() = std::move(family);
-}
-
-std::string ChooseUserInterfaceFamily(bool ownFontLoaded, const std::string &ownFamily,
-                                      const std::function<bool(const std::string &)> &installed) {
-    // Fonts a program adds from memory are its own and Windows does not list them: that
-    // Windows took them is all there is to know.
-    if (ownFontLoaded)
-        return ownFamily;
-    for (const char *family : kChineseFallbackFamilies) {
-        if (installed(family))
-            return family;
-    }
-    return {};
-}
-
-bool FontFamilyInstalled(const std::string &family) {
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring name = Widen(family);
-    if (name.empty() || name.size() >= LF_FACESIZE)
-        return false;
-    lstrcpynW(wanted.lfFaceName, name.c_str(), LF_FACESIZE);
-    HDC screen = GetDC(nullptr);
-    bool found = false;
-    EnumFontFamiliesExW(screen, &wanted, familyFound, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
-    return found;
-}
-
 HFONT FontFor(const TFont &font, UINT dpi) {
     const FontKey key{font.Name, font.Height, font.Style, dpi};
-    auto &cache = fonts();
+    State *state = CurrentState();
+    if (!state)
+        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    auto &cache = state->fonts;
     if (const auto found = cache.find(key); found != cache.end())
         return found->second;
 
@@ -175,8 +98,8 @@ HFONT FontFor(const TFont &font, UINT dpi) {
     // The layout names the font its texts were designed with; the program carries its own
     // font for it, so the Chinese texts look alike on every Windows.
     std::wstring face = Widen(font.Name);
-    if (font.Name == "MS Sans Serif") {
-        face = userInterfaceFamily();
+    if (font.Name == kLayoutFontName) {
+        face = state->userInterfaceFamily;
         // No family to name: Windows' font mapping picks one that has Chinese characters.
         if (face.empty())
             description.lfCharSet = GB2312_CHARSET;
@@ -191,24 +114,18 @@ HFONT FontFor(const TFont &font, UINT dpi) {
 }
 
 void ReleaseFonts() {
-    for (const auto &[key, handle] : fonts())
-        DeleteObject(handle);
-    fonts().clear();
+    if (State *state = CurrentState()) {
+        for (const auto &[key, handle] : state->fonts)
+            DeleteObject(handle);
+        state->fonts.clear();
+    }
 }
-
-namespace {
-
-// The accessibility services, asked for once: each request looks the class up in the
-// registry again, and a window names a control for every label at start-up.
-IAccPropServices *&accessibilityServices() {
-    static IAccPropServices *services = nullptr;
-    return services;
-}
-
-} // namespace
 
 void SetAccessibleNameOf(HWND window, const std::wstring &name) {
-    IAccPropServices *&services = accessibilityServices();
+    State *state = CurrentState();
+    if (!state)
+        return;
+    IAccPropServices *&services = state->accessibilityServices;
     if (!services &&
         FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IAccPropServices, reinterpret_cast<void **>(&services)))) {
@@ -220,65 +137,72 @@ void SetAccessibleNameOf(HWND window, const std::wstring &name) {
 }
 
 void ReleaseAccessibilityServices() {
-    if (IAccPropServices *&services = accessibilityServices()) {
-        services->Release();
-        services = nullptr;
+    State *state = CurrentState();
+    if (state && state->accessibilityServices) {
+        state->accessibilityServices->Release();
+        state->accessibilityServices = nullptr;
     }
 }
 
 void KeepException(std::exception_ptr exception) {
-    if (!keptException())
-        keptException() = std::move(exception);
-}
-
-void SetEventDispatch(backend::EventDispatch dispatch) {
-    eventDispatch() = dispatch;
+    State *state = CurrentState();
+    if (state && !state->keptException)
+        state->keptException = std::move(exception);
 }
 
 void DispatchKeptException() {
-    auto exception = std::exchange(keptException(), nullptr);
-    if (!exception)
+    State *state = CurrentState();
+    if (!state)
         return;
-    if (eventDispatch())
-        eventDispatch()([&] { std::rethrow_exception(exception); });
+    auto exception = std::exchange(state->keptException, nullptr);
+    if (exception && state->dispatch)
+        state->dispatch([&] { std::rethrow_exception(exception); });
 }
 
-HWND &MainFormHandle() {
-    static HWND handle = nullptr;
-    return handle;
+HWND MainFormHandle() {
+    const State *state = CurrentState();
+    return state ? state->mainForm : nullptr;
 }
 
-unsigned &AppearanceGeneration() {
-    static unsigned generation = 0;
-    return generation;
+unsigned AppearanceGeneration() {
+    const State *state = CurrentState();
+    return state ? state->appearanceGeneration : 0;
+}
+
+void CountAppearanceChange() {
+    if (State *state = CurrentState())
+        ++state->appearanceGeneration;
 }
 
 HWND ParkingWindow() {
-    static HWND parking = nullptr;
-    if (!parking || !IsWindow(parking)) {
-        parking = CreateWindowExW(WS_EX_TOOLWINDOW, kContainerClass, L"", WS_POPUP, 0, 0, 0, 0,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    State *state = CurrentState();
+    if (!state)
+        return nullptr;
+    if (!state->parking || !IsWindow(state->parking)) {
+        state->parking = CreateWindowExW(WS_EX_TOOLWINDOW, kContainerClass, L"", WS_POPUP, 0, 0, 0,
+                                         0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     }
-    return parking;
+    return state->parking;
 }
 
+namespace {
+
+const struct {
+    const wchar_t *name;
+    UINT style;
+} kWindowClasses[] = {
+    {kFormClass, CS_DBLCLKS},
+    {kContainerClass, 0},
+    {kGroupBoxClass, CS_HREDRAW | CS_VREDRAW},
+    {kLabelClass, CS_HREDRAW | CS_VREDRAW},
+    {kImageClass, 0},
+};
+
+} // namespace
+
 void RegisterWindowClasses() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const struct {
-        const wchar_t *name;
-        UINT style;
-    } classes[] = {
-        {kFormClass, CS_DBLCLKS},
-        {kContainerClass, 0},
-        {kGroupBoxClass, CS_HREDRAW | CS_VREDRAW},
-        {kLabelClass, CS_HREDRAW | CS_VREDRAW},
-        {kImageClass, 0},
-    };
-    for (const auto &description : classes) {
+    for (const auto &description : kWindowClasses) {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = description.style;
@@ -290,32 +214,40 @@ void RegisterWindowClasses() {
     }
 }
 
+void UnregisterWindowClasses() {
+    for (const auto &description : kWindowClasses)
+        UnregisterClassW(description.name, GetModuleHandleW(nullptr));
+}
+
 Window::~Window() {
     if (hwnd_) {
-        registry().erase(hwnd_);
+        if (State *state = CurrentState())
+            state->windows.erase(hwnd_);
         if (IsWindow(hwnd_))
             DestroyWindow(hwnd_);
     }
 }
 
 Window *Window::FromHandle(HWND hwnd) {
-    const auto &windows = registry();
-    const auto found = windows.find(hwnd);
-    return found == windows.end() ? nullptr : found->second;
+    const State *state = CurrentState();
+    if (!state)
+        return nullptr;
+    const auto found = state->windows.find(hwnd);
+    return found == state->windows.end() ? nullptr : found->second;
 }
 
 void Window::Attach(HWND hwnd) {
     hwnd_ = hwnd;
-    if (hwnd)
-        registry()[hwnd] = this;
+    State *state = CurrentState();
+    if (hwnd && state)
+        state->windows[hwnd] = this;
 }
 
 HWND Window::CreateChild(const wchar_t *className, DWORD style, DWORD exStyle) {
-    // Control identifiers start above IDOK and IDCANCEL, which the dialog manager sends
-    // for Enter and Esc: no control ever answers to them.
-    static int nextId = 100;
+    State *state = CurrentState();
+    const int id = state ? state->nextControlId++ : 0;
     HWND hwnd = CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
-                                0, 0, ParkingWindow(), reinterpret_cast<HMENU>(INT_PTR{nextId++}),
+                                0, 0, ParkingWindow(), reinterpret_cast<HMENU>(INT_PTR{id}),
                                 GetModuleHandleW(nullptr), this);
     Attach(hwnd);
     return hwnd;
@@ -418,15 +350,15 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     Window *window = nullptr;
     if (message == WM_NCCREATE) {
         window = static_cast<Window *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        if (window) {
-            window->hwnd_ = hwnd;
-            registry()[hwnd] = window;
-        }
+        if (window)
+            window->Attach(hwnd);
     } else {
         window = FromHandle(hwnd);
     }
-    if (message == WM_NCDESTROY)
-        registry().erase(hwnd);
+    if (message == WM_NCDESTROY) {
+        if (State *state = CurrentState())
+            state->windows.erase(hwnd);
+    }
     try {
         if (!window) {
             LRESULT result = 0;

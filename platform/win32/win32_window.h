@@ -1,10 +1,10 @@
 #pragma once
 
-// What every control of the Win32 backend shares: one window (HWND) per peer, whose
-// GWLP_USERDATA points back at its Window; bounds and fonts kept at 96 dpi and applied at
-// the window's current dpi, so a change of monitor or scale re-applies them; parents that
-// pass the notifications a child sends them (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*,
-// WM_DRAWITEM) back to that child.
+// What every control of the Win32 backend shares: one window (HWND) per peer, which the
+// backend's table of windows leads back to its Window; bounds and fonts kept at 96 dpi and applied
+// at the window's current dpi, so a change of monitor or scale re-applies them; parents that pass
+// the notifications a child sends them (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*, WM_DRAWITEM) back to
+// that child.
 //
 // Texts are UTF-8 everywhere else; Widen and Narrow are the only conversions.
 
@@ -31,9 +31,10 @@ inline constexpr wchar_t kGroupBoxClass[] = L"LrcGroupBox";
 inline constexpr wchar_t kLabelClass[] = L"LrcLabel";
 inline constexpr wchar_t kImageClass[] = L"LrcImage";
 void RegisterWindowClasses();
+void UnregisterWindowClasses();
 
 // A hidden top-level window that holds controls not yet placed in a parent, so that every
-// peer has its window from the start.
+// peer has its window from the start; made by StartApplication.
 HWND ParkingWindow();
 
 // The dpi the window is shown at (96 when nothing scales), and a length at 96 dpi scaled
@@ -48,18 +49,6 @@ inline int Scale(int length, UINT dpi) {
 // A font of the layout at the dpi given; the handle stays valid until StopApplication.
 HFONT FontFor(const TFont &font, UINT dpi);
 void ReleaseFonts();
-// The family that stands for the layout's "MS Sans Serif".
-void SetUserInterfaceFamily(std::wstring family);
-// Which family that is: the program's own when Windows took it, else one with Chinese
-// characters that Windows ships, in the order given; empty when none of them is there,
-// which leaves the choice to Windows' font mapping. installed tells whether Windows knows
-// a family.
-std::string ChooseUserInterfaceFamily(bool ownFontLoaded, const std::string &ownFamily,
-                                      const std::function<bool(const std::string &)> &installed);
-// The families Windows ships with Chinese characters, best first.
-inline constexpr const char *kChineseFallbackFamilies[] = {"Microsoft YaHei UI", "SimSun"};
-// Whether a font family is known to Windows, for this process (its own fonts included).
-bool FontFamilyInstalled(const std::string &family);
 
 // What a screen reader calls the window (Windows' dynamic annotation); no effect where
 // Windows' accessibility services are missing.
@@ -70,16 +59,16 @@ void ReleaseAccessibilityServices();
 // An exception thrown by an event handler is carried past the window procedure (which
 // must not unwind through Windows) and handed to the layer's dispatch by the event loop,
 // which shows it and goes on.
-void SetEventDispatch(backend::EventDispatch dispatch);
 void KeepException(std::exception_ptr exception);
 void DispatchKeptException();
 
 // The main form's window while the event loop runs, else null.
-HWND &MainFormHandle();
+HWND MainFormHandle();
 
 // Counts the changes of colours, theme and dpi that a form has been told of, so that
 // anything drawn once and kept knows to draw itself again.
-unsigned &AppearanceGeneration();
+unsigned AppearanceGeneration();
+void CountAppearanceChange();
 
 class Window {
   public:
@@ -138,6 +127,7 @@ class Window {
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static bool ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
     friend void RegisterWindowClasses();
+    void UnregisterWindowClasses();
 
   private:
     HWND hwnd_ = nullptr;

@@ -1,17 +1,76 @@
-// The controls inside a form: the page control and its pages, group boxes, labels, edit
-// boxes and the push button.
+#pragma once
 
-#include "platform/win32/window.h"
+// The peers of the Win32 backend's controls: the form, the page control and its pages, the
+// group box, the label, the edit box, the push button, and the image with its canvas.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32_window.h"
 
 // After windows.h, which they need.
 #include <commctrl.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
-#include <vector>
-
 namespace win32 {
-namespace {
+
+// A top-level window. Tab and Shift+Tab follow the sequence the layer gives; Enter on a
+// push button presses it; elsewhere Enter and Esc, which the dialog manager turns into
+// IDOK and IDCANCEL, do nothing.
+class FormPeer final : public WindowPeer<backend::FormPeer> {
+  public:
+    FormPeer();
+    ~FormPeer() override;
+
+    void SetCaption(const std::string &caption) override;
+    void SetClientSize(int width, int height) override;
+    void SetPosition(int left, int top) override;
+    void SetBorder(TFormBorderStyle style, TBorderIcons icons) override;
+    void SetColor(TColor color) override;
+    void SetIcon(const std::string &resourceName) override;
+    void SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) override;
+    void Show() override;
+    bool TakesTabFocus() const override { return false; }
+
+    COLORREF BackgroundColor() const override { return ResolveColor(color_); }
+    UINT AnnouncedDpi() const override { return announcedDpi_; }
+
+    // Closing the main form ends the event loop.
+    void SetMain(bool main) { main_ = main; }
+    // The keys the dialog manager would get wrong for this form, before it sees them: Tab
+    // and Shift+Tab follow the tab sequence and show focus cues from then on; Ctrl+Tab and
+    // Ctrl+Shift+Tab switch pages; Enter presses the button that has the focus. False for
+    // other input.
+    bool HandleKeyboard(const MSG &message);
+
+  protected:
+    void ApplyBounds() override;
+    // Moves and sizes the window to its bounds at its dpi, with SetWindowPos's flags.
+    void Place(UINT flags);
+    void ApplyFont() override {}
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    SIZE FrameSize(UINT dpi) const;
+    void ApplyIcon();
+    void FocusFirst();
+    bool MoveFocus(bool backwards);
+    bool SwitchPage(bool backwards);
+    bool PressFocusedButton();
+
+    TColor color_ = clBtnFace;
+    std::wstring icon_;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    bool clientSized_ = false;
+    UINT announcedDpi_ = 0;
+    bool main_ = false;
+    HWND lastFocus_ = nullptr;
+    std::vector<HWND> sequence_;
+};
 
 // A page of a page control, or any plain control that holds others. The dialog manager
 // looks into it for the controls Tab can reach (WS_EX_CONTROLPARENT).
@@ -217,11 +276,6 @@ class PageControlPeer final : public WindowPeer<backend::PageControlPeer> {
 
     std::vector<Window *> pages_;
 };
-
-void TabSheetPeer::ApplyBounds() {
-    if (auto *pageControl = dynamic_cast<PageControlPeer *>(FromHandle(GetParent(Handle()))))
-        pageControl->LayoutPages();
-}
 
 // Draws its own frame and caption: with visual styles Windows would ignore the caption's
 // colour, which the layout sets.
@@ -438,28 +492,173 @@ class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
     std::function<void()> onClick_;
 };
 
-} // namespace
+// The image control and its canvas. The canvas keeps the shapes drawn on it and paints
+// them into a bitmap of the image's size at the window's dpi: at 96 dpi the bitmap is the
+// picture itself, pixel for pixel as GDI draws it; at a higher dpi the shapes are drawn
+// again at that scale rather than the bitmap stretched, so the sketch stays sharp.
+struct Shape {
+    enum Kind { Ellipse, Rectangle } kind;
+    int x1, y1, x2, y2;
+    TPen pen;
+    TBrush brush;
+};
+
+class ImagePeer;
+
+class CanvasPeer final : public backend::CanvasPeer {
+  public:
+    explicit CanvasPeer(ImagePeer &image) : image_(image) {}
+    void Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) override;
+    void Rectangle(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) override;
+
+  private:
+    ImagePeer &image_;
+};
+
+class ImagePeer final : public WindowPeer<backend::ImagePeer> {
+  public:
+    ImagePeer() { CreateChild(kImageClass, 0); }
+    ~ImagePeer() override { ReleaseBitmap(); }
+
+    backend::CanvasPeer &Canvas() override {
+        if (!canvas_) {
+            pictureWidth_ = width_;
+            pictureHeight_ = height_;
+            canvas_ = std::make_unique<CanvasPeer>(*this);
+            InvalidateRect(Handle(), nullptr, TRUE);
+        }
+        return *canvas_;
+    }
+    bool HasPicture() const override { return canvas_ != nullptr; }
+    bool TakesTabFocus() const override { return false; }
+
+    void Add(const Shape &shape) {
+        // Past this many shapes the picture is kept only as drawn, and stretched should
+        // the dpi change, so that memory stays bounded however often the user draws.
+        constexpr size_t maxShapes = 4096;
+        if (!bitmap_)
+            Render(Dpi());
+        if (shapes_.size() < maxShapes)
+            shapes_.push_back(shape);
+        else
+            complete_ = false;
+        if (bitmap_)
+            Draw(shape);
+        InvalidateRect(Handle(), nullptr, FALSE);
+    }
+
+  protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(Handle(), &paint);
+            Paint(dc);
+            EndPaint(Handle(), &paint);
+            return 0;
+        }
+        default:
+            return Window::HandleMessage(message, wParam, lParam);
+        }
+    }
+    void ApplyFont() override {}
+    void ApplyDpi() override {
+        Window::ApplyDpi();
+        if (complete_)
+            ReleaseBitmap();
+        InvalidateRect(Handle(), nullptr, TRUE);
+    }
+
+  private:
+    void Paint(HDC dc) {
+        RECT client;
+        GetClientRect(Handle(), &client);
+        if (!canvas_) {
+            PaintParentBackground(Handle(), dc, client);
+            return;
+        }
+        const UINT dpi = Dpi();
+        if (!bitmap_ || (bitmapDpi_ != dpi && complete_))
+            Render(dpi);
+        const int width = Scale(pictureWidth_, dpi);
+        const int height = Scale(pictureHeight_, dpi);
+        // Unscaled at the top-left; where the image is larger, its parent shows.
+        HDC memory = CreateCompatibleDC(dc);
+        const HGDIOBJ previous = SelectObject(memory, bitmap_);
+        if (bitmapDpi_ == dpi) {
+            BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+        } else {
+            SetStretchBltMode(dc, HALFTONE);
+            StretchBlt(dc, 0, 0, width, height, memory, 0, 0, Scale(pictureWidth_, bitmapDpi_),
+                       Scale(pictureHeight_, bitmapDpi_), SRCCOPY);
+        }
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+        ExcludeClipRect(dc, 0, 0, width, height);
+        PaintParentBackground(Handle(), dc, client);
+    }
+
+    void Render(UINT dpi) {
+        ReleaseBitmap();
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = std::max(1, Scale(pictureWidth_, dpi));
+        info.bmiHeader.biHeight = -std::max(1, Scale(pictureHeight_, dpi));
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void *bits = nullptr;
+        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bitmapDpi_ = dpi;
+        if (!bitmap_)
+            return;
+        HDC memory = CreateCompatibleDC(nullptr);
+        const HGDIOBJ previous = SelectObject(memory, bitmap_);
+        RECT all{0, 0, info.bmiHeader.biWidth, -info.bmiHeader.biHeight};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+        for (const Shape &shape : shapes_)
+            Draw(shape);
+    }
+
+    void Draw(const Shape &shape) {
+        const UINT dpi = bitmapDpi_;
+        HDC memory = CreateCompatibleDC(nullptr);
+        const HGDIOBJ previousBitmap = SelectObject(memory, bitmap_);
+        HPEN pen = CreatePen(PS_SOLID, std::max(1, Scale(shape.pen.Width, dpi)),
+                             ResolveColor(shape.pen.Color));
+        HBRUSH brush = CreateSolidBrush(ResolveColor(shape.brush.Color));
+        const HGDIOBJ previousPen = SelectObject(memory, pen);
+        const HGDIOBJ previousBrush = SelectObject(memory, brush);
+        const int x1 = Scale(shape.x1, dpi), y1 = Scale(shape.y1, dpi);
+        const int x2 = Scale(shape.x2, dpi), y2 = Scale(shape.y2, dpi);
+        if (shape.kind == Shape::Ellipse)
+            ::Ellipse(memory, x1, y1, x2, y2);
+        else
+            ::Rectangle(memory, x1, y1, x2, y2);
+        SelectObject(memory, previousBrush);
+        SelectObject(memory, previousPen);
+        SelectObject(memory, previousBitmap);
+        DeleteObject(brush);
+        DeleteObject(pen);
+        DeleteDC(memory);
+    }
+
+    void ReleaseBitmap() {
+        if (bitmap_)
+            DeleteObject(bitmap_);
+        bitmap_ = nullptr;
+    }
+
+    std::unique_ptr<CanvasPeer> canvas_;
+    std::vector<Shape> shapes_;
+    int pictureWidth_ = 0, pictureHeight_ = 0;
+    HBITMAP bitmap_ = nullptr;
+    UINT bitmapDpi_ = 0;
+    bool complete_ = true; // every shape drawn is in shapes_
+};
+
 } // namespace win32
-
-namespace backend {
-
-std::unique_ptr<PageControlPeer> NewPageControlPeer() {
-    return std::make_unique<win32::PageControlPeer>();
-}
-std::unique_ptr<ControlPeer> NewTabSheetPeer() {
-    return std::make_unique<win32::TabSheetPeer>();
-}
-std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer() {
-    return std::make_unique<win32::GroupBoxPeer>();
-}
-std::unique_ptr<LabelPeer> NewLabelPeer() {
-    return std::make_unique<win32::LabelPeer>();
-}
-std::unique_ptr<EditPeer> NewEditPeer() {
-    return std::make_unique<win32::EditPeer>();
-}
-std::unique_ptr<ButtonPeer> NewButtonPeer() {
-    return std::make_unique<win32::ButtonPeer>();
-}
-
-} // namespace backend

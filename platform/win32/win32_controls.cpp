@@ -1,21 +1,12 @@
-#include "platform/win32/form.h"
+#include "platform/win32/win32_controls.h"
 
-// After windows.h, which it needs.
-#include <commctrl.h>
+#include "platform/win32/win32_application.h"
 
 #include <algorithm>
 
 namespace win32 {
 
 namespace {
-
-// Windows 10 1607 and later size a frame for the window's own dpi.
-using AdjustForDpiFn = BOOL(WINAPI *)(LPRECT, DWORD, BOOL, DWORD, UINT);
-AdjustForDpiFn adjustForDpi() {
-    static const auto function = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-    return function;
-}
 
 bool focusable(HWND window) {
     return IsWindowVisible(window) && IsWindowEnabled(window);
@@ -45,7 +36,6 @@ BOOL CALLBACK applyDpi(HWND child, LPARAM) {
 } // namespace
 
 FormPeer::FormPeer() {
-    RegisterWindowClasses();
     CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kFormClass, L"",
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                     CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr),
@@ -254,7 +244,8 @@ SIZE FormPeer::FrameSize(UINT dpi) const {
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
     RECT frame{0, 0, Scale(width_, dpi), Scale(height_, dpi)};
     if (clientSized_) {
-        if (const auto adjust = adjustForDpi())
+        const State *state = CurrentState();
+        if (const auto adjust = state ? state->adjustWindowRectExForDpi : nullptr)
             adjust(&frame, style, FALSE, exStyle, dpi);
         else
             AdjustWindowRectEx(&frame, style, FALSE, exStyle);
@@ -316,7 +307,7 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // them follow this message alike, whatever else Windows answers meanwhile.
         const auto *suggested = reinterpret_cast<const RECT *>(lParam);
         announcedDpi_ = HIWORD(wParam);
-        ++AppearanceGeneration();
+        CountAppearanceChange();
         const SIZE size = FrameSize(announcedDpi_);
         SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, size.cx, size.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -327,7 +318,7 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
-        ++AppearanceGeneration();
+        CountAppearanceChange();
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         break;
     default:
@@ -336,12 +327,21 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Window::HandleMessage(message, wParam, lParam);
 }
 
-} // namespace win32
+// --- the page control ---
 
-namespace backend {
-
-std::unique_ptr<FormPeer> NewFormPeer() {
-    return std::make_unique<win32::FormPeer>();
+void TabSheetPeer::ApplyBounds() {
+    if (auto *pageControl = dynamic_cast<PageControlPeer *>(FromHandle(GetParent(Handle()))))
+        pageControl->LayoutPages();
 }
 
-} // namespace backend
+// --- the image ---
+
+void CanvasPeer::Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) {
+    image_.Add({Shape::Ellipse, x1, y1, x2, y2, pen, brush});
+}
+
+void CanvasPeer::Rectangle(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) {
+    image_.Add({Shape::Rectangle, x1, y1, x2, y2, pen, brush});
+}
+
+} // namespace win32
