@@ -85,7 +85,12 @@ def owner_of(box):
 def keyboard_is_back(window, origin, what):
     """After a box closes, the window has the keyboard with the focus where it was, on the
     button: Tab reaches the building height and selects its text, and typing replaces it."""
+    # Windows and window managers hand the focus back a moment after the box has gone.
+    deadline = time.monotonic() + 3
     focus = X.run("xdotool", "getwindowfocus").strip()
+    while focus != window and time.monotonic() < deadline:
+        time.sleep(0.05)
+        focus = X.run("xdotool", "getwindowfocus").strip()
     check(focus == window, f"the window has the keyboard after {what} (X focus on {focus})")
     X.key("Tab")
     X.run("xdotool", "type", "7")
