@@ -6,36 +6,9 @@ namespace qt_backend {
 
 namespace {
 
-// The system colours the layout names (clBtnFace, clWindowText …: the low byte is the
-// index of Windows' GetSysColor), with the values a classic light Windows gives them. The
-// layout's own colours (maroon and green captions, blue results, a lime caption) were
-// chosen against these, so they stay, whatever the desktop's theme: on a dark theme its
-// dark window and field colours would leave those captions unreadable.
+// One of the system's palette, by its GetSysColor index.
 QColor systemColor(unsigned index) {
-    switch (index) {
-    case 5:  // COLOR_WINDOW
-    case 14: // COLOR_HIGHLIGHTTEXT
-    case 20: // COLOR_BTNHIGHLIGHT
-        return QColor(255, 255, 255);
-    case 13: // COLOR_HIGHLIGHT
-        return QColor(0, 120, 215);
-    case 15: // COLOR_BTNFACE
-        return QColor(240, 240, 240);
-    case 16: // COLOR_BTNSHADOW
-        return QColor(160, 160, 160);
-    case 17: // COLOR_GRAYTEXT
-        return QColor(109, 109, 109);
-    case 21: // COLOR_3DDKSHADOW
-        return QColor(105, 105, 105);
-    case 22: // COLOR_3DLIGHT
-        return QColor(227, 227, 227);
-    case 24: // COLOR_INFOBK
-        return QColor(255, 255, 225);
-    case 26: // COLOR_HOTLIGHT
-        return QColor(0, 102, 204);
-    default: // the texts: COLOR_WINDOWTEXT, COLOR_BTNTEXT, COLOR_INFOTEXT …
-        return QColor(0, 0, 0);
-    }
+    return ColorToQColor(0x80000000u | index);
 }
 
 constexpr char kAccessibleRole[] = "lrcAccessibleRole";
@@ -66,9 +39,8 @@ QWidget *widgetOf(const backend::ControlPeer &peer) {
 }
 
 QColor ColorToQColor(TColor color) {
-    if (color & 0x80000000u)
-        return systemColor(color & 0xFFu);
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    const TColor rgb = ColorToRGB(color);
+    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
 }
 
 QPalette LayoutPalette() {

@@ -287,20 +287,6 @@ EM_JS(void, lrc_draw_shape,
 
 namespace web_backend {
 
-namespace {
-
-// A colour of the program's own (never a system colour, which a sketch does not use) as
-// 0x00BBGGRR; a system colour is taken as its CSS value.
-int pixelColor(TColor color) {
-    if (!(color & 0x80000000u))
-        return static_cast<int>(color & 0xFFFFFFu);
-    const std::string css = CssColor(color); // "#rrggbb"
-    const unsigned long rgb = std::stoul(css.substr(1), nullptr, 16);
-    return static_cast<int>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
-}
-
-} // namespace
-
 // --- the window ---
 
 FormPeer::FormPeer() : Peer("main", "form") {}
@@ -435,14 +421,14 @@ void ButtonPeer::SetOnClick(std::function<void()> onClick) {
 // --- the image ---
 
 void CanvasPeer::Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) {
-    lrc_draw_shape(canvas_, 1, x1, y1, x2, y2, pixelColor(pen.Color), pen.Width,
-                   pixelColor(brush.Color));
+    lrc_draw_shape(canvas_, 1, x1, y1, x2, y2, static_cast<int>(ColorToRGB(pen.Color)),
+                   pen.Width, static_cast<int>(ColorToRGB(brush.Color)));
 }
 
 void CanvasPeer::Rectangle(int x1, int y1, int x2, int y2, const TPen &pen,
                            const TBrush &brush) {
-    lrc_draw_shape(canvas_, 0, x1, y1, x2, y2, pixelColor(pen.Color), pen.Width,
-                   pixelColor(brush.Color));
+    lrc_draw_shape(canvas_, 0, x1, y1, x2, y2, static_cast<int>(ColorToRGB(pen.Color)),
+                   pen.Width, static_cast<int>(ColorToRGB(brush.Color)));
 }
 
 ImagePeer::ImagePeer() : Peer("canvas", "image"), canvas_(Element()) {

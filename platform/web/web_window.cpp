@@ -67,38 +67,11 @@ EM_JS(void, lrc_set_element_label, (int handle, const char *name), {
 
 namespace web_backend {
 
-namespace {
-
-// The system colours the layout names (the low byte is the index of Windows'
-// GetSysColor), as a classic light Windows has them: the layout's own colours were chosen
-// against these, and a browser's dark mode leaves them as they are.
-const char *systemColor(unsigned index) {
-    switch (index) {
-    case 5: // COLOR_WINDOW
-    case 14: // COLOR_HIGHLIGHTTEXT
-    case 20: // COLOR_BTNHIGHLIGHT
-        return "#ffffff";
-    case 13: // COLOR_HIGHLIGHT
-        return "#0078d7";
-    case 15: // COLOR_BTNFACE
-        return "#f0f0f0";
-    case 16: // COLOR_BTNSHADOW
-        return "#a0a0a0";
-    case 17: // COLOR_GRAYTEXT
-        return "#6d6d6d";
-    default: // the texts: COLOR_WINDOWTEXT, COLOR_BTNTEXT …
-        return "#000000";
-    }
-}
-
-} // namespace
-
 std::string CssColor(TColor color) {
-    if (color & 0x80000000u)
-        return systemColor(color & 0xFFu);
+    const TColor rgb = ColorToRGB(color);
     char css[8];
-    std::snprintf(css, sizeof css, "#%02x%02x%02x", unsigned(color & 0xFF),
-                  unsigned((color >> 8) & 0xFF), unsigned((color >> 16) & 0xFF));
+    std::snprintf(css, sizeof css, "#%02x%02x%02x", unsigned(rgb & 0xFF),
+                  unsigned((rgb >> 8) & 0xFF), unsigned((rgb >> 16) & 0xFF));
     return css;
 }
 
