@@ -5,8 +5,8 @@
 // and destruction order, parents and children, fonts inherited from the parent, tab-order
 // bookkeeping, the layout reader, the error box's wording, the event dispatch. A backend
 // (platform/qt/, platform/win32/, platform/web/) only turns these calls into toolkit calls.
-// It includes this header, platform/types.h and platform/program_font.h, never the layer's
-// other headers.
+// It includes this header, platform/types.h, platform/display_list.h and
+// platform/program_font.h, never the layer's other headers.
 //
 // Each control of the layer owns one peer, made by the factory functions below and
 // destroyed with the control; the layer destroys children before their parent. Texts are
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_list.h"
 #include "platform/types.h"
 
 namespace backend {
@@ -80,6 +81,9 @@ class LabelPeer : public ControlPeer {
     virtual void SetCaption(const std::string &caption) = 0;
     // The control a screen reader names with this label's caption; null for none.
     virtual void SetFocusControl(ControlPeer *control) = 0;
+    // Whether a caption wider than the label breaks onto further lines, between words or
+    // between Chinese characters; otherwise it is cut at the label's right edge.
+    virtual void SetWordWrap(bool wrap) = 0;
 };
 
 class EditPeer : public ControlPeer {
@@ -89,6 +93,9 @@ class EditPeer : public ControlPeer {
     virtual void SetText(const std::string &text) = 0;
     // Reached with Tab or Shift+Tab, the box selects its whole text, so that typing
     // replaces it; a click places the caret.
+    // A read-only box still takes the focus, and its text can be selected and copied, but
+    // not changed by the user; its background is the button face, as Windows shows it.
+    virtual void SetReadOnly(bool readOnly) = 0;
 };
 
 // A push button that is neither default nor cancel button: Enter or Esc elsewhere never
@@ -100,15 +107,14 @@ class ButtonPeer : public ControlPeer {
     virtual void SetOnClick(std::function<void()> onClick) = 0;
 };
 
-// Draws on the image's picture. Boxes are left, top, right, bottom with right and bottom
-// exclusive; a shape is outlined with the pen and filled with the brush in one call,
-// without antialiasing, and the image shows the result.
+// The image's picture. SetPicture replaces what it shows with the list, drawn in order over
+// white (platform/display_list.h says how each command is drawn); the backend keeps the
+// list, and draws it again itself when the image's scale changes, so that the picture stays
+// sharp. The layer calls it only when the picture has changed.
 class CanvasPeer {
   public:
     virtual ~CanvasPeer() = default;
-    virtual void Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) = 0;
-    virtual void Rectangle(int x1, int y1, int x2, int y2, const TPen &pen,
-                           const TBrush &brush) = 0;
+    virtual void SetPicture(const display::List &picture) = 0;
 };
 
 // Shows its picture at its top-left, unscaled; without one, its parent's background.
@@ -127,6 +133,11 @@ std::unique_ptr<LabelPeer> NewLabelPeer();
 std::unique_ptr<EditPeer> NewEditPeer();
 std::unique_ptr<ButtonPeer> NewButtonPeer();
 std::unique_ptr<ImagePeer> NewImagePeer();
+
+// Puts the text on the system's clipboard as plain Unicode text, replacing what it held. On
+// the web it must be called while a click is still being handled, before the program
+// waits for anything, for the browser to allow it. False where the system refused.
+bool SetClipboardText(const std::string &text);
 
 // Runs a handler of the program on behalf of the window system: an exception it throws is
 // shown to the user and goes no further. The layer gives its own (DispatchEvent).

@@ -244,6 +244,11 @@ void TLabel::SetFocusControl(TWinControl *control) {
     PeerAs<backend::LabelPeer>().SetFocusControl(control ? &control->Peer() : nullptr);
 }
 
+void TLabel::SetWordWrap(bool wrap) {
+    wordWrap_ = wrap;
+    PeerAs<backend::LabelPeer>().SetWordWrap(wrap);
+}
+
 TEdit::TEdit(TComponent *owner) : TWinControl(owner, backend::NewEditPeer()) {}
 
 std::string TEdit::Text() const {
@@ -252,6 +257,11 @@ std::string TEdit::Text() const {
 
 void TEdit::SetText(const std::string &text) {
     PeerAs<backend::EditPeer>().SetText(text);
+}
+
+void TEdit::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    PeerAs<backend::EditPeer>().SetReadOnly(readOnly);
 }
 
 TButton::TButton(TComponent *owner) : TWinControl(owner, backend::NewButtonPeer()) {

@@ -221,8 +221,15 @@ class TLabel : public TControl {
     // The control this label names: a screen reader announces the label's caption on it.
     void SetFocusControl(TWinControl *control);
 
+    // A caption wider than the label goes on over further lines instead of being cut.
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wrap);
+
   protected:
     void ShowCaption(const std::string &caption) override;
+
+  private:
+    bool wordWrap_ = false;
 };
 
 class TEdit : public TWinControl {
@@ -237,8 +244,16 @@ class TEdit : public TWinControl {
     // The text, as for every control whose text is its caption.
     std::string Caption() const override { return Text(); }
 
+    // A box the program writes and the user can only read, select and copy; it still
+    // takes the focus.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
+
   protected:
     void ShowCaption(const std::string &caption) override { SetText(caption); }
+
+  private:
+    bool readOnly_ = false;
 };
 
 using TNotifyEvent = std::function<void(TObject *sender)>;

@@ -29,6 +29,12 @@ int asInt(const Json &value) {
     return static_cast<int>(number);
 }
 
+bool asBool(const Json &value) {
+    if (!value.is_boolean())
+        throw Problem{"expected true or false"};
+    return value.get<bool>();
+}
+
 std::string asString(const Json &value) {
     if (!value.is_string())
         throw Problem{"expected a text"};
@@ -268,6 +274,10 @@ class Reader {
             return as<TWinControl>(component).SetTabOrder(asInt(value));
         if (property == "Text")
             return as<TEdit>(component).SetText(asString(value));
+        if (property == "ReadOnly")
+            return as<TEdit>(component).SetReadOnly(asBool(value));
+        if (property == "WordWrap")
+            return as<TLabel>(component).SetWordWrap(asBool(value));
         if (property == "ActivePage") {
             auto &pages = as<TPageControl>(component);
             const std::string pageName = asString(value);

@@ -66,13 +66,20 @@ struct TFont {
     bool operator==(const TFont &) const = default;
 };
 
+enum TPenStyle { psSolid, psDash };
+
 struct TPen {
     TColor Color = clBlack;
     int Width = 1;
+    TPenStyle Style = psSolid;
+
+    bool operator==(const TPen &) const = default;
 };
 
 struct TBrush {
     TColor Color = clWhite;
+
+    bool operator==(const TBrush &) const = default;
 };
 
 enum class TFormBorderStyle { bsSizeable, bsSingle };
