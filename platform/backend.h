@@ -5,8 +5,8 @@
 // and destruction order, parents and children, fonts inherited from the parent, tab-order
 // bookkeeping, the layout reader, the error box's wording, the event dispatch. A backend
 // (platform/qt/, platform/win32/, platform/web/) only turns these calls into toolkit calls.
-// It includes this header, platform/types.h, platform/display_list.h and
-// platform/program_font.h, never the layer's other headers.
+// It includes this header, platform/types.h, platform/display_list.h,
+// platform/overloaded.h and platform/program_font.h, never the layer's other headers.
 //
 // Each control of the layer owns one peer, made by the factory functions below and
 // destroyed with the control; the layer destroys children before their parent. Texts are

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/form_loader.h"
+#include "platform/overloaded.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -34,15 +35,6 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     Button1->OnClick = [this](TObject *sender) { Button1Click(sender); };
 }
 
-namespace {
-
-// One handler per kind of outcome, for std::visit.
-template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
-// Spelt out for compilers that deduce no aggregate's arguments (clang before 17).
-template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-} // namespace
-
 void TForm1::Button1Click(TObject *) {
     const SingleRodOutcome outcome = calculateSingleRod(
         quantities, Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), FormatSettings);
@@ -67,6 +59,11 @@ void TForm1::Button1Click(TObject *) {
 
 void TForm1::drawResultSketch() {
     TCanvas &canvas = Image1->Canvas();
+    // Drawn anew over a clear picture, shown once: the same picture again changes nothing,
+    // and costs the same however often the button is pressed.
+    canvas.BeginUpdate();
+    canvas.Clear();
     canvas.Ellipse(100, 250, 300, 350);
     canvas.Rectangle(200, 100, 210, 300);
+    canvas.EndUpdate();
 }
