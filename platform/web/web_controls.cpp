@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/web/web_application.h"
+#include "platform/web/web_picture.h"
 
 // --- the window ---
 
@@ -152,6 +153,10 @@ EM_JS(void, lrc_set_label_target, (int label, int control), {
     else element.removeAttribute('for');
 });
 
+EM_JS(void, lrc_set_label_wrap, (int label, int wrap), {
+    Module.lrcElements[label].classList.toggle('lrc-wrap', wrap !== 0);
+});
+
 // --- input boxes ---
 
 // A phone shows its keypad with digits; any text may still be typed or pasted, and is
@@ -165,6 +170,7 @@ EM_JS(void, lrc_make_edit, (int edit), {
     element.spellcheck = false;
     element.setAttribute('autocapitalize', 'off');
     element.addEventListener('paste', function(event) {
+        if (element.readOnly) return;
         var text = event.clipboardData ? event.clipboardData.getData('text/plain') : "";
         var lineBreak = -1;
         for (var i = 0; i < text.length && lineBreak < 0; ++i) {
@@ -194,6 +200,15 @@ EM_JS(void, lrc_set_edit_text, (int edit, const char *text), {
     element.scrollLeft = 0;
 });
 
+// Read-only, the box keeps the focus and its text can be selected and copied; a phone
+// brings up no keyboard for it. Its background says so, as on Windows; none given is the
+// style sheet's white again.
+EM_JS(void, lrc_set_edit_read_only, (int edit, int readOnly, const char *background), {
+    var element = Module.lrcElements[edit];
+    element.readOnly = readOnly !== 0;
+    element.style.backgroundColor = UTF8ToString(background);
+});
+
 // --- the button ---
 
 // A press runs the program's handler, which may wait for a message box: it is called
@@ -208,82 +223,6 @@ EM_JS(void, lrc_make_button, (int button), {
             .finally(function() { Module.lrcPressing = false; });
     });
 });
-
-// --- the image ---
-
-EM_JS(void, lrc_make_canvas, (int image), {
-    var canvas = Module.lrcElements[image];
-    canvas.setAttribute('role', 'img');
-    canvas.lrcShapes = null;
-    // The picture in device pixels, drawn again whenever the screen's ratio changes (a
-    // window moved to another screen, a zoom).
-    canvas.lrcRender = function() {
-        if (!canvas.lrcShapes) return;
-        var ratio = window.devicePixelRatio || 1;
-        var width = Math.round(canvas.offsetWidth * ratio) || Math.round(parseInt(canvas.style.width) * ratio);
-        var height = Math.round(canvas.offsetHeight * ratio) || Math.round(parseInt(canvas.style.height) * ratio);
-        canvas.lrcRatio = ratio;
-        canvas.width = width;
-        canvas.height = height;
-        var context = canvas.getContext('2d');
-        var picture = context.createImageData(width, height);
-        picture.data.fill(255);
-        canvas.lrcShapes.forEach(function(shape) { Module.lrcRasterise(picture, shape, ratio); });
-        context.putImageData(picture, 0, 0);
-    };
-    window.addEventListener('resize', function() {
-        if (canvas.lrcShapes && canvas.lrcRatio !== (window.devicePixelRatio || 1)) canvas.lrcRender();
-    });
-    // The 2D context smooths every edge it draws; the sketch is drawn pixel by pixel
-    // instead, as on the desktop: a box's edges on whole device pixels, right and bottom
-    // exclusive, an outline of a whole number of pixels inside the box, and only the pen's
-    // and the brush's colours.
-    Module.lrcRasterise = Module.lrcRasterise || function(picture, shape, ratio) {
-        var device = function(length) { return Math.round(length * ratio); };
-        var pen = Math.max(1, Math.round(shape.penWidth * ratio));
-        var x1 = device(shape.x1), y1 = device(shape.y1);
-        var x2 = device(shape.x2), y2 = device(shape.y2);
-        var cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-        var a = (x2 - x1) / 2, b = (y2 - y1) / 2;
-        var ia = a - pen, ib = b - pen;
-        var data = picture.data;
-        for (var y = Math.max(0, y1); y < Math.min(picture.height, y2); ++y) {
-            for (var x = Math.max(0, x1); x < Math.min(picture.width, x2); ++x) {
-                var colour;
-                if (shape.ellipse) {
-                    var dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-                    if ((dx * dx) / (a * a) + (dy * dy) / (b * b) > 1) continue;
-                    var inner = ia > 0 && ib > 0 && (dx * dx) / (ia * ia) + (dy * dy) / (ib * ib) <= 1;
-                    colour = inner ? shape.brush : shape.pen;
-                } else {
-                    var edge = x < x1 + pen || x >= x2 - pen || y < y1 + pen || y >= y2 - pen;
-                    colour = edge ? shape.pen : shape.brush;
-                }
-                var at = (y * picture.width + x) * 4;
-                data[at] = colour & 0xFF;
-                data[at + 1] = (colour >> 8) & 0xFF;
-                data[at + 2] = (colour >> 16) & 0xFF;
-                data[at + 3] = 255;
-            }
-        }
-    };
-});
-
-EM_JS(void, lrc_make_picture, (int image), {
-    var canvas = Module.lrcElements[image];
-    if (!canvas.lrcShapes) canvas.lrcShapes = [];
-    canvas.lrcRender();
-});
-
-EM_JS(void, lrc_draw_shape,
-      (int image, int ellipse, int x1, int y1, int x2, int y2, int penColor, int penWidth,
-       int brushColor),
-      {
-          var canvas = Module.lrcElements[image];
-          canvas.lrcShapes.push({ellipse: ellipse, x1: x1, y1: y1, x2: x2, y2: y2,
-                                 pen: penColor, penWidth: penWidth, brush: brushColor});
-          canvas.lrcRender();
-      });
 
 namespace web_backend {
 
@@ -384,6 +323,10 @@ void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
     lrc_set_label_target(Element(), control ? ElementOf(*control) : 0);
 }
 
+void LabelPeer::SetWordWrap(bool wrap) {
+    lrc_set_label_wrap(Element(), wrap);
+}
+
 // --- input boxes ---
 
 EditPeer::EditPeer() : Peer("input", "edit") {
@@ -396,6 +339,10 @@ std::string EditPeer::Text() const {
 
 void EditPeer::SetText(const std::string &text) {
     lrc_set_edit_text(Element(), text.c_str());
+}
+
+void EditPeer::SetReadOnly(bool readOnly) {
+    lrc_set_edit_read_only(Element(), readOnly, readOnly ? CssColor(clBtnFace).c_str() : "");
 }
 
 // --- the button ---
@@ -420,24 +367,17 @@ void ButtonPeer::SetOnClick(std::function<void()> onClick) {
 
 // --- the image ---
 
-void CanvasPeer::Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) {
-    lrc_draw_shape(canvas_, 1, x1, y1, x2, y2, static_cast<int>(ColorToRGB(pen.Color)),
-                   pen.Width, static_cast<int>(ColorToRGB(brush.Color)));
-}
-
-void CanvasPeer::Rectangle(int x1, int y1, int x2, int y2, const TPen &pen,
-                           const TBrush &brush) {
-    lrc_draw_shape(canvas_, 0, x1, y1, x2, y2, static_cast<int>(ColorToRGB(pen.Color)),
-                   pen.Width, static_cast<int>(ColorToRGB(brush.Color)));
+void CanvasPeer::SetPicture(const display::List &picture) {
+    ShowPicture(canvas_, picture);
 }
 
 ImagePeer::ImagePeer() : Peer("canvas", "image"), canvas_(Element()) {
-    lrc_make_canvas(Element());
+    MakeCanvas(Element());
 }
 
 backend::CanvasPeer &ImagePeer::Canvas() {
     if (!hasPicture_) {
-        lrc_make_picture(Element());
+        ShowPicture(Element(), {});
         hasPicture_ = true;
     }
     return canvas_;

@@ -68,6 +68,7 @@ class LabelPeer : public Peer<backend::LabelPeer> {
     LabelPeer();
     void SetCaption(const std::string &caption) override;
     void SetFocusControl(backend::ControlPeer *control) override;
+    void SetWordWrap(bool wrap) override;
 };
 
 class EditPeer : public Peer<backend::EditPeer> {
@@ -76,6 +77,7 @@ class EditPeer : public Peer<backend::EditPeer> {
     bool TakesTabFocus() const override { return true; }
     std::string Text() const override;
     void SetText(const std::string &text) override;
+    void SetReadOnly(bool readOnly) override;
 };
 
 class ButtonPeer : public Peer<backend::ButtonPeer> {
@@ -90,9 +92,7 @@ class ButtonPeer : public Peer<backend::ButtonPeer> {
 class CanvasPeer : public backend::CanvasPeer {
   public:
     explicit CanvasPeer(int canvas) : canvas_(canvas) {}
-    void Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) override;
-    void Rectangle(int x1, int y1, int x2, int y2, const TPen &pen,
-                   const TBrush &brush) override;
+    void SetPicture(const display::List &picture) override;
 
   private:
     int canvas_;
