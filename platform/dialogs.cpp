@@ -15,15 +15,21 @@ void ShowErrorMessage(const std::string &message) {
     ShowModalBox(Application->Title(), message, TMsgDlgType::mtError);
 }
 
+std::string QuoteUserText(const std::string &message, std::size_t offset,
+                          const std::string &input) {
+    if (offset > message.size() || input.size() > message.size() - offset ||
+        message.compare(offset, input.size(), input) != 0)
+        return message;
+    std::string text = message;
+    const std::string quoted = AbbreviateText(input, kQuotedCharacters);
+    text.replace(offset, input.size(), quoted);
+    return IsolateUserText(text, offset, quoted.size());
+}
+
 std::string ExceptionBoxText(const Exception &e) {
-    std::string text = e.Message;
     const auto *convert = dynamic_cast<const EConvertError *>(&e);
-    const std::size_t offset = convert ? convert->InputOffset : std::string::npos;
-    if (offset <= text.size() && convert->Input.size() <= text.size() - offset) {
-        const std::string quoted = AbbreviateText(convert->Input, kQuotedCharacters);
-        text.replace(offset, convert->Input.size(), quoted);
-        text = IsolateUserText(text, offset, quoted.size());
-    }
+    std::string text = convert ? QuoteUserText(e.Message, convert->InputOffset, convert->Input)
+                               : e.Message;
     // Decided on the message itself: the isolation may end the shown text with a mark.
     if (!e.Message.empty() && static_cast<unsigned char>(e.Message.back()) > '.')
         text += '.';

@@ -28,5 +28,11 @@ void ShowExceptionBox(const Exception &e);
 
 inline constexpr std::size_t kQuotedCharacters = 40;
 
+// The message as a box shows it when it quotes the user's text input at offset: the text
+// shortened to kQuotedCharacters characters and isolated, as the error box does for an
+// exception. An offset outside the message, or text that is not there, leaves it as it is.
+std::string QuoteUserText(const std::string &message, std::size_t offset,
+                          const std::string &input);
+
 // The text of the error box for e.
 std::string ExceptionBoxText(const Exception &e);

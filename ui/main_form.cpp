@@ -33,6 +33,7 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     Image1->SetAccessibleName("避雷针及其保护范围的示意图");
 
     Button1->OnClick = [this](TObject *sender) { Button1Click(sender); };
+    twoRodPage = std::make_unique<TwoRodPage>(*this);
 }
 
 void TForm1::Button1Click(TObject *) {

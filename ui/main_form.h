@@ -5,12 +5,15 @@
 // Data flow: the four input boxes' texts -> calculateSingleRod (calc/) -> SingleRodOutcome
 // -> this window, which shows it as the two result texts and the sketch, the message box,
 // or the error box. The layout (positions, fonts, texts) is the resource TFORM1
-// (ui/TFORM1.json); this class binds its controls by name and handles the one button.
+// (ui/TFORM1.json); this class binds its controls by name and handles the one button. The
+// second page (ui/two_rod_page.h) is a class of its own, which this window creates.
 
 #include <cstdint>
+#include <memory>
 
 #include "calc/single_rod.h"
 #include "platform/controls.h"
+#include "ui/two_rod_page.h"
 
 class TForm1 : public TForm {
   public:
@@ -44,6 +47,9 @@ class TForm1 : public TForm {
 
     // The fixed sketch of a rod on a roof over its protected circle.
     void drawResultSketch();
+
+    // The second page, two rods, with its own controls and handlers.
+    std::unique_ptr<TwoRodPage> twoRodPage;
 };
 
 extern TForm1 *Form1;

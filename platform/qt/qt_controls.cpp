@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QRegion>
 #include <QScreen>
 #include <QStyle>
@@ -14,7 +16,9 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 
+#include "platform/overloaded.h"
 #include "sysutils/resources.h"
 
 namespace qt_backend {
@@ -301,6 +305,10 @@ void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
     typed()->setBuddy(control ? widgetOf(*control) : nullptr);
 }
 
+void LabelPeer::SetWordWrap(bool wrap) {
+    typed()->setWordWrap(wrap);
+}
+
 // --- the edit box ---
 
 EditPeer::EditPeer() {
@@ -317,6 +325,16 @@ void EditPeer::SetText(const std::string &text) {
     // box shows the start of the text it is given, so a long figure keeps its first
     // digits.
     typed()->setCursorPosition(0);
+}
+
+void EditPeer::SetReadOnly(bool readOnly) {
+    QLineEdit *edit = typed();
+    edit->setReadOnly(readOnly);
+    // As Windows shows a read-only box: on the button face, so that it does not look like
+    // a box to type into.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, ColorToQColor(readOnly ? clBtnFace : 0x80000005));
+    edit->setPalette(palette);
 }
 
 // --- the button ---
@@ -354,10 +372,9 @@ void ImageWidget::MakePicture() {
         renderAtCurrentRatio();
 }
 
-void ImageWidget::Draw(const Shape &shape) {
-    MakePicture();
-    shapes_.push_back(shape);
-    paint(shape);
+void ImageWidget::SetPicture(const display::List &picture) {
+    list_ = picture;
+    renderAtCurrentRatio();
     update();
 }
 
@@ -367,41 +384,96 @@ const QImage *ImageWidget::Picture() {
     return picture_.get();
 }
 
+namespace {
+
+// In the picture's own pixels: a box's edges on whole pixels, an outline of a whole
+// number of pixels (one logical pixel, rounded), inside the box. Right and bottom are
+// exclusive. At 1.5 times, a one-pixel outline is then 2 pixels all round instead of
+// alternately 1 and 2.
+void paintBox(QPainter &painter, const display::Box &box, qreal ratio) {
+    const auto device = [ratio](int length) { return qRound(length * ratio); };
+    const int width = std::max(1, qRound(box.pen.Width * ratio));
+    const QRectF outline(device(box.x1) + width / 2.0, device(box.y1) + width / 2.0,
+                         device(box.x2) - device(box.x1) - width,
+                         device(box.y2) - device(box.y1) - width);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(ColorToQColor(box.pen.Color));
+    pen.setWidth(width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(ColorToQColor(box.brush.Color));
+    if (box.kind == display::Box::Ellipse)
+        painter.drawEllipse(outline);
+    else
+        painter.drawRect(outline);
+}
+
+QPolygonF devicePolygon(const std::vector<TPointF> &points, qreal ratio) {
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const TPointF &point : points)
+        polygon.append(QPointF(point.X * ratio, point.Y * ratio));
+    return polygon;
+}
+
+void paintText(QPainter &painter, const display::Text &text, qreal ratio) {
+    QFont font = FontToQFont(text.font);
+    font.setPixelSize(std::max(1, qRound(font.pixelSize() * ratio)));
+    painter.setFont(font);
+    painter.setPen(ColorToQColor(text.font.Color));
+    const QString string = toQ(text.text);
+    const QFontMetricsF metrics(font, painter.device());
+    qreal x = text.at.X * ratio;
+    const qreal advance = metrics.horizontalAdvance(string);
+    if (text.align == display::Text::Center)
+        x -= advance / 2;
+    else if (text.align == display::Text::Right)
+        x -= advance;
+    qreal baseline = text.at.Y * ratio;
+    if (text.baseline == display::Text::Top)
+        baseline += metrics.ascent();
+    else if (text.baseline == display::Text::Middle)
+        baseline += (metrics.ascent() - metrics.descent()) / 2;
+    painter.drawText(QPointF(x, baseline), string);
+}
+
+} // namespace
+
 void ImageWidget::renderAtCurrentRatio() {
     // At the screen's own resolution, so that on a scaled screen the sketch stays sharp
     // instead of being enlarged pixel by pixel.
     const qreal ratio = devicePixelRatioF();
     picture_ = std::make_unique<QImage>(size() * ratio, QImage::Format_RGB32);
     picture_->fill(Qt::white);
-    picture_->setDevicePixelRatio(ratio);
-    for (const Shape &shape : shapes_)
-        paint(shape);
-}
-
-void ImageWidget::paint(const Shape &shape) {
-    // In the picture's own pixels: a box's edges on whole pixels, an outline of a whole
-    // number of pixels (one logical pixel, rounded), inside the box. Right and bottom are
-    // exclusive. At 1.5 times, a one-pixel outline is then 2 pixels all round instead of
-    // alternately 1 and 2.
-    const qreal ratio = picture_->devicePixelRatio();
-    const auto device = [ratio](int length) { return qRound(length * ratio); };
-    const int width = std::max(1, qRound(shape.pen.Width * ratio));
-    const QRectF outline(device(shape.x1) + width / 2.0, device(shape.y1) + width / 2.0,
-                         device(shape.x2) - device(shape.x1) - width,
-                         device(shape.y2) - device(shape.y1) - width);
-    picture_->setDevicePixelRatio(1);
     {
         QPainter painter(picture_.get());
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        QPen pen(ColorToQColor(shape.pen.Color));
-        pen.setWidth(width);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(ColorToQColor(shape.brush.Color));
-        if (shape.kind == Shape::Ellipse)
-            painter.drawEllipse(outline);
-        else
-            painter.drawRect(outline);
+        for (const display::Command &command : list_) {
+            painter.save();
+            std::visit(Overloaded{
+                           [&](const display::Box &box) { paintBox(painter, box, ratio); },
+                           [&](const display::Line &line) {
+                               painter.setRenderHint(QPainter::Antialiasing);
+                               QPen pen(ColorToQColor(line.color));
+                               pen.setWidthF(std::max(1, qRound(line.width * ratio)));
+                               pen.setCapStyle(Qt::RoundCap);
+                               pen.setJoinStyle(Qt::RoundJoin);
+                               painter.setPen(pen);
+                               painter.drawPolyline(devicePolygon(line.points, ratio));
+                           },
+                           [&](const display::Fill &fill) {
+                               painter.setRenderHint(QPainter::Antialiasing);
+                               painter.setPen(Qt::NoPen);
+                               painter.setBrush(ColorToQColor(fill.color));
+                               painter.drawPolygon(devicePolygon(fill.points, ratio));
+                           },
+                           [&](const display::Text &text) {
+                               painter.setRenderHint(QPainter::TextAntialiasing);
+                               paintText(painter, text, ratio);
+                           },
+                       },
+                       command);
+            painter.restore();
+        }
     }
     picture_->setDevicePixelRatio(ratio);
 }
@@ -411,14 +483,6 @@ void ImageWidget::paintEvent(QPaintEvent *) {
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), *picture);
     }
-}
-
-void CanvasPeer::Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) {
-    image_.Draw({ImageWidget::Shape::Ellipse, x1, y1, x2, y2, pen, brush});
-}
-
-void CanvasPeer::Rectangle(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) {
-    image_.Draw({ImageWidget::Shape::Rectangle, x1, y1, x2, y2, pen, brush});
 }
 
 ImagePeer::ImagePeer() : canvas_(*typed()) {

@@ -90,6 +90,7 @@ class LabelPeer : public Peer<backend::LabelPeer, QLabel> {
     LabelPeer();
     void SetCaption(const std::string &caption) override;
     void SetFocusControl(backend::ControlPeer *control) override;
+    void SetWordWrap(bool wrap) override;
 };
 
 class EditPeer : public Peer<backend::EditPeer, QLineEdit> {
@@ -97,6 +98,7 @@ class EditPeer : public Peer<backend::EditPeer, QLineEdit> {
     EditPeer();
     std::string Text() const override;
     void SetText(const std::string &text) override;
+    void SetReadOnly(bool readOnly) override;
 };
 
 // Pressed by Enter while it has the focus, as by Space, like a native push button; Qt
@@ -117,20 +119,14 @@ class ButtonPeer : public Peer<backend::ButtonPeer, PushButton> {
 };
 
 // Shows the image's picture, if it has one, at its top-left corner. The picture is kept at
-// the widget's device-pixel ratio: the shapes drawn on it are kept too, and drawn again
-// when the window moves to a screen of another scale, so the sketch stays crisp.
+// the widget's device-pixel ratio: its display list is kept too, and drawn again when the
+// window moves to a screen of another scale, so the sketch stays crisp.
 class ImageWidget : public QWidget {
   public:
-    struct Shape {
-        enum Kind { Ellipse, Rectangle } kind;
-        int x1, y1, x2, y2;
-        TPen pen;
-        TBrush brush;
-    };
-
     // Makes the picture, white, on first use.
     void MakePicture();
-    void Draw(const Shape &shape);
+    // Replaces the picture with this one.
+    void SetPicture(const display::List &picture);
     // Null until MakePicture; at the current device-pixel ratio.
     const QImage *Picture();
 
@@ -139,17 +135,15 @@ class ImageWidget : public QWidget {
 
   private:
     void renderAtCurrentRatio();
-    void paint(const Shape &shape);
 
     std::unique_ptr<QImage> picture_;
-    std::vector<Shape> shapes_;
+    display::List list_;
 };
 
 class CanvasPeer : public backend::CanvasPeer {
   public:
     explicit CanvasPeer(ImageWidget &image) : image_(image) {}
-    void Ellipse(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) override;
-    void Rectangle(int x1, int y1, int x2, int y2, const TPen &pen, const TBrush &brush) override;
+    void SetPicture(const display::List &picture) override { image_.SetPicture(picture); }
 
   private:
     ImageWidget &image_;

@@ -168,15 +168,17 @@ TEST_F(MainWindow, TabFromTheButtonVisitsTheInputsBottomUpThenTheOutputs) {
     }
 }
 
-TEST_F(MainWindow, OtherPagesAreEmptyAndTheFirstComesBackAsLeft) {
+TEST_F(MainWindow, OtherPagesHideTheFirstWhichComesBackAsLeft) {
     form->Show();
     form->Edit1->SetText("12");
     QTabWidget *tabs = QtTabs(*form->PageControl1);
     for (int page : {1, 2}) {
         tabs->setCurrentIndex(page);
-        EXPECT_TRUE(tabs->currentWidget()->findChildren<QWidget *>().isEmpty());
         EXPECT_FALSE(QtWidget(*form->Button1)->isVisible());
     }
+    // The second page holds the calculation for two rods; the third stays empty.
+    EXPECT_FALSE(QtWidget(*form->twoRodPage->CalculateButton)->isVisible());
+    EXPECT_TRUE(tabs->widget(2)->findChildren<QWidget *>().isEmpty());
     tabs->setCurrentIndex(0);
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);
     EXPECT_TRUE(QtWidget(*form->Button1)->isVisible());
