@@ -81,13 +81,16 @@ def set_line_metrics(font):
     """Lines as tall as DejaVu Sans's (ascent 0.928 em, descent 0.236 em), the font the
     window's layout has been drawn with on Linux, instead of Noto Sans CJK's 1.448 em: the
     labels, 20 pixels tall for a 16-pixel font, keep their glyphs inside, and the tabs keep
-    their height. Windows' own line metrics still reach every glyph's extent, as GDI clips
-    at them."""
+    their height. Windows' own line metrics still reach every character's extent, as GDI
+    clips at them."""
     em = font["head"].unitsPerEm
     ascent, descent = round(0.928 * em), round(0.236 * em)
     glyphs = font.getGlyphSet()
     top, bottom = ascent, -descent
-    for name in font.getGlyphOrder():
+    # Only the glyphs of the characters: the subset also keeps glyphs that layout features
+    # reach, such as the pieces of a radical sign stretched for vertical math, which a line of
+    # text never draws and which would make every line nearly twice as tall.
+    for name in set(font.getBestCmap().values()):
         bounds = BoundsPen(glyphs)
         glyphs[name].draw(bounds)
         if bounds.bounds:

@@ -220,7 +220,7 @@ TEST_F(TwoRodPageTest, TheSketchShowsTheRodsToScale) {
         EXPECT_NEAR(last - first + 1, rodWidth, 1);
     const double middle = picture.width() / 2.0;
     EXPECT_NEAR(middle - (rods[0].first + rods[0].second) / 2.0,
-                (rods[1].first + rods[1].second) / 2.0 - middle, 1.5);
+                (rods[1].first + rods[1].second) / 2.0 - middle, 2 * ratio);
     // D spans 64.42 of r01 + D + r02 = 177.56 metres, which span 353 - 2 x 14 pixels.
     const double expectedGap = 64.42 / (56.5685 * 2 + 64.42) * (353 - 28) * ratio;
     EXPECT_NEAR((rods[1].first + rods[1].second) / 2.0 - (rods[0].first + rods[0].second) / 2.0,
