@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <set>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/display_list.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_program_font.h"
 #include "platform/win32/win32_window.h"
@@ -45,6 +47,97 @@ const auto *const environment = testing::AddGlobalTestEnvironment(new Win32Backe
 
 HWND handleOf(const backend::ControlPeer &peer) {
     return dynamic_cast<const win32::Window &>(peer).Handle();
+}
+
+// What a window shows in its client area, read back from the screen after it has painted.
+class Capture {
+  public:
+    explicit Capture(HWND window) {
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT client;
+        GetClientRect(window, &client);
+        width_ = client.right;
+        height_ = client.bottom;
+        HDC screen = GetDC(window);
+        HDC memory = CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void *bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
+        GdiFlush();
+        const auto *pixels = static_cast<const DWORD *>(bits);
+        pixels_.assign(pixels, pixels + static_cast<size_t>(width_) * height_);
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(window, screen);
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // As GetPixel gives it: 0x00BBGGRR; white outside the window.
+    COLORREF at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_)
+            return RGB(255, 255, 255);
+        const DWORD pixel = pixels_[static_cast<size_t>(y) * width_ + x];
+        return RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel));
+    }
+    bool operator==(const Capture &other) const {
+        return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+    }
+
+    // The smallest box (right and bottom exclusive) around the pixels inside area that are
+    // not the colour given; empty when there are none.
+    RECT inkBounds(RECT area, COLORREF background = RGB(255, 255, 255)) const {
+        RECT ink{area.right, area.bottom, area.left, area.top};
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                if (at(x, y) == background)
+                    continue;
+                ink.left = std::min<LONG>(ink.left, x);
+                ink.top = std::min<LONG>(ink.top, y);
+                ink.right = std::max<LONG>(ink.right, x + 1);
+                ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+            }
+        }
+        if (ink.left >= ink.right)
+            return {0, 0, 0, 0};
+        return ink;
+    }
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::vector<DWORD> pixels_;
+};
+
+std::vector<LONG> edges(const RECT &rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void pumpMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// The text on the clipboard, as any program reads it.
+std::string clipboardText() {
+    if (!OpenClipboard(nullptr))
+        return "(the clipboard could not be opened)";
+    std::string text = "(no text on the clipboard)";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *wide = static_cast<const wchar_t *>(GlobalLock(data))) {
+            text = win32::Narrow(wide);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
 }
 
 class Win32Edit : public testing::Test {
@@ -210,6 +303,123 @@ TEST_F(Win32Form, CtrlTabSwitchesPagesFromAnywhereInTheForm) {
     EXPECT_EQ(pages->ActivePageIndex(), 1) << "Ctrl+Shift+Tab goes back";
 }
 
+TEST_F(Win32Form, AReadOnlyBoxTakesTheFocusAndCopiesButIgnoresTyping) {
+    edit2->SetReadOnly(true);
+    HWND box = handleOf(*edit2);
+    SetFocus(handleOf(*edit1));
+    ASSERT_TRUE(press(VK_TAB));
+    ASSERT_EQ(GetFocus(), box) << "Tab reaches it";
+    SendMessageW(box, WM_CHAR, '7', 0);
+    EXPECT_EQ(edit2->Text(), "20");
+    // Tab selected its whole text, which copies.
+    ASSERT_TRUE(backend::SetClipboardText("what was there before"));
+    SendMessageW(box, WM_COPY, 0, 0);
+    EXPECT_EQ(clipboardText(), "20");
+    // The button face behind its text, where a box the user types in is white.
+    const Capture readOnly(box), writable(handleOf(*edit1));
+    EXPECT_EQ(readOnly.at(readOnly.width() - 4, readOnly.height() / 2), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(writable.at(writable.width() - 4, writable.height() / 2), GetSysColor(COLOR_WINDOW));
+
+    edit2->SetReadOnly(false);
+    SendMessageW(box, WM_CHAR, '7', 0);
+    EXPECT_EQ(edit2->Text(), "7") << "writable again, typing replaces the selection";
+}
+
+// Texts the program puts on the clipboard, and what another program reads there.
+struct ClipboardCase {
+    const char *name;
+    std::string text;
+    std::string held;
+};
+
+class Win32Clipboard : public testing::TestWithParam<ClipboardCase> {};
+
+TEST_P(Win32Clipboard, HoldsTheTextWithWindowsLineEnds) {
+    ASSERT_TRUE(backend::SetClipboardText("what was there before"));
+    ASSERT_TRUE(backend::SetClipboardText(GetParam().text));
+    EXPECT_EQ(clipboardText(), GetParam().held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Win32Clipboard,
+    testing::Values(ClipboardCase{"ChineseLines", "计算书\n\n一、计算依据\nhr = 60.00 m\n",
+                                  "计算书\r\n\r\n一、计算依据\r\nhr = 60.00 m\r\n"},
+                    ClipboardCase{"WindowsLinesStayAsTheyAre", "a\r\nb\n", "a\r\nb\r\n"},
+                    ClipboardCase{"OutsideTheBasicPlane", "\xF0\xA0\x80\x80", "\xF0\xA0\x80\x80"},
+                    ClipboardCase{"Empty", "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Win32ClipboardRefused, WhileAnotherWindowHoldsItOpen) {
+    ASSERT_TRUE(backend::SetClipboardText("before"));
+    std::atomic<int> held{-1}; // until the other thread has tried: then 1 or 0
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        held = OpenClipboard(nullptr) ? 1 : 0;
+        while (!release)
+            Sleep(5);
+        if (held == 1)
+            CloseClipboard();
+    });
+    while (held < 0)
+        Sleep(5);
+    ASSERT_EQ(held, 1);
+    EXPECT_FALSE(backend::SetClipboardText("refused"));
+    release = true;
+    holder.join();
+    EXPECT_EQ(clipboardText(), "before") << "left as it was";
+    EXPECT_TRUE(backend::SetClipboardText("after"));
+    EXPECT_EQ(clipboardText(), "after");
+}
+
+// A label 150 pixels wide and four lines high at the layout's 12-pixel font, whose
+// caption is longer than one line.
+struct WrapCase {
+    const char *name;
+    bool wrap;
+};
+
+class Win32LabelWrap : public testing::TestWithParam<WrapCase> {
+  protected:
+    void SetUp() override {
+        form = backend::NewFormPeer();
+        form->SetClientSize(200, 100);
+        label = backend::NewLabelPeer();
+        label->SetBounds(10, 10, 150, 64);
+        label->SetFont(TFont{"MS Sans Serif", -12, 0, clWindowText});
+        label->SetWordWrap(GetParam().wrap);
+        label->SetCaption("保护面高度 hx 不低于最低保护高度 h0，两针之间没有联合保护。");
+        form->InsertChild(*label);
+        form->Show();
+        pumpMessages();
+    }
+    void TearDown() override {
+        label.reset();
+        form.reset();
+    }
+
+    std::unique_ptr<backend::FormPeer> form;
+    std::unique_ptr<backend::LabelPeer> label;
+};
+
+TEST_P(Win32LabelWrap, BreaksBetweenChineseCharactersOnlyWhenWrapped) {
+    const Capture shot(handleOf(*label));
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    // The font's line is some 15 pixels high.
+    const RECT firstLine = shot.inkBounds({0, 0, shot.width(), 15}, face);
+    const RECT below = shot.inkBounds({0, 17, shot.width(), shot.height()}, face);
+    // Broken only at the spaces, the first line would end after "hx", some 80 pixels in.
+    EXPECT_GT(firstLine.right, 130) << "the first line is filled";
+    if (GetParam().wrap) {
+        EXPECT_LT(below.top, below.bottom) << "the caption goes on below";
+    } else {
+        EXPECT_EQ(below.top, below.bottom) << "one line, cut at the label's edge";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, Win32LabelWrap,
+                         testing::Values(WrapCase{"Wrapped", true}, WrapCase{"OneLine", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // What the form is told about its focus cues. Wine keeps no hidden state to query, so the
 // request itself is watched, as Windows' dialog manager sends it when keyboard navigation
 // starts.
@@ -355,7 +565,8 @@ class Win32DpiChange : public testing::Test {
         image = backend::NewImagePeer();
         image->SetBounds(220, 8, 120, 100);
         page->InsertChild(*image);
-        image->Canvas().Rectangle(10, 10, 50, 40, TPen{clBlack, 1}, TBrush{clBlue});
+        image->Canvas().SetPicture({display::Box{display::Box::Rectangle, 10, 10, 50, 40,
+                                                 TPen{clBlack, 1}, TBrush{clBlue}}});
         form->Show();
         pump();
     }
@@ -474,5 +685,225 @@ TEST_F(Win32DpiChange, ThePictureIsDrawnAgainAtTheNewSize) {
     ReleaseDC(window, dc);
     EXPECT_EQ(colours, (std::set<COLORREF>{RGB(0, 0, 255), RGB(0, 0, 0), RGB(255, 255, 255)}));
 }
+
+// An image of 240 x 140 in a form, at 96 dpi, or at 192 dpi (Windows' 200 %) once Windows
+// has told the form so.
+class Win32Picture : public testing::TestWithParam<UINT> {
+  protected:
+    void SetUp() override {
+        form = backend::NewFormPeer();
+        form->SetClientSize(260, 160);
+        form->SetPosition(10, 10);
+        image = backend::NewImagePeer();
+        image->SetBounds(10, 10, 240, 140);
+        form->InsertChild(*image);
+        form->Show();
+        pumpMessages();
+        if (dpi() != 96) {
+            RECT suggested{10, 10, 700, 500};
+            SendMessageW(handleOf(*form), WM_DPICHANGED, MAKEWPARAM(dpi(), dpi()),
+                         reinterpret_cast<LPARAM>(&suggested));
+            pumpMessages();
+        }
+    }
+    void TearDown() override {
+        image.reset();
+        form.reset();
+    }
+
+    UINT dpi() const { return GetParam(); }
+    // A length of the picture in the image's pixels.
+    int s(double length) const { return static_cast<int>(std::lround(length * dpi() / 96)); }
+
+    Capture show(const display::List &picture) {
+        image->Canvas().SetPicture(picture);
+        return Capture(handleOf(*image));
+    }
+
+    std::unique_ptr<backend::FormPeer> form;
+    std::unique_ptr<backend::ImagePeer> image;
+};
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+TEST_P(Win32Picture, LinesAreSolidScaledAndRoundEnded) {
+    const Capture shot = show({
+        display::Line{{{20, 30}, {120, 30}}, clMaroon, 3},
+        // A dashed line as the layer hands it over: one line per dash.
+        display::Line{{{20, 60}, {40, 60}}, clBlack, 1},
+        display::Line{{{50, 60}, {70, 60}}, clBlack, 1},
+        // Three points: one polyline, with no segment back from the last to the first.
+        display::Line{{{150, 20}, {220, 20}, {220, 100}}, clGreen, 1},
+    });
+    const COLORREF maroon = RGB(0x80, 0, 0);
+    // Each line covers the pixels that the rows it was drawn over have become: a pixel
+    // wide at 96 dpi, two at 192, three pixels wide then six.
+    const auto rowsAcross = [&](int x, int from, int to) {
+        std::vector<int> rows;
+        for (int y = from; y < to; ++y) {
+            if (shot.at(x, y) != kWhite)
+                rows.push_back(y);
+        }
+        return rows;
+    };
+    const auto rowsOf = [&](int first, int last) {
+        std::vector<int> rows;
+        for (int y = s(first); y < s(last + 1); ++y)
+            rows.push_back(y);
+        return rows;
+    };
+    EXPECT_EQ(rowsAcross(s(70), s(20), s(40)), rowsOf(29, 31));
+    EXPECT_EQ(rowsAcross(s(30), s(50), s(70)), rowsOf(60, 60));
+    EXPECT_EQ(shot.at(s(70), s(30)), maroon);
+    // Round ends reach past the end points by about half the width; flat ends would stop
+    // at them.
+    EXPECT_EQ(shot.at(s(19), s(30)), maroon);
+    EXPECT_EQ(shot.at(s(121), s(30)), maroon);
+    EXPECT_EQ(shot.at(s(17), s(30)), kWhite);
+    EXPECT_EQ(shot.at(s(123), s(30)), kWhite);
+    // The dashes and the gap between them.
+    EXPECT_EQ(shot.at(s(30), s(60)), RGB(0, 0, 0));
+    EXPECT_EQ(shot.at(s(45), s(60)), kWhite);
+    EXPECT_EQ(shot.at(s(60), s(60)), RGB(0, 0, 0));
+    // The polyline's two segments, and nothing on the way back.
+    EXPECT_EQ(shot.at(s(180), s(20)), RGB(0, 0x80, 0));
+    EXPECT_EQ(shot.at(s(220), s(60)), RGB(0, 0x80, 0));
+    EXPECT_EQ(shot.at(s(185), s(60)), kWhite);
+}
+
+TEST_P(Win32Picture, AFillHasNoOutline) {
+    // A square from 30 to 90 by 80 to 120, right and bottom exclusive as a box's, in
+    // green; then a red triangle over it.
+    const Capture shot = show({
+        display::Fill{{{30, 80}, {90, 80}, {90, 120}, {30, 120}}, clGreen},
+        display::Fill{{{100, 80}, {140, 80}, {100, 120}}, 0x0000FF},
+    });
+    const COLORREF green = RGB(0, 0x80, 0);
+    EXPECT_EQ(edges(shot.inkBounds({0, s(70), s(95), s(130)})),
+              edges({s(30), s(80), s(90), s(120)}));
+    for (const auto &[x, y] : {std::pair{30, 80}, {89, 119}, {60, 100}})
+        EXPECT_EQ(shot.at(s(x), s(y)), green) << "at " << x << ", " << y;
+    EXPECT_EQ(shot.at(s(105), s(85)), RGB(255, 0, 0));
+    EXPECT_EQ(shot.at(s(135), s(115)), kWhite) << "beyond the triangle's long side";
+}
+
+TEST_P(Win32Picture, BoxesAreWhatGdiDraws) {
+    const TPen pen{clMaroon, 2};
+    const TBrush brush{clBlue};
+    const Capture shot = show({
+        display::Box{display::Box::Ellipse, 20, 20, 120, 90, pen, brush},
+        display::Box{display::Box::Rectangle, 140, 30, 150, 130, TPen{clBlack, 1}, TBrush{}},
+    });
+    // The same two calls of GDI's, made by hand into a bitmap of the image's size.
+    const int width = s(240), height = s(140);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    PatBlt(memory, 0, 0, width, height, WHITENESS);
+    const auto scaled = [&](int length) { return MulDiv(length, static_cast<int>(dpi()), 96); };
+    HPEN maroonPen = CreatePen(PS_SOLID, scaled(2), RGB(0x80, 0, 0));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    SelectObject(memory, maroonPen);
+    SelectObject(memory, blue);
+    Ellipse(memory, scaled(20), scaled(20), scaled(120), scaled(90));
+    HPEN blackPen = CreatePen(PS_SOLID, scaled(1), RGB(0, 0, 0));
+    SelectObject(memory, blackPen);
+    SelectObject(memory, GetStockObject(WHITE_BRUSH));
+    Rectangle(memory, scaled(140), scaled(30), scaled(150), scaled(130));
+    int differences = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            differences += GetPixel(memory, x, y) != shot.at(x, y);
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteObject(maroonPen);
+    DeleteObject(blackPen);
+    DeleteObject(blue);
+    DeleteDC(memory);
+    EXPECT_EQ(differences, 0);
+}
+
+// Where a text's ink lies around its anchor: the anchor's x at the ink's left, centre or
+// right; its y at the ink's top, middle or baseline (digits stand on the baseline).
+struct AnchorCase {
+    const char *name;
+    display::Text::Align align;
+    display::Text::Baseline baseline;
+};
+
+class Win32PictureText : public Win32Picture {};
+
+TEST_P(Win32PictureText, InkLiesWhereTheAnchorSays) {
+    const TFont font{"MS Sans Serif", -16, fsBold, clBlue};
+    for (const AnchorCase &anchor :
+         {AnchorCase{"left top", display::Text::Left, display::Text::Top},
+          AnchorCase{"centre middle", display::Text::Center, display::Text::Middle},
+          AnchorCase{"right baseline", display::Text::Right, display::Text::Bottom}}) {
+        SCOPED_TRACE(anchor.name);
+        const TPointF at{120, 70};
+        const Capture shot =
+            show({display::Text{anchor.align, anchor.baseline, at, "46.50", font}});
+        const RECT ink = shot.inkBounds({0, 0, shot.width(), shot.height()});
+        ASSERT_LT(ink.left, ink.right) << "no ink";
+        const int x = s(at.X), y = s(at.Y), slack = s(2);
+        // The program's bold font at 16 pixels: the digits are some 40 pixels wide and 12
+        // high.
+        EXPECT_NEAR(ink.right - ink.left, s(40), s(10));
+        EXPECT_NEAR(ink.bottom - ink.top, s(12), s(2));
+        switch (anchor.align) {
+        case display::Text::Left:
+            EXPECT_NEAR(ink.left, x, slack);
+            break;
+        case display::Text::Center:
+            EXPECT_NEAR((ink.left + ink.right) / 2, x, slack);
+            break;
+        case display::Text::Right:
+            EXPECT_NEAR(ink.right, x, slack);
+            break;
+        }
+        switch (anchor.baseline) {
+        case display::Text::Top:
+            // Below the top, by the font's leading above the digits.
+            EXPECT_GT(ink.top, y);
+            EXPECT_LT(ink.top, y + s(8));
+            break;
+        case display::Text::Middle:
+            EXPECT_NEAR((ink.top + ink.bottom) / 2, y, slack);
+            break;
+        case display::Text::Bottom:
+            EXPECT_NEAR(ink.bottom, y, s(1));
+            break;
+        }
+        // In the font's colour where a bold stroke covers a pixel, smoothed or not.
+        int blue = 0;
+        for (int py = ink.top; py < ink.bottom; ++py) {
+            for (int px = ink.left; px < ink.right; ++px)
+                blue += shot.at(px, py) == RGB(0, 0, 255);
+        }
+        EXPECT_GT(blue, s(20));
+    }
+}
+
+TEST_P(Win32Picture, ANewPictureReplacesTheOldOne) {
+    const display::Box first{display::Box::Rectangle, 10, 10, 60, 60, TPen{clBlack, 1},
+                             TBrush{clBlue}};
+    const display::Box second{display::Box::Rectangle, 100, 10, 150, 60, TPen{clBlack, 1},
+                              TBrush{clGreen}};
+    show({first});
+    const Capture shot = show({second});
+    EXPECT_EQ(shot.at(s(30), s(30)), kWhite) << "the first picture is gone";
+    EXPECT_EQ(shot.at(s(120), s(30)), RGB(0, 0x80, 0));
+    const Capture empty = show({});
+    EXPECT_EQ(edges(empty.inkBounds({0, 0, empty.width(), empty.height()})), edges({0, 0, 0, 0}))
+        << "an empty list is a white picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, Win32Picture, testing::Values(96u, 192u),
+                         [](const auto &info) { return std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Dpi, Win32PictureText, testing::Values(96u, 192u),
+                         [](const auto &info) { return std::to_string(info.param); });
 
 } // namespace
