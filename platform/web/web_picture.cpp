@@ -51,10 +51,13 @@ EM_JS(void, lrc_make_canvas, (int image), {
         if (canvas.lrcPicture && canvas.lrcRatio !== (window.devicePixelRatio || 1)) canvas.lrcRender();
     };
     window.addEventListener('resize', rendered);
+    // Kept on the canvas: a query that nothing refers to may be collected, and its
+    // listener with it.
     var watchRatio = function() {
         if (!window.matchMedia) return;
         var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
         query.addEventListener('change', function() { rendered(); watchRatio(); }, {once: true});
+        canvas.lrcRatioQuery = query;
     };
     watchRatio();
 

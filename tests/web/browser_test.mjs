@@ -1,8 +1,10 @@
 // Drives the calculator's page in Debian's Chromium, headless, as a user would, finding
 // every control by the name a screen reader gives it: the start-up texts, the message box
 // they bring, one calculation and its sketch, the error box, a radius too large, the tab
-// order and the keys, the decimal separator of the browser's language, and the page
-// reloaded from its service worker with the server gone. Any console error fails it.
+// order and the keys, the decimal separator of the browser's language, the second page's
+// calculations, read-only results, note, sketch and calculation book on the clipboard, and
+// the page reloaded from its service worker with the server gone. Any console error fails
+// it.
 //
 // Usage: node browser_test.mjs SITE [SHOTS]
 //   SITE   the built site (build-web/site)
@@ -38,7 +40,8 @@ function check(condition, what) {
 const byRole = (role, name) => `aria/${name}[role="${role}"]`;
 
 class Page {
-  static async open(browser, origin, { locale = 'zh-CN', viewport = DESKTOP } = {}) {
+  // prepare(page) runs before the page is loaded.
+  static async open(browser, origin, { locale = 'zh-CN', viewport = DESKTOP, prepare } = {}) {
     const page = await browser.newPage();
     const self = new Page(page, origin);
     page.setDefaultTimeout(10000);
@@ -46,12 +49,14 @@ class Page {
     self.cdp = await page.createCDPSession();
     await self.cdp.send('Emulation.setLocaleOverride', { locale });
     await page.setViewport(viewport);
+    if (prepare) await prepare(page);
     await self.load(() => page.goto(origin + '/'));
     return self;
   }
 
   constructor(page, origin) {
     this.page = page;
+    this.origin = origin;
     this.problems = [];
     page.on('console', (message) => {
       if (message.type() === 'error') this.problems.push(`console: ${message.text()}`);
@@ -86,7 +91,27 @@ class Page {
     for (const [name, text] of values) await this.type(name, text);
   }
 
-  async press() { await (await this.page.waitForSelector(byRole('button', BUTTON))).click(); }
+  async press(name = BUTTON) { await (await this.page.waitForSelector(byRole('button', name))).click(); }
+
+  async showPage(index) {
+    await (await this.page.waitForSelector(byRole('tab', PAGES[index]))).click();
+    await this.page.waitForFunction((name) => [...document.querySelectorAll('[role=tab]')]
+      .some((tab) => tab.textContent === name && tab.getAttribute('aria-selected') === 'true'),
+    {}, PAGES[index]);
+  }
+
+  async values(names) {
+    const values = [];
+    for (const name of names) values.push(await this.value(name));
+    return values;
+  }
+
+  // Until the box labelled name shows text: a press's results are in.
+  async waitForValue(name, text) {
+    await this.page.waitForFunction((name, text) => [...document.querySelectorAll('input')]
+      .some((input) => input.labels[0]?.textContent === name && input.value === text),
+    {}, name, text);
+  }
 
   // The open box: its name, its text, whether it shows the error icon.
   async box() {
@@ -343,6 +368,290 @@ async function offline(page, server) {
         'reloaded with the server stopped, the page still calculates');
 }
 
+// --- the second page: two rods ---
+
+const TWO_ROD_INPUTS = ['滚球半径 hr', '针高 h1', '针高 h2', '两针间距 D', '保护面高度 hx'];
+const TWO_ROD_RESULTS = ['保护半径 rx1', '保护半径 rx2', '最低保护高度 h0', '地面最小保护宽度 b0',
+                         '保护面最小保护宽度 bx'];
+const COPY_BOOK = '复制计算书';
+const BOOK_COPIED = '计算书已复制';
+const TWO_ROD_SKETCH = '双支避雷针保护范围示意图';
+const JOINT = ['60', '40', '40', '64.42', '15'];
+const JOINT_RESULTS = ['16.88', '16.88', '22.09', '46.50', '6.82'];
+// The inputs in the order of the page, and the five results it shows for them.
+const TWO_ROD_CASES = [
+  ['rods of 40 m 64.42 m apart protect jointly', JOINT, JOINT_RESULTS],
+  ['rods of 10 m 200 m apart are each a single rod, without h0, b0, bx', ['60', '10', '10', '200', '5'],
+   ['9.19', '9.19', '—', '—', '—']],
+];
+
+async function fillTwoRods(page, texts) {
+  await page.fill(TWO_ROD_INPUTS.map((name, i) => [name, texts[i]]));
+}
+
+async function calculateTwoRods(page, texts, results) {
+  await fillTwoRods(page, texts);
+  await page.press();
+  await page.waitForValue(TWO_ROD_RESULTS[2], results[2]);
+  await page.waitForValue(TWO_ROD_RESULTS[4], results[4]);
+  return page.values(TWO_ROD_RESULTS);
+}
+
+// The note under the results, the one label that names no box: a caption wider than the
+// label goes on over further lines, all within the label's width.
+async function noteLines(page) {
+  return page.page.evaluate(() => {
+    const note = [...document.querySelectorAll('label')]
+      .find((label) => label.offsetParent !== null && !label.htmlFor && label.textContent);
+    if (!note) return null;
+    const range = document.createRange();
+    range.selectNodeContents(note);
+    const rects = [...range.getClientRects()];
+    const box = note.getBoundingClientRect();
+    return {
+      lines: new Set(rects.map((rect) => Math.round(rect.top))).size,
+      inside: rects.every((rect) => rect.left >= box.left - 0.5 && rect.right <= box.right + 0.5),
+    };
+  });
+}
+
+async function twoRodCalculations(page) {
+  await page.showPage(1);
+  check(await page.focusedIs('tab', PAGES[1]) && await page.page.$(byRole('textbox', INPUTS[0])) === null,
+        'the second page is shown; the first page\'s boxes are out of reach');
+  const start = await page.values(TWO_ROD_INPUTS);
+  check(JSON.stringify(start) === JSON.stringify(['60', '0', '0', '0', '0']),
+        `the second page's start-up texts 60, 0, 0, 0, 0 (got ${start})`);
+  for (const [what, texts, results] of TWO_ROD_CASES) {
+    const got = await calculateTwoRods(page, texts, results);
+    check(JSON.stringify(got) === JSON.stringify(results),
+          `${texts.join(', ')}: ${what}: ${results.join(', ')} (got ${got})`);
+  }
+  const note = await noteLines(page);
+  check(note !== null && note.lines >= 2 && note.inside,
+        `the note under the results wraps within its label (got ${JSON.stringify(note)})`);
+
+  // A result box takes the focus and its text can be selected, but typing changes nothing.
+  const result = await page.textbox(TWO_ROD_RESULTS[0]);
+  await result.click();
+  await page.page.keyboard.type('5');
+  await page.page.keyboard.press('Backspace');
+  const state = await result.evaluate((box) => {
+    const focused = document.activeElement === box;
+    box.select();
+    return { value: box.value, focused, selected: box.selectionEnd - box.selectionStart,
+             background: getComputedStyle(box).backgroundColor };
+  });
+  check(state.value === TWO_ROD_CASES[1][2][0] && state.focused &&
+        state.selected === state.value.length && state.background === 'rgb(240, 240, 240)',
+        `a result box is read-only: focused, selectable, unchanged by typing, on the button ` +
+        `face (got ${JSON.stringify(state)})`);
+
+  // A text that is no number: the error box names the box, the results stay.
+  await calculateTwoRods(page, JOINT, JOINT_RESULTS);
+  await page.type(TWO_ROD_INPUTS[0], 'abc');
+  await page.press();
+  const box = await page.box();
+  const message = '“滚球半径 hr”中的“abc”不是有效的数值，请输入数字，可带一个小数点！';
+  check(box.text === message && box.icon, `the error box names the box of 'abc' (got ${box.text})`);
+  await page.page.screenshot({ path: path.join(SHOTS, 'desktop-two-rods-error.png') });
+  await page.page.keyboard.press('Enter');
+  const after = await page.values(TWO_ROD_RESULTS);
+  check(await page.noBox() && JSON.stringify(after) === JSON.stringify(JOINT_RESULTS),
+        `after the error box the results stay (got ${after})`);
+  await calculateTwoRods(page, JOINT, JOINT_RESULTS);
+}
+
+// The sketch's pixels, in the canvas's device pixels: its sizes, how much is drawn, the
+// rods (vertical runs of the rod's colour, maroon, at least 20 layout pixels long) as the
+// ranges of columns they cover, the ink in the plan's caption at the top left, and the
+// bottom right corner, away from any drawing.
+async function twoRodPixels(page) {
+  return page.page.evaluate((prefix) => {
+    const canvas = [...document.querySelectorAll('canvas')].find((element) =>
+      element.offsetParent !== null && (element.getAttribute('aria-label') || '').startsWith(prefix));
+    if (!canvas) return null;
+    const ratio = window.devicePixelRatio;
+    const { width, height } = canvas;
+    const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    const at = (x, y) => (y * width + x) * 4;
+    let inked = 0;
+    for (let i = 0; i < data.length; i += 4)
+      if (data[i] !== 255 || data[i + 1] !== 255 || data[i + 2] !== 255) ++inked;
+    const rodColumns = [];
+    for (let x = 0; x < width; ++x) {
+      let run = 0;
+      let longest = 0;
+      for (let y = 0; y < height; ++y) {
+        const i = at(x, y);
+        run = data[i] === 128 && data[i + 1] === 0 && data[i + 2] === 0 ? run + 1 : 0;
+        longest = Math.max(longest, run);
+      }
+      if (longest >= 20 * ratio) rodColumns.push(x);
+    }
+    const rods = [];
+    for (const x of rodColumns) {
+      if (rods.length && rods[rods.length - 1][1] === x - 1) rods[rods.length - 1][1] = x;
+      else rods.push([x, x]);
+    }
+    // The caption's ink: the first band of rows with a dark pixel in the top left.
+    const inkedRow = (y) => {
+      for (let x = 0; x < Math.round(120 * ratio); ++x) {
+        const i = at(x, y);
+        if (data[i] < 96 && data[i + 1] < 96 && data[i + 2] < 96) return true;
+      }
+      return false;
+    };
+    let captionTop = 0;
+    while (captionTop < height && !inkedRow(captionTop)) ++captionTop;
+    let captionBottom = captionTop;
+    while (captionBottom < height && inkedRow(captionBottom)) ++captionBottom;
+    const corner = at(width - Math.round(3 * ratio), height - Math.round(3 * ratio));
+    return {
+      ratio,
+      size: [width, height, canvas.offsetWidth, canvas.offsetHeight],
+      share: inked / (width * height),
+      rods,
+      caption: captionBottom - captionTop,
+      corner: [...data.slice(corner, corner + 4)].join(','),
+    };
+  }, TWO_ROD_SKETCH);
+}
+
+function checkTwoRodSketch(got, what) {
+  if (!got) {
+    check(false, `${what}: the sketch is on the page, named ${TWO_ROD_SKETCH}…`);
+    return;
+  }
+  const { ratio } = got;
+  const [width, height, cssWidth, cssHeight] = got.size;
+  check(cssWidth === 353 && cssHeight === 417 &&
+        width === Math.round(353 * ratio) && height === Math.round(417 * ratio),
+        `${what}: the sketch's canvas is 353 x 417 at ${ratio} device pixels each (got ${got.size})`);
+  check(got.share > 0.02 && got.corner === WHITE,
+        `${what}: the sketch is drawn, white away from its drawing (got ${(got.share * 100).toFixed(1)}% ` +
+        `drawn, ${got.corner} in the corner)`);
+  // A line of 3 is 3 x ratio device pixels wide, one fewer fully covered where its edges
+  // fall within pixels.
+  const widths = got.rods.map(([from, to]) => to - from + 1);
+  check(got.rods.length === 2 && widths.every((w) => w >= 3 * ratio - 1 && w <= 3 * ratio),
+        `${what}: two rods, each ${3 * ratio} device pixels wide (got columns ${JSON.stringify(got.rods)})`);
+  check(got.caption >= 9 * ratio && got.caption <= 15 * ratio,
+        `${what}: the plan's caption written in 12-pixel type (got ${got.caption} device pixels of ink)`);
+}
+
+async function twoRodSketches(page) {
+  const once = await twoRodPixels(page);
+  checkTwoRodSketch(once, 'at 1x');
+  await page.page.screenshot({ path: path.join(SHOTS, 'desktop-two-rods.png') });
+
+  // A hundred presses: the page keeps one picture, whatever was drawn before; each press
+  // is taken and the picture is the same again for the same inputs.
+  const image = () => page.page.evaluate((prefix) => {
+    const canvas = [...document.querySelectorAll('canvas')].find((element) =>
+      (element.getAttribute('aria-label') || '').startsWith(prefix));
+    return { pixels: canvas.toDataURL(), commands: canvas.lrcPicture.length };
+  }, TWO_ROD_SKETCH);
+  const before = await image();
+  const distances = ['60', JOINT[3]];
+  const seen = [];
+  const distance = await page.textbox(TWO_ROD_INPUTS[3]);
+  const lowest = await page.textbox(TWO_ROD_RESULTS[2]);
+  const button = await page.page.waitForSelector(byRole('button', BUTTON));
+  const started = Date.now();
+  for (let press = 0; press < 100; ++press) {
+    const last = await lowest.evaluate((box) => box.value);
+    await distance.evaluate((box, text) => { box.value = text; }, distances[press % 2]);
+    await button.click();
+    // The first two presses show what each distance gives; every press after shows it again.
+    const expected = press < 2 ? null : seen[press % 2];
+    await page.page.waitForFunction((box, last, expected) =>
+      (expected === null ? box.value !== last : box.value === expected), {}, lowest, last, expected);
+    if (press < 2) seen.push(await lowest.evaluate((box) => box.value));
+  }
+  console.log(`       (100 presses in ${Date.now() - started} ms)`);
+  const after = await image();
+  check(seen[1] === JOINT_RESULTS[2] && seen[0] !== seen[1] && after.pixels === before.pixels &&
+        after.commands === before.commands,
+        `after 100 presses between D = 60 and ${JOINT[3]} the picture is the same, ` +
+        `one picture of ${before.commands} commands kept (got ${after.commands}, h0 ${seen})`);
+
+  // The screen's ratio changes (a zoom, another screen): the picture is drawn again by
+  // itself, as fine as the screen is, the same drawing twice as large. Headless, the page
+  // learns of the new ratio with its next frame, which a screenshot makes; and it learns
+  // of only the first change, so the ratio goes from 1 to 2 once.
+  await page.page.setViewport({ ...DESKTOP, deviceScaleFactor: 2 });
+  await page.page.screenshot({ path: path.join(SHOTS, 'desktop-two-rods-2x.png') });
+  await page.page.waitForFunction((prefix) => [...document.querySelectorAll('canvas')]
+    .some((canvas) => (canvas.getAttribute('aria-label') || '').startsWith(prefix) &&
+                      canvas.width === 706), {}, TWO_ROD_SKETCH)
+    .catch(() => {});
+  const twice = await twoRodPixels(page);
+  checkTwoRodSketch(twice, 'at 2x, after the ratio changed');
+  const centres = (got) => got.rods.map(([from, to]) => (from + to + 1) / 2 / got.ratio);
+  check(once && twice && centres(once).length === 2 &&
+        centres(once).every((x, i) => Math.abs(x - centres(twice)[i]) <= 1),
+        `the rods stand at the same place at 1x and 2x (got ${once && centres(once)} and ` +
+        `${twice && centres(twice)})`);
+  await page.page.setViewport(DESKTOP);
+}
+
+// The calculation book on the clipboard: through the Clipboard API, and through the copy
+// command where the page has none (an older browser, or a page served over plain HTTP).
+const CLIPBOARD_WAYS = [
+  ['the Clipboard API', undefined],
+  ['the copy command, where the page has no Clipboard API',
+   (page) => page.evaluateOnNewDocument(() => Object.defineProperty(
+     Navigator.prototype, 'clipboard', { get: () => undefined, configurable: true }))],
+];
+
+async function calculationBook(browser, reader) {
+  await browser.defaultBrowserContext().overridePermissions(
+    reader.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  // Read from a page that has the Clipboard API and the focus, as reading asks for.
+  const readClipboard = async (page) => {
+    await reader.page.bringToFront();
+    const text = await reader.page.evaluate(() => navigator.clipboard.readText());
+    await page.bringToFront();
+    return text;
+  };
+  for (const [way, prepare] of CLIPBOARD_WAYS) {
+    await reader.page.bringToFront();
+    await reader.page.evaluate(() => navigator.clipboard.writeText('before'));
+    const page = await Page.open(browser, reader.origin, { prepare });
+    await page.showPage(1);
+    await fillTwoRods(page, JOINT);
+    await page.press(COPY_BOOK);
+    const copied = await page.page.waitForSelector(byRole('button', BOOK_COPIED)).then(() => true, () => false);
+    const focused = await page.focusedIs('button', BOOK_COPIED);
+    const results = await page.values(TWO_ROD_RESULTS);
+    const book = await readClipboard(page.page);
+    const lines = book.split('\n');
+    const resultLines = lines.slice(lines.indexOf('四、计算结果'));
+    check(copied && focused && JSON.stringify(results) === JSON.stringify(JOINT_RESULTS),
+          `${way}: "${COPY_BOOK}" calculates, and says "${BOOK_COPIED}", keeping the focus`);
+    check(lines.find((line) => /^[一二三四]、/.test(line)) === '一、计算依据' &&
+          book.endsWith('\n') && lines.includes('三、计算过程') && resultLines.length > 5 &&
+          JOINT_RESULTS.every((value) => resultLines.some((line) => line.includes(value))),
+          `${way}: the clipboard holds the whole book, from 一、计算依据 to this calculation's ` +
+          `results (got ${book.length} characters: ${JSON.stringify(book.slice(0, 40))}…)`);
+    await page.press();
+    check(await page.page.waitForSelector(byRole('button', COPY_BOOK)).then(() => true, () => false),
+          `${way}: the next calculation names the button "${COPY_BOOK}" again`);
+    check(page.problems.length === 0, `${way}: no console error (got ${page.problems})`);
+    await page.page.close();
+  }
+  await reader.page.bringToFront();
+}
+
+async function twoRodsOnPhone(page) {
+  await page.showPage(1);
+  const got = await calculateTwoRods(page, JOINT, JOINT_RESULTS);
+  check(JSON.stringify(got) === JSON.stringify(JOINT_RESULTS), `on a phone, two rods give ${got}`);
+  checkTwoRodSketch(await twoRodPixels(page), 'on a phone');
+  await page.page.screenshot({ path: path.join(SHOTS, 'phone-two-rods.png') });
+}
+
 async function phone(browser, origin) {
   const page = await Page.open(browser, origin, { viewport: PHONE });
   const fits = await page.page.$eval('main', (form) => {
@@ -358,6 +667,7 @@ async function phone(browser, origin) {
   await page.page.screenshot({ path: path.join(SHOTS, 'phone-startup.png') });
   await calculation(page, '1384.74', 'phone-result.png');
   await sketch(page, 'on a phone');
+  await twoRodsOnPhone(page);
   check(page.problems.length === 0, `no console error on the phone (got ${page.problems})`);
   await page.page.close();
 }
@@ -376,6 +686,10 @@ async function main() {
     await sketch(page, 'on a desktop');
     await errors(page);
     await tabOrder(page);
+    await twoRodCalculations(page);
+    await twoRodSketches(page);
+    await calculationBook(browser, page);
+    await page.showPage(0);
 
     for (const [locale, area] of LANGUAGES) {
       const other = await Page.open(browser, server.origin, { locale });
