@@ -4,9 +4,10 @@ sees it, one calculation typed, pasted and clicked, the results read back throug
 clipboard and the sketch's pixels, the message box and the error boxes dismissed with Enter
 (small ones for a full-width and a huge paste), the window with the keyboard again after
 each box, Enter and Space on the focused button, the pages by mouse and by Ctrl+Tab, the
-tab order, and a clean exit when the window is closed. Then, for the Linux program, the faults a session can meet:
-the X server going away under the running program (status 1, no crash) and no display at
-all (one clear line, status 1).
+tab order; on the second page a two-rod calculation, its read-only results, its sketch and
+its calculation book on the clipboard; and a clean exit when the window is closed. Then,
+for the Linux program, the faults a session can meet: the X server going away under the
+running program (status 1, no crash) and no display at all (one clear line, status 1).
 
 One driver serves the Linux program and the Windows one under Wine; they differ only in
 how the program starts, where the X server comes from, and how the window's frame and the
@@ -62,6 +63,12 @@ LAYOUT = Layout(wine=WINE, dpi=DPI)
 S = LAYOUT.scale
 CLIENT, PAGE, EDITS, BUTTON = LAYOUT.client, LAYOUT.page, LAYOUT.edits, LAYOUT.button
 EDIT5, EDIT6, IMAGE = LAYOUT.edit5, LAYOUT.edit6, LAYOUT.image
+# The second page: its five inputs in their group box, its two buttons, its five read-only
+# results in theirs; its sketch lies where the first page's does.
+SECOND_PAGE_INPUTS = [LAYOUT.at(LAYOUT.at(PAGE, 8, 8), 136, 24 + 32 * row) for row in range(5)]
+CALCULATE_TWO_RODS, COPY_BOOK = LAYOUT.at(PAGE, 8, 204), LAYOUT.at(PAGE, 144, 204)
+SECOND_PAGE_OUTPUTS = [LAYOUT.at(LAYOUT.at(PAGE, 8, 242), 176, 20 + 28 * row) for row in range(5)]
+DECIMAL = "," if OPTIONS.lang.startswith("de_") else "."
 
 failures = []
 
@@ -331,14 +338,17 @@ def window_and_calculation():
                     "%k", "info:-").strip()
     check(colours == "2", f"the sketch is only black and white ({colours} colours)")
 
-    # The other pages are empty; coming back, the first page is as it was left.
+    # The second page has boxes of its own, and before its first calculation no sketch;
+    # coming back, the first page is as it was left.
     X.click(origin, LAYOUT.tabs[1], 0, 0)
     time.sleep(0.5)
     shot = screenshot("second-page.png")
-    ex, ey = origin[0] + EDITS[0][0] + S(10), origin[1] + EDITS[0][1] + S(10)
-    check(pixel(shot, ex, ey) != (255, 255, 255) and
+    # Inside the second page's second box, between the first page's first two.
+    h1 = SECOND_PAGE_INPUTS[1]
+    bx, by = origin[0] + h1[0] + S(100), origin[1] + h1[1] + S(10)
+    check(pixel(shot, bx, by) == (255, 255, 255) and
           pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255),
-          "the second page shows neither the input boxes nor the sketch")
+          "the second page shows its own input boxes and not the first page's sketch")
     X.click(origin, LAYOUT.tabs[0], 0, 0)
     time.sleep(0.5)
     check(X.read_text(origin, EDITS[0]) == "10" and X.read_text(origin, EDIT6) == AREA,
@@ -395,10 +405,74 @@ def window_and_calculation():
     check(got == ["1", "2", "3", "6", "5"],
           f"Tab visits sphere radius, surface height, radius, the outputs (got {got})")
 
+    two_rods(window, origin)
+
     # Closing the window, as its close button does, ends the program with status 0.
     X.close(window)
     status = program.wait(timeout=10)
     check(status == 0, f"exit status 0 after closing (got {status})")
+
+
+def two_rods(window, origin):
+    """The second page: two rods 40 high and 64.42 apart, a surface at 15, as the user types
+    them; the results read back from the read-only boxes, which the user can select and copy
+    but not change; the sketch; the calculation book on the clipboard; and an input that is
+    no number."""
+    X.click(origin, LAYOUT.tabs[1], 0, 0)
+    time.sleep(0.5)
+    texts = [X.read_text(origin, edit) for edit in SECOND_PAGE_INPUTS]
+    check(texts == ["60", "0", "0", "0", "0"], f"the second page's inputs at start (got {texts})")
+    for edit, text in zip(SECOND_PAGE_INPUTS, ["60", "40", "40", "64.42", "15"]):
+        X.replace_text(origin, edit, text)
+    X.click(origin, CALCULATE_TWO_RODS, 60, 15)
+    time.sleep(0.5)
+    expected = [value.replace(".", DECIMAL) for value in
+                ["16.88", "16.88", "22.09", "46.50", "6.82"]]
+    got = [X.read_text(origin, edit) for edit in SECOND_PAGE_OUTPUTS]
+    check(got == expected, f"rx1, rx2, h0, b0, bx read through the clipboard: {expected} "
+          f"(got {got})")
+    X.click(origin, SECOND_PAGE_OUTPUTS[0])
+    X.run("xdotool", "type", "9")
+    X.key("BackSpace", "Delete")
+    got = X.read_text(origin, SECOND_PAGE_OUTPUTS[0])
+    check(got == expected[0], f"a result box takes no typing (got {got!r})")
+
+    shot = screenshot("two-rods.png")
+    ix, iy = origin[0] + IMAGE[0], origin[1] + IMAGE[1]
+    sketch = (ix, iy, S(353), S(417))
+    blue = count_pixels(shot, sketch, "b>0.8 && r<0.3 && g<0.3")
+    maroon = count_pixels(shot, sketch, "r>0.4 && r<0.6 && g<0.1 && b<0.1")
+    check(blue > S(400) and maroon > S(40),
+          f"the sketch shows the protected zone in blue and the rods in maroon "
+          f"({blue} blue and {maroon} maroon pixels)")
+    check(pixel(shot, ix + S(352), iy + S(416)) == (255, 255, 255),
+          "the sketch's surface is white to its far corner")
+
+    X.click(origin, COPY_BOOK, 60, 15)
+    time.sleep(0.5)
+    book = X.run("xclip", "-o", "-selection", "clipboard")
+    headings = [line for line in book.splitlines() if line[:2] in ("一、", "二、", "三、", "四、")]
+    check(headings[:1] == ["一、计算依据"] and f"46{DECIMAL}50" in book,
+          f"the calculation book is on the clipboard, from its first heading "
+          f"(headings {headings}, {len(book)} characters)")
+
+    # Text that is no number: the error box, with its icon; the results stay.
+    X.replace_text(origin, SECOND_PAGE_INPUTS[0], "abc")
+    X.click(origin, CALCULATE_TWO_RODS, 60, 15)
+    box = X.other_window(window, "the error box for the second page")
+    shot = screenshot("two-rods-error.png")
+    check(red_pixels(shot, X.geometry(box)) > 20, "the second page's error box shows its icon")
+    X.dismiss(box)
+    got = X.read_text(origin, SECOND_PAGE_OUTPUTS[3])
+    check(got == expected[3], f"the results stay after the error (got {got!r})")
+
+
+def count_pixels(path, box, condition):
+    """How many pixels of the box on the screenshot meet the condition on r, g and b."""
+    bx, by, bw, bh = box
+    out = X.run("convert", path, "-crop", f"{bw}x{bh}+{bx}+{by}", "-fx",
+                f"{condition} ? 1 : 0", "-format", "%[fx:mean*w*h]", "info:-")
+    return round(float(out))
 
 
 def page_background(shot, origin, page):
