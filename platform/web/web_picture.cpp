@@ -107,8 +107,8 @@ EM_JS(void, lrc_make_canvas, (int image), {
                 trace(context, command.points, ratio);
                 context.closePath();
                 context.fillStyle = css(command.color);
-                // A polygon that crosses itself leaves its inner part out, as GDI's
-                // default fill mode does.
+                // Where a polygon crosses itself, what it encloses twice stays empty, as
+                // in GDI's default fill mode and Qt's.
                 context.fill('evenodd');
             } else if (command.kind === 3) {
                 var font = (command.italic ? 'italic ' : "") + (command.bold ? '700 ' : '400 ') +
