@@ -51,7 +51,10 @@ class Sketch {
     void draw() {
         const double d = r_.inputs.D;
         const double r0 = std::max(r_.r01, r_.r02);
-        const double xMin = -r_.r01, xMax = d + r_.r02;
+        // Either rod's ground circle may reach past the other's, where one rod is much the
+        // taller.
+        const double xMin = std::min(-r_.r01, d - r_.r02);
+        const double xMax = std::max(d + r_.r02, r_.r01);
         // The elevation reaches the rods' tips as used; a rod taller than hr stands higher
         // but counts only to hr, and the note says so.
         const double top = std::max({r_.h1, r_.h2, std::min(r_.inputs.hx, r_.inputs.hr)});
@@ -69,7 +72,7 @@ class Sketch {
         canvas_.Font = TFont{"MS Sans Serif", -12, 0, clBlack};
         canvas_.TextOut({4, 2}, "平面（hx = " + length(r_.inputs.hx) + "）");
         canvas_.TextOut({4, elevationTop - kCaptionHeight + 2}, "立面（过两针）");
-        drawPlan(plan);
+        drawPlan(plan, xMax);
         drawElevation(elevation, xMin, xMax);
     }
 
@@ -126,11 +129,11 @@ class Sketch {
         return outline;
     }
 
-    void drawPlan(const View &view) {
+    void drawPlan(const View &view, double xMax) {
         const double d = r_.inputs.D;
         // The axis through the rods.
         pen(clBlack, 1);
-        canvas_.Line(view.at(-r_.r01, 0), view.at(d + r_.r02, 0));
+        canvas_.Line(view.at(view.xMin, 0), view.at(xMax, 0));
         // What each rod protects on the ground.
         pen(clBlack, 1, psDash);
         circle(view, {0, 0}, r_.r01);
