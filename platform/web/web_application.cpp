@@ -17,16 +17,17 @@ web_backend::State *state = nullptr;
 } // namespace
 
 // The browser's language decides, as the system's regional settings do on the desktop.
-EM_JS(char *, lrc_decimal_separator, (), {
+EM_JS(char *, lrc_decimal_separator, (int *length), {
     var separator = '.';
     try {
         var parts = new Intl.NumberFormat().formatToParts(1.5);
         parts.forEach(function(part) { if (part.type === 'decimal') separator = part.value; });
     } catch (error) {
     }
-    var size = lengthBytesUTF8(separator) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(separator, buffer, size);
+    var size = lengthBytesUTF8(separator);
+    var buffer = _malloc(size + 1);
+    stringToUTF8(separator, buffer, size + 1);
+    HEAP32[length >> 2] = size;
     return buffer;
 });
 
@@ -76,7 +77,9 @@ void StopApplication() {
 }
 
 std::string DecimalSeparator() {
-    return web_backend::TakeString(lrc_decimal_separator());
+    int length = 0;
+    char *separator = lrc_decimal_separator(&length);
+    return web_backend::TakeString(separator, length);
 }
 
 } // namespace backend

@@ -142,8 +142,10 @@ EM_JS(void, lrc_make_group_box, (int box, int fieldset, int legend), {
     Module.lrcElements[box].appendChild(element);
 });
 
-EM_JS(void, lrc_set_text, (int handle, const char *text), {
-    Module.lrcElements[handle].textContent = UTF8ToString(text);
+// Texts come with their length, both ways: a NUL in them is a character like any other.
+EM_JS(void, lrc_set_text, (int handle, const char *text, int length), {
+    Module.lrcElements[handle].textContent =
+        new TextDecoder().decode(HEAPU8.subarray(text, text + length));
 });
 
 EM_JS(void, lrc_set_label_target, (int label, int control), {
@@ -185,18 +187,21 @@ EM_JS(void, lrc_make_edit, (int edit), {
     });
 });
 
-EM_JS(char *, lrc_edit_text, (int edit), {
+// The text as typed, its length in bytes through length: whatever follows a NUL is part of
+// it, and the program judges it whole.
+EM_JS(char *, lrc_edit_text, (int edit, int *length), {
     var text = Module.lrcElements[edit].value;
-    var size = lengthBytesUTF8(text) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
+    var size = lengthBytesUTF8(text);
+    var buffer = _malloc(size + 1);
+    stringToUTF8(text, buffer, size + 1);
+    HEAP32[length >> 2] = size;
     return buffer;
 });
 
 // Shows the start of the text, as a native box given a text does.
-EM_JS(void, lrc_set_edit_text, (int edit, const char *text), {
+EM_JS(void, lrc_set_edit_text, (int edit, const char *text, int length), {
     var element = Module.lrcElements[edit];
-    element.value = UTF8ToString(text);
+    element.value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
     element.scrollLeft = 0;
 });
 
@@ -310,13 +315,13 @@ GroupBoxPeer::~GroupBoxPeer() {
 }
 
 void GroupBoxPeer::SetCaption(const std::string &caption) {
-    lrc_set_text(legend_, caption.c_str());
+    lrc_set_text(legend_, caption.data(), static_cast<int>(caption.size()));
 }
 
 LabelPeer::LabelPeer() : Peer("label", "label") {}
 
 void LabelPeer::SetCaption(const std::string &caption) {
-    lrc_set_text(Element(), caption.c_str());
+    lrc_set_text(Element(), caption.data(), static_cast<int>(caption.size()));
 }
 
 void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
@@ -334,11 +339,13 @@ EditPeer::EditPeer() : Peer("input", "edit") {
 }
 
 std::string EditPeer::Text() const {
-    return TakeString(lrc_edit_text(Element()));
+    int length = 0;
+    char *text = lrc_edit_text(Element(), &length);
+    return TakeString(text, length);
 }
 
 void EditPeer::SetText(const std::string &text) {
-    lrc_set_edit_text(Element(), text.c_str());
+    lrc_set_edit_text(Element(), text.data(), static_cast<int>(text.size()));
 }
 
 void EditPeer::SetReadOnly(bool readOnly) {
@@ -357,7 +364,7 @@ ButtonPeer::~ButtonPeer() {
 }
 
 void ButtonPeer::SetCaption(const std::string &caption) {
-    lrc_set_text(Element(), caption.c_str());
+    lrc_set_text(Element(), caption.data(), static_cast<int>(caption.size()));
 }
 
 void ButtonPeer::SetOnClick(std::function<void()> onClick) {

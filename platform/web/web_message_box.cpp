@@ -11,8 +11,13 @@
 // waits here (Asyncify) with its handler's stack kept, so a handler reads as it does on
 // the desktop.
 EM_ASYNC_JS(void, lrc_show_box,
-            (const char *caption, const char *text, int error, const char *family, int pixels),
+            (const char *caption, int captionLength, const char *text, int textLength, int error,
+             const char *family, int pixels),
             {
+                // The texts come with their lengths: a NUL quoted from an input is shown.
+                var string = function(utf8, length) {
+                    return new TextDecoder().decode(HEAPU8.subarray(utf8, utf8 + length));
+                };
                 var previous = document.activeElement;
                 var box = document.createElement('dialog');
                 var serial = (Module.lrcBoxes = (Module.lrcBoxes || 0) + 1);
@@ -27,7 +32,7 @@ EM_ASYNC_JS(void, lrc_show_box,
                 var title = document.createElement('div');
                 title.className = 'lrc-box-title';
                 title.id = 'lrc-box-title-' + serial;
-                title.textContent = UTF8ToString(caption);
+                title.textContent = string(caption, captionLength);
 
                 var body = document.createElement('div');
                 body.className = 'lrc-box-body';
@@ -54,7 +59,7 @@ EM_ASYNC_JS(void, lrc_show_box,
                 var message = document.createElement('p');
                 message.className = 'lrc-box-text';
                 message.id = 'lrc-box-text-' + serial;
-                message.textContent = UTF8ToString(text);
+                message.textContent = string(text, textLength);
                 body.appendChild(message);
 
                 var buttons = document.createElement('div');
@@ -81,7 +86,8 @@ EM_ASYNC_JS(void, lrc_show_box,
 namespace backend {
 
 void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
-    lrc_show_box(caption.c_str(), text.c_str(), type == TMsgDlgType::mtError,
+    lrc_show_box(caption.data(), static_cast<int>(caption.size()), text.data(),
+                 static_cast<int>(text.size()), type == TMsgDlgType::mtError,
                  web_backend::CssFontFamily("").c_str(), web_backend::kMessageFontPixels);
 }
 

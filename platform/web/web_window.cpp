@@ -79,8 +79,8 @@ int ElementOf(const backend::ControlPeer &peer) {
     return dynamic_cast<const ElementPeer &>(peer).Element();
 }
 
-std::string TakeString(char *utf8) {
-    std::string text = utf8 ? utf8 : "";
+std::string TakeString(char *utf8, int length) {
+    std::string text = utf8 ? std::string(utf8, static_cast<std::size_t>(length)) : "";
     std::free(utf8);
     return text;
 }

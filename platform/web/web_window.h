@@ -16,8 +16,9 @@ std::string CssColor(TColor color);
 // The element's handle of any peer of this backend.
 int ElementOf(const backend::ControlPeer &peer);
 
-// Takes a string that the page's JavaScript allocated for us, and frees it.
-std::string TakeString(char *utf8);
+// Takes a string of length bytes that the page's JavaScript allocated for us, and frees
+// it. The length, not a NUL, ends it: a NUL typed into a box stays in the text.
+std::string TakeString(char *utf8, int length);
 
 // Made in the page with the tag; its CSS class "lrc-<kind>" gives its kind's look.
 int CreateElement(const char *tag, const char *kind);

@@ -280,6 +280,8 @@ async function sketch(page, what) {
 // 40 characters, so the box stays small whatever was pasted.
 const NOT_NUMBERS = [
   ['full-width digits from a Chinese input method', '１０', "'１０' is not a valid integer value."],
+  // The whole text reaches the program: what follows a NUL is not cut off.
+  ['a NUL within digits', '10\u0000999', "'10\u0000999' is not a valid integer value."],
   ['100 KB of words pasted', 'word '.repeat(20480),
    `'${'word '.repeat(8).slice(0, 40)}…' is not a valid integer value.`],
 ];
