@@ -9,8 +9,13 @@
 
 // --- the window ---
 
+// The tab lists are named by the window's title too: a screen reader says what the tabs
+// are of.
 EM_JS(void, lrc_set_document_title, (const char *title), {
     document.title = UTF8ToString(title);
+    document.querySelectorAll('[role=tablist]').forEach(function(list) {
+        list.setAttribute('aria-label', document.title);
+    });
 });
 
 EM_JS(void, lrc_set_form_size, (int form, int width, int height), {
@@ -46,6 +51,39 @@ EM_JS(void, lrc_show_form, (int form), {
     }
     document.body.appendChild(element);
     element.lrcFit();
+
+    // A screen reader reads the page in the order of its elements; the layout lists a
+    // group's labels, then its boxes, bottom to top. Within a group, the controls go in the
+    // order they stand on the screen, each label just before its box. Only the order in the
+    // page changes: each stays where the layout puts it, and Tab keeps the layout's order.
+    var groups = new Set();
+    element.querySelectorAll('label[for]').forEach(function(label) {
+        var box = document.getElementById(label.htmlFor);
+        if (box && box.parentElement === label.parentElement) groups.add(label.parentElement);
+    });
+    groups.forEach(function(group) {
+        var placed = [].filter.call(group.children, function(child) { return child.style.top !== ""; });
+        var key = function(child) {
+            var box = child.htmlFor ? document.getElementById(child.htmlFor) : null;
+            var at = box && box.parentElement === group ? box : child;
+            return [parseFloat(at.style.top), parseFloat(at.style.left), at === child ? 1 : 0];
+        };
+        placed.sort(function(a, b) {
+            var p = key(a), q = key(b);
+            return p[0] - q[0] || p[1] - q[1] || p[2] - q[2];
+        });
+        placed.forEach(function(child) { group.appendChild(child); });
+    });
+
+    // Results are announced as the program writes them (the button's handler, below).
+    if (!Module.lrcStatus) {
+        var status = document.createElement('div');
+        status.className = 'lrc-status';
+        status.setAttribute('role', 'status');
+        status.setAttribute('aria-live', 'polite');
+        document.body.appendChild(status);
+        Module.lrcStatus = status;
+    }
 });
 
 // Tab visits the controls in the layout's order: each gets its place as a positive
@@ -64,6 +102,7 @@ EM_JS(void, lrc_make_page_control, (int control, int tabList, int body), {
     var element = Module.lrcElements[control];
     var list = Module.lrcElements[tabList];
     list.setAttribute('role', 'tablist');
+    if (document.title) list.setAttribute('aria-label', document.title);
     element.appendChild(list);
     element.appendChild(Module.lrcElements[body]);
     element.lrcTabs = [];
@@ -201,7 +240,9 @@ EM_JS(char *, lrc_edit_text, (int edit, int *length), {
 // Shows the start of the text, as a native box given a text does.
 EM_JS(void, lrc_set_edit_text, (int edit, const char *text, int length), {
     var element = Module.lrcElements[edit];
-    element.value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
+    var value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
+    if (Module.lrcPressing && value !== element.value) Module.lrcChanged.add(element);
+    element.value = value;
     element.scrollLeft = 0;
 });
 
@@ -218,14 +259,31 @@ EM_JS(void, lrc_set_edit_read_only, (int edit, int readOnly, const char *backgro
 
 // A press runs the program's handler, which may wait for a message box: it is called
 // asynchronously, and a press while one is still being handled (a box open) is not taken.
+// The boxes whose texts it changed are announced once it is done, each by its label, in a
+// polite live region: a screen reader says the results without leaving the button.
+// A held-down Enter presses once: its repeats would press again as soon as the box it
+// brought is closed.
 EM_JS(void, lrc_make_button, (int button), {
     var element = Module.lrcElements[button];
     element.type = 'button';
+    element.addEventListener('keydown', function(event) {
+        if (event.repeat && (event.key === 'Enter' || event.key === ' ')) event.preventDefault();
+    });
     element.addEventListener('click', function() {
         if (Module.lrcPressing) return;
         Module.lrcPressing = true;
+        Module.lrcChanged = new Set();
         Promise.resolve(ccall('lrc_press', null, ['number'], [button], {async: true}))
-            .finally(function() { Module.lrcPressing = false; });
+            .finally(function() {
+                Module.lrcPressing = false;
+                var said = [];
+                Module.lrcChanged.forEach(function(box) {
+                    var label = box.labels && box.labels[0] ? box.labels[0].textContent
+                                                            : box.getAttribute('aria-label') || "";
+                    said.push((label + ' ' + box.value).trim());
+                });
+                if (said.length && Module.lrcStatus) Module.lrcStatus.textContent = said.join('，');
+            });
     });
 });
 

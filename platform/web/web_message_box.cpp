@@ -60,6 +60,17 @@ EM_ASYNC_JS(void, lrc_show_box,
                 message.className = 'lrc-box-text';
                 message.id = 'lrc-box-text-' + serial;
                 message.textContent = string(text, textLength);
+                // The conversion's message is English within the Chinese page: said so, a
+                // screen reader reads it in an English voice. Whatever it quotes between
+                // its apostrophes is the user's and decides nothing.
+                var own = message.textContent.replace(/'[^]*'/, "");
+                var latin = false, chinese = false;
+                for (var i = 0; i < own.length; ++i) {
+                    var code = own.charCodeAt(i);
+                    if ((code | 32) >= 97 && (code | 32) <= 122) latin = true;
+                    if ((code >= 0x2e80 && code <= 0x9fff) || (code >= 0xff00 && code <= 0xffef)) chinese = true;
+                }
+                if (latin && !chinese) message.lang = 'en';
                 body.appendChild(message);
 
                 var buttons = document.createElement('div');
@@ -68,6 +79,17 @@ EM_ASYNC_JS(void, lrc_show_box,
                 ok.type = 'button';
                 ok.textContent = 'OK';
                 ok.addEventListener('click', function() { box.close(); });
+                // The key that brought the box, held down, neither closes it at once nor,
+                // once closed, brings it again: repeats are not presses.
+                box.addEventListener('keydown', function(event) {
+                    if (event.repeat && (event.key === 'Enter' || event.key === ' '))
+                        event.preventDefault();
+                });
+                // A click beside the OK button (the box's margin, the dimmed page around
+                // it) leaves the focus on the button, where Enter closes the box.
+                box.addEventListener('mousedown', function(event) {
+                    if (event.target !== ok) event.preventDefault();
+                });
                 buttons.appendChild(ok);
 
                 box.appendChild(title);

@@ -2,9 +2,9 @@
 // every control by the name a screen reader gives it: the start-up texts, the message box
 // they bring, one calculation and its sketch, the error box, a radius too large, the tab
 // order and the keys, the decimal separator of the browser's language, the second page's
-// calculations, read-only results, note, sketch and calculation book on the clipboard, and
-// the page reloaded from its service worker with the server gone. Any console error fails
-// it.
+// calculations, read-only results, note, sketch and calculation book on the clipboard, what
+// a screen reader is given and the keys around the boxes, and the page reloaded from its
+// service worker with the server gone. Any console error fails it.
 //
 // Usage: node browser_test.mjs SITE [SHOTS]
 //   SITE   the built site (build-web/site)
@@ -674,6 +674,171 @@ async function phone(browser, origin) {
   await page.page.close();
 }
 
+// --- screen readers and keys ---
+
+// The page's accessibility tree as a list of [role, name], in the order a screen reader
+// reads it.
+async function readingOrder(page) {
+  const list = [];
+  const walk = (node) => {
+    list.push([node.role, node.name || '']);
+    (node.children || []).forEach(walk);
+  };
+  walk(await page.page.accessibility.snapshot());
+  return list;
+}
+
+// Each box's label just before it, the boxes as they stand from top to bottom.
+function labelsBeforeBoxes(order, names) {
+  const got = [];
+  order.forEach(([role, name], i) => {
+    if (role === 'textbox' && names.includes(name)) {
+      got.push(name);
+      if (i === 0 || order[i - 1][0] !== 'StaticText' || order[i - 1][1] !== name) got.push('(unlabelled)');
+    }
+  });
+  return got;
+}
+
+// How plain the focus is: the pixels around and on the control that change between the
+// control unfocused and focused by the action, counted where the change has a contrast
+// of at least 3:1, against the length of the control's outline (a ring one pixel wide).
+async function focusChange(page, control, focus) {
+  const rect = await control.evaluate((element) => {
+    const box = element.getBoundingClientRect();
+    return { x: box.x - 4, y: box.y - 4, width: box.width + 8, height: box.height + 8 };
+  });
+  const before = await page.page.screenshot({ clip: rect });
+  await focus();
+  const after = await page.page.screenshot({ clip: rect });
+  const changed = await page.page.evaluate(async (shots) => {
+    const pixels = async (bytes) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    };
+    const [a, b] = await Promise.all(shots.map(pixels));
+    const linear = (c) => (c /= 255) <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    const luminance = (d, i) => 0.2126 * linear(d[i]) + 0.7152 * linear(d[i + 1]) + 0.0722 * linear(d[i + 2]);
+    let count = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      const [l1, l2] = [luminance(a, i), luminance(b, i)].sort((x, y) => y - x);
+      if ((l1 + 0.05) / (l2 + 0.05) >= 3) ++count;
+    }
+    return count;
+  }, [[...before], [...after]]);
+  return { changed, outline: 2 * (rect.width - 8 + rect.height - 8) };
+}
+
+async function screenReaders(browser, origin) {
+  const page = await Page.open(browser, origin);
+  const tabs = await page.page.$(byRole('tablist', TITLE));
+  check(tabs !== null, `the tab list is named ${TITLE}`);
+
+  // Each label is read just before its box, top to bottom; Tab's order is the layout's
+  // (the tab order test).
+  const first = [...INPUTS, RADIUS, AREA];
+  check(JSON.stringify(labelsBeforeBoxes(await readingOrder(page), first)) === JSON.stringify(first),
+        `a screen reader reads each label just before its box, top to bottom (got ` +
+        `${labelsBeforeBoxes(await readingOrder(page), first)})`);
+
+  // The focus changes enough pixels, by a contrast of at least 3:1, to make a ring.
+  const FOCUS = [
+    ['an input box', () => page.textbox(INPUTS[0]),
+     async (box) => box.focus()],
+    ['the button, reached with the keyboard', () => page.page.$(byRole('button', BUTTON)),
+     async () => {
+       await (await page.textbox(INPUTS[3])).focus();
+       await page.page.keyboard.down('Shift');
+       await page.page.keyboard.press('Tab');
+       await page.page.keyboard.up('Shift');
+     }],
+  ];
+  for (const [what, find, focus] of FOCUS) {
+    await page.page.evaluate(() => document.activeElement?.blur());
+    const control = await find();
+    const got = await focusChange(page, control, () => focus(control));
+    const focused = await control.evaluate((element) => document.activeElement === element);
+    check(focused && got.changed >= got.outline,
+          `the focus on ${what} is plain: at least a ring of pixels changes by 3:1 or more ` +
+          `(got ${got.changed} pixels against an outline of ${got.outline})`);
+  }
+
+  // A result is announced as it changes, by its label, politely.
+  const status = () => page.page.$eval('[role=status]', (region) =>
+    ({ live: region.getAttribute('aria-live'), text: region.textContent }));
+  await page.fill(CALCULATION);
+  await page.press();
+  await page.waitForValue(AREA, '1384.74');
+  const said = await status();
+  check(said.live === 'polite' && said.text.includes(`${RADIUS} 21`) &&
+        said.text.includes(`${AREA} 1384.74`) && !said.text.includes(INPUTS[0]),
+        `the results are announced in a polite live region (got ${JSON.stringify(said)})`);
+
+  // The conversion's English message is marked as English; a Chinese one is not.
+  const language = async () => page.page.$eval('dialog[open]', (dialog) =>
+    document.getElementById(dialog.getAttribute('aria-describedby')).closest('[lang]').lang);
+  await page.type(INPUTS[2], 'abc');
+  await page.press();
+  await page.box();
+  const english = await language();
+  await page.page.keyboard.press('Enter');
+  await page.noBox();
+  await page.type(INPUTS[2], '0');
+  await page.press();
+  await page.box();
+  const chinese = await language();
+  check(english === 'en' && chinese === 'zh-CN',
+        `the English message is marked lang="en", a Chinese one not (got ${english}, ${chinese})`);
+
+  // A click on the dimmed page beside the box leaves the focus on OK, where Enter closes it.
+  await page.page.mouse.click(5, 5);
+  const kept = (await page.box()).focused === 'OK' &&
+               await page.page.$eval('dialog[open] button', (ok) => document.activeElement === ok);
+  await page.page.keyboard.press('Enter');
+  check(kept && await page.noBox(), 'a click beside the box keeps the focus on OK; Enter closes it');
+
+  // A held-down Enter on the button brings its box once: the repeats neither close it nor,
+  // once it is closed by the next Enter, bring it again.
+  await page.page.evaluate(() => {
+    window.boxesOpened = 0;
+    new MutationObserver((changes) => changes.forEach((change) => change.addedNodes.forEach((node) => {
+      if (node.nodeName === 'DIALOG') ++window.boxesOpened;
+    }))).observe(document.body, { childList: true });
+  });
+  await (await page.page.$(byRole('button', BUTTON))).focus();
+  const hold = async () => {
+    await page.page.keyboard.down('Enter');
+    for (let repeat = 0; repeat < 8; ++repeat) {
+      await new Promise((resolve) => setTimeout(resolve, 30));
+      await page.page.keyboard.down('Enter');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    await page.page.keyboard.up('Enter');
+  };
+  await hold();
+  const open = await page.page.$('dialog[open]') !== null;
+  await hold();
+  const opened = await page.page.evaluate(() => window.boxesOpened);
+  check(open && await page.noBox() && opened === 1 && await page.focusedIs('button', BUTTON),
+        `a held-down Enter brings the box once, and closes it once (got ${opened} boxes)`);
+
+  // The second page: its labels before its boxes, its results announced.
+  await page.showPage(1);
+  const second = [...TWO_ROD_INPUTS, ...TWO_ROD_RESULTS];
+  check(JSON.stringify(labelsBeforeBoxes(await readingOrder(page), second)) === JSON.stringify(second),
+        `on the second page too, each label is read just before its box (got ` +
+        `${labelsBeforeBoxes(await readingOrder(page), second)})`);
+  await calculateTwoRods(page, JOINT, JOINT_RESULTS);
+  const twoRods = await status();
+  check(TWO_ROD_RESULTS.every((name, i) => twoRods.text.includes(`${name} ${JOINT_RESULTS[i]}`)),
+        `the second page's results are announced (got ${JSON.stringify(twoRods)})`);
+  check(page.problems.length === 0, `no console error (got ${page.problems})`);
+  await page.page.close();
+}
+
 // The decimal separator follows the browser's language.
 const LANGUAGES = [['en-US', '1384.74'], ['de-DE', '1384,74']];
 
@@ -704,6 +869,7 @@ async function main() {
       await other.page.close();
     }
     await phone(browser, server.origin);
+    await screenReaders(browser, server.origin);
 
     await offline(page, server);
     check(page.problems.length === 0, `no console error, no request elsewhere (got ${page.problems})`);
