@@ -3,7 +3,27 @@
 // works online as before.
 'use strict';
 if ('serviceWorker' in navigator && window.isSecureContext) {
-  navigator.serviceWorker.register('sw.js').catch(function (error) {
+  // The worker's own file is always asked of the server: it is how a new build is found.
+  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (error) {
     console.warn('offline use is not available:', error);
+  });
+  // A new build's worker takes over this page while it shows the old one: the page offers
+  // to load the new one, leaving it to the user, who may be typing. A first visit's
+  // worker taking over changes nothing to load.
+  var hadWorker = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', function () {
+    if (!hadWorker || document.querySelector('.lrc-update')) return;
+    var offer = document.createElement('div');
+    offer.className = 'lrc-update';
+    offer.setAttribute('role', 'status');
+    var text = document.createElement('span');
+    text.textContent = '避雷针计算有了新版本。';
+    var reload = document.createElement('button');
+    reload.type = 'button';
+    reload.textContent = '载入新版本';
+    reload.addEventListener('click', function () { location.reload(); });
+    offer.appendChild(text);
+    offer.appendChild(reload);
+    document.body.appendChild(offer);
   });
 }

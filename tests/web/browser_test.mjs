@@ -3,8 +3,9 @@
 // they bring, one calculation and its sketch, the error box, a radius too large, the tab
 // order and the keys, the decimal separator of the browser's language, the second page's
 // calculations, read-only results, note, sketch and calculation book on the clipboard, what
-// a screen reader is given and the keys around the boxes, and the page reloaded from its
-// service worker with the server gone. Any console error fails it.
+// a screen reader is given and the keys around the boxes, a new build reaching the page
+// from a host that sends no cache headers, and the page reloaded from its service worker
+// with the server gone. Any console error fails it.
 //
 // Usage: node browser_test.mjs SITE [SHOTS]
 //   SITE   the built site (build-web/site)
@@ -674,6 +675,50 @@ async function phone(browser, origin) {
   await page.page.close();
 }
 
+// --- a new build ---
+
+// A host that sends no cache headers, and files a month old: the browser's HTTP cache deems
+// them fresh for days. A new build changes the style sheet (and with it the worker's cache
+// name); on the next load the page offers it, and once taken it is what the page shows,
+// the old build's cache gone.
+async function update(browser) {
+  const copy = await fs.mkdtemp(path.join(os.tmpdir(), 'lrc-site-'));
+  await fs.cp(SITE, copy, { recursive: true });
+  const date = async (names, daysAgo) => {
+    const when = new Date(Date.now() - daysAgo * 86400e3);
+    for (const name of names) await fs.utimes(path.join(copy, name), when, when);
+  };
+  await date(await fs.readdir(copy), 30);
+  const server = await startSiteServer(copy, { cacheHeaders: false });
+  try {
+    const page = await Page.open(browser, server.origin);
+    await page.page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                                    { timeout: 15000 });
+    await fs.appendFile(path.join(copy, 'style.css'), '\nhtml { --lrc-build: 2; }\n');
+    const worker = await fs.readFile(path.join(copy, 'sw.js'), 'utf8');
+    await fs.writeFile(path.join(copy, 'sw.js'),
+                       worker.replace(/const CACHE = '([^']*)'/, "const CACHE = '$1-2'"));
+    await date(['style.css', 'sw.js'], 1);
+
+    await page.load(() => page.page.reload());
+    const offer = await page.page.waitForSelector(byRole('button', '载入新版本'), { timeout: 15000 })
+      .catch(() => null);
+    check(offer !== null, 'on the next load after a new build, the page offers to load it');
+    if (offer) await page.load(() => Promise.all([page.page.waitForNavigation(), offer.click()]));
+    const got = await page.page.evaluate(async () => ({
+      build: getComputedStyle(document.documentElement).getPropertyValue('--lrc-build').trim(),
+      caches: await caches.keys(),
+    }));
+    check(got.build === '2' && got.caches.length === 1 && got.caches[0].endsWith('-2'),
+          `taken, the new build's style sheet is the page's, one cache left (got ${JSON.stringify(got)})`);
+    check(page.problems.length === 0, `no console error through the update (got ${page.problems})`);
+    await page.page.close();
+  } finally {
+    await server.stop();
+    await fs.rm(copy, { recursive: true, force: true });
+  }
+}
+
 // --- screen readers and keys ---
 
 // The page's accessibility tree as a list of [role, name], in the order a screen reader
@@ -870,6 +915,7 @@ async function main() {
     }
     await phone(browser, server.origin);
     await screenReaders(browser, server.origin);
+    await update(browser);
 
     await offline(page, server);
     check(page.problems.length === 0, `no console error, no request elsewhere (got ${page.problems})`);

@@ -23,7 +23,9 @@ const TYPES = {
 // Already compressed: gzip would only add a few bytes.
 const COMPRESSED = new Set(['.woff2', '.png']);
 
-export async function startSiteServer(root) {
+// Without cacheHeaders the files come with their dates only, as from a host that was told
+// nothing about caching: the browser then deems them fresh for a while by their age.
+export async function startSiteServer(root, { cacheHeaders = true } = {}) {
   const compressed = new Map();
   const server = http.createServer(async (request, response) => {
     try {
@@ -45,7 +47,8 @@ export async function startSiteServer(root) {
         return;
       }
       const headers = { 'Content-Type': TYPES[extension] || 'application/octet-stream',
-                        'Cache-Control': 'no-cache', 'Last-Modified': modified.toUTCString() };
+                        'Last-Modified': modified.toUTCString() };
+      if (cacheHeaders) headers['Cache-Control'] = 'no-cache';
       const gzip = !COMPRESSED.has(extension) &&
                    /\bgzip\b/.test(request.headers['accept-encoding'] || '');
       if (gzip) headers['Content-Encoding'] = 'gzip';
