@@ -31,10 +31,16 @@ EM_JS(void, lrc_set_background, (int handle, const char *color), {
     Module.lrcElements[handle].style.backgroundColor = UTF8ToString(color);
 });
 
-// The window goes in the middle of the page at its own size, or scaled down to fit a
-// smaller one (a phone, a narrow browser window), never up: a desktop browser's zoom is
-// the user's to set. Scaled down, it stands at the top, within reach of a thumb and above
-// where a phone's keyboard comes up.
+// The window goes in the middle of the page at its own size, never scaled: a browser's
+// zoom is the user's, and enlarges it as everything else. Where the window is taller than
+// the page, it stands at the top and the page scrolls.
+//
+// Where the page is narrower than the window (a phone, a narrow or much zoomed browser
+// window), the window would have to be shrunk or scrolled sideways: each page is laid out
+// in one column instead (style.css, .lrc-narrow), in its reading order, with the text at a
+// size a phone does not zoom in on and boxes tall enough for a finger. The window then
+// fills the browser's, and scrolls within it; its tab strip alone scrolls sideways. The
+// same elements change their places only, so what was typed stays when the phone turns.
 EM_JS(void, lrc_show_form, (int form), {
     var element = Module.lrcElements[form];
     if (!element.lrcFit) {
@@ -42,38 +48,46 @@ EM_JS(void, lrc_show_form, (int form), {
             var width = element.lrcWidth || element.offsetWidth;
             var height = element.lrcHeight || element.offsetHeight;
             var view = document.documentElement;
-            var scale = Math.min(1, view.clientWidth / width, view.clientHeight / height);
-            element.style.transform = scale < 1 ? 'scale(' + scale + ')' : 'none';
-            element.style.left = Math.max(0, (view.clientWidth - width * scale) / 2) + 'px';
-            element.style.top = scale < 1 ? '0px' : Math.max(0, (view.clientHeight - height) / 2) + 'px';
+            var narrow = view.clientWidth < width;
+            element.classList.toggle('lrc-narrow', narrow);
+            view.classList.toggle('lrc-narrow', narrow);
+            element.style.transform = 'none';
+            element.style.left = narrow ? '0px' : Math.max(0, (view.clientWidth - width) / 2) + 'px';
+            element.style.top = narrow ? '0px' : Math.max(0, (view.clientHeight - height) / 2) + 'px';
+            // A sketch keeps its proportions where the column is narrower than it.
+            element.querySelectorAll('.lrc-image').forEach(function(image) {
+                image.style.aspectRatio = parseFloat(image.style.width) + ' / ' + parseFloat(image.style.height);
+            });
         };
         window.addEventListener('resize', element.lrcFit);
     }
     document.body.appendChild(element);
-    element.lrcFit();
 
-    // A screen reader reads the page in the order of its elements; the layout lists a
-    // group's labels, then its boxes, bottom to top. Within a group, the controls go in the
-    // order they stand on the screen, each label just before its box. Only the order in the
-    // page changes: each stays where the layout puts it, and Tab keeps the layout's order.
-    var groups = new Set();
-    element.querySelectorAll('label[for]').forEach(function(label) {
-        var box = document.getElementById(label.htmlFor);
-        if (box && box.parentElement === label.parentElement) groups.add(label.parentElement);
+    // A screen reader reads the page in the order of its elements, and a phone's column
+    // shows them in that order; the layout lists a group's labels, then its boxes, bottom to
+    // top. In each part of the window its controls go in the order they stand on the
+    // screen, from the top, each label just before its box, the sketches last: they
+    // illustrate what the rest says. Only the order in the page changes: on a wide screen
+    // each stays where the layout puts it, and Tab keeps the layout's order.
+    var parts = new Set();
+    element.querySelectorAll('[style]').forEach(function(child) {
+        if (child.style.top !== "" && child.parentElement !== element) parts.add(child.parentElement);
     });
-    groups.forEach(function(group) {
-        var placed = [].filter.call(group.children, function(child) { return child.style.top !== ""; });
+    parts.forEach(function(part) {
+        var placed = [].filter.call(part.children, function(child) { return child.style.top !== ""; });
         var key = function(child) {
             var box = child.htmlFor ? document.getElementById(child.htmlFor) : null;
-            var at = box && box.parentElement === group ? box : child;
-            return [parseFloat(at.style.top), parseFloat(at.style.left), at === child ? 1 : 0];
+            var at = box && box.parentElement === part ? box : child;
+            return [child.classList.contains('lrc-image') ? 1 : 0, parseFloat(at.style.top),
+                    parseFloat(at.style.left), at === child ? 1 : 0];
         };
         placed.sort(function(a, b) {
             var p = key(a), q = key(b);
-            return p[0] - q[0] || p[1] - q[1] || p[2] - q[2];
+            return p[0] - q[0] || p[1] - q[1] || p[2] - q[2] || p[3] - q[3];
         });
-        placed.forEach(function(child) { group.appendChild(child); });
+        placed.forEach(function(child) { part.appendChild(child); });
     });
+    element.lrcFit();
 
     // Results are announced as the program writes them (the button's handler, below).
     if (!Module.lrcStatus) {

@@ -28,16 +28,22 @@ EM_JS(void, lrc_make_canvas, (int image), {
     canvas.lrcPicture = null;
     // The picture in device pixels: drawn again only when it is replaced or the screen's
     // ratio changes (a window moved to another screen, a zoom).
+    // Shown smaller than the layout has it (a phone's column narrower than the sketch), it
+    // is drawn at that size: as many device pixels as it covers, none wasted or stretched.
     canvas.lrcRender = function() {
         var picture = canvas.lrcPicture;
         if (!picture) return;
         var ratio = window.devicePixelRatio || 1;
+        var layoutWidth = parseFloat(canvas.style.width);
+        var shown = canvas.offsetWidth || layoutWidth;
+        var scale = ratio * (layoutWidth ? shown / layoutWidth : 1);
         var width = Math.round(canvas.offsetWidth * ratio) || Math.round(parseInt(canvas.style.width) * ratio);
         var height = Math.round(canvas.offsetHeight * ratio) || Math.round(parseInt(canvas.style.height) * ratio);
         canvas.lrcRatio = ratio;
+        canvas.lrcShown = shown;
         canvas.width = width;
         canvas.height = height;
-        var fonts = Module.lrcDrawPicture(canvas.getContext('2d'), picture, ratio, width, height);
+        var fonts = Module.lrcDrawPicture(canvas.getContext('2d'), picture, scale, width, height);
         // A text drawn before its face is in came out in a fallback: once it is in, the
         // same picture again, once.
         if (fonts.length && !picture.lrcFontsAwaited) {
@@ -48,9 +54,13 @@ EM_JS(void, lrc_make_canvas, (int image), {
         }
     };
     var rendered = function() {
-        if (canvas.lrcPicture && canvas.lrcRatio !== (window.devicePixelRatio || 1)) canvas.lrcRender();
+        if (canvas.lrcPicture && (canvas.lrcRatio !== (window.devicePixelRatio || 1) ||
+                                  (canvas.offsetWidth && canvas.lrcShown !== canvas.offsetWidth)))
+            canvas.lrcRender();
     };
     window.addEventListener('resize', rendered);
+    // A new size comes after the layout that a resize brings (a phone turned).
+    if (window.ResizeObserver) new ResizeObserver(rendered).observe(canvas);
     // Kept on the canvas: a query that nothing refers to may be collected, and its
     // listener with it.
     var watchRatio = function() {

@@ -3,9 +3,9 @@
 // they bring, one calculation and its sketch, the error box, a radius too large, the tab
 // order and the keys, the decimal separator of the browser's language, the second page's
 // calculations, read-only results, note, sketch and calculation book on the clipboard, what
-// a screen reader is given and the keys around the boxes, a new build reaching the page
-// from a host that sends no cache headers, and the page reloaded from its service worker
-// with the server gone. Any console error fails it.
+// a screen reader is given and the keys around the boxes, the page zoomed up to 400 %, a
+// new build reaching the page from a host that sends no cache headers, and the page
+// reloaded from its service worker with the server gone. Any console error fails it.
 //
 // Usage: node browser_test.mjs SITE [SHOTS]
 //   SITE   the built site (build-web/site)
@@ -675,6 +675,65 @@ async function phone(browser, origin) {
   await page.page.close();
 }
 
+// --- zoom ---
+
+// A browser zoomed to Z shows the page Z times as large: a viewport of the window's
+// 1/Z in CSS pixels, at Z device pixels to each. The text grows with the zoom, never shrunk
+// back to fit, and what does not fit is scrolled to: down, never sideways. At 175 % the
+// window still fits across, at its own size; from 200 % on, each page is one column.
+const ZOOMS = [[1.75, false], [2, true], [4, true]];
+
+// The text of every box and button shown, in device pixels, transforms included; whether
+// anything is wider than the page; and where the sketch is once scrolled to.
+async function measure(page) {
+  return page.page.evaluate(() => {
+    const shown = [...document.querySelectorAll('main input, main button')]
+      .filter((element) => element.offsetParent !== null && element.getClientRects().length);
+    const text = shown.map((element) => parseFloat(getComputedStyle(element).fontSize) *
+      element.getBoundingClientRect().height / element.offsetHeight * devicePixelRatio);
+    const heights = shown.map((element) => element.getBoundingClientRect().height);
+    const main = document.querySelector('main');
+    const page = document.scrollingElement;
+    const sideways = page.scrollWidth > page.clientWidth || main.scrollWidth > main.clientWidth;
+    const sketch = [...document.querySelectorAll('canvas')].find((canvas) => canvas.offsetParent !== null);
+    sketch.scrollIntoView({ block: 'start' });
+    const top = sketch.getBoundingClientRect().top;
+    return {
+      smallestText: Math.min(...text),
+      lowest: Math.min(...heights),
+      sideways,
+      scrolled: page.scrollTop + main.scrollTop,
+      sketchTop: top,
+      sketchShown: top >= -1 && top < innerHeight,
+      column: document.documentElement.classList.contains('lrc-narrow'),
+      window: Math.round(main.getBoundingClientRect().width),
+    };
+  });
+}
+
+async function zoom(browser, origin) {
+  for (const [z, column] of ZOOMS) {
+    const viewport = { width: Math.round(DESKTOP.width / z), height: Math.round(DESKTOP.height / z),
+                       deviceScaleFactor: z };
+    const page = await Page.open(browser, origin, { viewport });
+    await page.fill(CALCULATION);
+    await page.press();
+    await page.waitForValue(AREA, '1384.74');
+    if (z === 2) await page.page.screenshot({ path: path.join(SHOTS, 'zoom-200.png') });
+    const got = await measure(page);
+    const what = `at ${z * 100} % zoom (${viewport.width} x ${viewport.height} at ${z}x)`;
+    check(got.smallestText >= 16 * z - 0.5,
+          `${what}: the text is ${z} times as large, at least ${16 * z} device pixels (got ${got.smallestText})`);
+    check(!got.sideways && got.scrolled > 0 && got.sketchShown,
+          `${what}: the page scrolls down to the sketch, never sideways (got ${JSON.stringify(got)})`);
+    check(got.column === column && (column || got.window === 704),
+          `${what}: ${column ? 'each page in one column' : 'the window at its own size'} ` +
+          `(got ${got.column ? 'a column' : `a window ${got.window} wide`})`);
+    check(page.problems.length === 0, `${what}: no console error (got ${page.problems})`);
+    await page.page.close();
+  }
+}
+
 // --- a new build ---
 
 // A host that sends no cache headers, and files a month old: the browser's HTTP cache deems
@@ -915,6 +974,7 @@ async function main() {
     }
     await phone(browser, server.origin);
     await screenReaders(browser, server.origin);
+    await zoom(browser, server.origin);
     await update(browser);
 
     await offline(page, server);
