@@ -26,6 +26,7 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const std::string &title) {
     title_ = title;
+    SetBoxCaption(title);
     if (started_)
         backend::SetApplicationTitle(title);
 }

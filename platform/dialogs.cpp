@@ -1,18 +1,30 @@
 #include "platform/dialogs.h"
 
-#include "platform/application.h"
 #include "platform/backend.h"
 
 void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
     backend::ShowBox(caption, text, type);
 }
 
+namespace {
+
+std::string &boxCaption() {
+    static std::string caption;
+    return caption;
+}
+
+} // namespace
+
+void SetBoxCaption(const std::string &caption) {
+    boxCaption() = caption;
+}
+
 void ShowMessage(const std::string &message) {
-    ShowModalBox(Application->Title(), message, TMsgDlgType::mtCustom);
+    ShowModalBox(boxCaption(), message, TMsgDlgType::mtCustom);
 }
 
 void ShowErrorMessage(const std::string &message) {
-    ShowModalBox(Application->Title(), message, TMsgDlgType::mtError);
+    ShowModalBox(boxCaption(), message, TMsgDlgType::mtError);
 }
 
 std::string QuoteUserText(const std::string &message, std::size_t offset,
@@ -37,5 +49,5 @@ std::string ExceptionBoxText(const Exception &e) {
 }
 
 void ShowExceptionBox(const Exception &e) {
-    ShowModalBox(Application->Title(), ExceptionBoxText(e), TMsgDlgType::mtError);
+    ShowModalBox(boxCaption(), ExceptionBoxText(e), TMsgDlgType::mtError);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-// The program's modal boxes. Their caption is the application's title.
+// The program's modal boxes. Their caption is the application's title, which the
+// application passes here whenever it changes (SetBoxCaption), so that the boxes need
+// nothing of the application.
 
 #include <string>
 
@@ -10,6 +12,9 @@
 // A modal box with the given caption, text, icon and a single "OK" button; returns when
 // the user dismisses it. Whose it is and where it stands: backend::ShowBox.
 void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type);
+
+// The caption of the boxes below from now on.
+void SetBoxCaption(const std::string &caption);
 
 // The plain message dialog: no icon.
 void ShowMessage(const std::string &message);

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -249,6 +250,10 @@ HWND Window::CreateChild(const wchar_t *className, DWORD style, DWORD exStyle) {
     HWND hwnd = CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
                                 0, 0, ParkingWindow(), reinterpret_cast<HMENU>(INT_PTR{id}),
                                 GetModuleHandleW(nullptr), this);
+    // As for the form: a control that could not be made (no memory, no more window
+    // handles) stops the window's construction rather than leaving a peer with no window.
+    if (!hwnd)
+        throw std::runtime_error("cannot create a control's window");
     Attach(hwnd);
     return hwnd;
 }

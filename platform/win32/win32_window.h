@@ -127,7 +127,6 @@ class Window {
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static bool ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
     friend void RegisterWindowClasses();
-    void UnregisterWindowClasses();
 
   private:
     HWND hwnd_ = nullptr;
