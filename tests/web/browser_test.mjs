@@ -3,7 +3,8 @@
 // they bring, one calculation and its sketch, the error box, a radius too large, the tab
 // order and the keys, the decimal separator of the browser's language, the second page's
 // calculations, read-only results, note, sketch and calculation book on the clipboard, what
-// a screen reader is given and the keys around the boxes, the page zoomed up to 400 %, a
+// a screen reader is given and the keys around the boxes, the page zoomed up to 400 %, one
+// column on phones, a
 // new build reaching the page from a host that sends no cache headers, and the page
 // reloaded from its service worker with the server gone. Any console error fails it.
 //
@@ -734,6 +735,135 @@ async function zoom(browser, origin) {
   }
 }
 
+// --- phones ---
+
+// Narrower than the window, each page is one column: nothing wider than the screen but the
+// tab strip, text of at least 16 pixels (a phone zooms in on a box with smaller text),
+// boxes and buttons a finger can hit, the sketch in proportion and drawn at the screen's
+// own resolution; turning the phone lays the page out again and keeps what was typed.
+const PHONES = [
+  ['a 390 x 844 phone at 3x', PHONE, 'phone-390.png'],
+  ['a 360 x 640 phone at 2x', { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+   'phone-360.png'],
+];
+
+async function tapType(page, name, text) {
+  const box = await page.textbox(name);
+  await box.tap();
+  await box.evaluate((element) => element.select());
+  await page.page.keyboard.press('Backspace');
+  await page.page.keyboard.type(text);
+}
+
+async function tapButton(page, name = BUTTON) {
+  await (await page.page.waitForSelector(byRole('button', name))).tap();
+}
+
+// The sketch shown: its backing pixels against its size on the screen, its proportions,
+// and two of its pixels where the layout puts the surface and the bar's outline.
+async function phoneSketch(page) {
+  return page.page.evaluate(() => {
+    const canvas = [...document.querySelectorAll('canvas')].find((element) => element.offsetParent !== null);
+    const ratio = devicePixelRatio;
+    const scale = ratio * canvas.offsetWidth / 353;
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const at = (x, y) => {
+      const i = (Math.floor(y * scale) * canvas.width + Math.floor(x * scale)) * 4;
+      return [...data.slice(i, i + 4)].join(',');
+    };
+    return {
+      sharp: canvas.width === Math.round(canvas.offsetWidth * ratio) &&
+             canvas.height === Math.round(canvas.offsetHeight * ratio),
+      proportion: (canvas.offsetWidth / canvas.offsetHeight) / (353 / 417),
+      fits: canvas.getBoundingClientRect().right <= innerWidth + 0.5,
+      surface: at(5, 5),
+      bar: at(200.5, 150),
+      size: [canvas.width, canvas.height, canvas.offsetWidth, canvas.offsetHeight],
+    };
+  });
+}
+
+function checkPhonePage(got, viewport, what) {
+  check(!got.sideways, `${what}: nothing scrolls sideways (got ${JSON.stringify(got)})`);
+  check(got.smallestText >= 16 * viewport.deviceScaleFactor - 0.5,
+        `${what}: every box's and button's text is at least 16 px (got ` +
+        `${(got.smallestText / viewport.deviceScaleFactor).toFixed(1)})`);
+  check(got.lowest >= 40, `${what}: every box and button is at least 40 px tall (got ${got.lowest})`);
+}
+
+async function phoneLayout(browser, origin) {
+  for (const [what, viewport, shot] of PHONES) {
+    const page = await Page.open(browser, origin, { viewport });
+    // The first page, by touch: the boxes, the button, the results.
+    for (const [name, text] of CALCULATION) await tapType(page, name, text);
+    await tapButton(page);
+    await page.waitForValue(AREA, '1384.74');
+    const results = [await page.value(RADIUS), await page.value(AREA)];
+    check(results[0] === '21' && results[1] === '1384.74',
+          `on ${what}, 10, 5, 60, 20 tapped in give 21 and 1384.74 (got ${results})`);
+    await page.page.evaluate(() => document.activeElement?.blur());
+    await page.page.screenshot({ path: path.join(SHOTS, shot) });
+    const drawn = await phoneSketch(page);
+    check(drawn.sharp && Math.abs(drawn.proportion - 1) < 0.01 && drawn.fits &&
+          drawn.surface === WHITE && drawn.bar === BLACK,
+          `on ${what}, the sketch is in proportion, within the screen, drawn at its resolution ` +
+          `(got ${JSON.stringify(drawn)})`);
+    checkPhonePage(await measure(page), viewport, `on ${what}, the first page`);
+
+    // The message box's text is as large, its button as easy to hit.
+    await tapType(page, INPUTS[0], '1000');
+    await tapButton(page);
+    await page.box();
+    const box = await page.page.$eval('dialog[open]', (dialog) => ({
+      text: parseFloat(getComputedStyle(dialog.querySelector('p')).fontSize),
+      button: dialog.querySelector('button').getBoundingClientRect().height,
+      inside: dialog.getBoundingClientRect().right <= innerWidth,
+    }));
+    check(box.text >= 16 && box.button >= 40 && box.inside,
+          `on ${what}, the message box's text is at least 16 px and its OK at least 40 px tall ` +
+          `(got ${JSON.stringify(box)})`);
+    await (await page.page.$('dialog[open] button')).tap();
+    await page.noBox();
+    await tapType(page, INPUTS[0], '10');
+
+    // The phone turned, and back: laid out again, the typed texts kept.
+    const landscape = { ...viewport, width: viewport.height, height: viewport.width };
+    // The page hears of a new size with its next frame.
+    const column = async (expected) => {
+      await page.page.waitForFunction((expected) =>
+        document.documentElement.classList.contains('lrc-narrow') === expected, { timeout: 3000 },
+      expected).catch(() => {});
+      return page.page.evaluate(() => document.documentElement.classList.contains('lrc-narrow'));
+    };
+    await page.page.setViewport(landscape);
+    const turned = await column(landscape.width < 704);
+    const kept = await page.values(INPUTS);
+    const wide = await measure(page);
+    await page.page.setViewport(viewport);
+    const back = await column(true);
+    const keptBack = await page.values(INPUTS);
+    const typed = CALCULATION.map(([, text]) => text);
+    check(turned === landscape.width < 704 && back && !wide.sideways &&
+          JSON.stringify(kept) === JSON.stringify(typed) && JSON.stringify(keptBack) === JSON.stringify(typed),
+          `on ${what}, turned (${landscape.width} wide: ${turned ? 'one column' : 'the window'}) and ` +
+          `back, the page is laid out again and keeps the typed texts (got ${kept}; ${keptBack})`);
+
+    // The second page, by touch.
+    await (await page.page.waitForSelector(byRole('tab', PAGES[1]))).tap();
+    for (const [i, name] of TWO_ROD_INPUTS.entries()) await tapType(page, name, JOINT[i]);
+    await tapButton(page);
+    await page.waitForValue(TWO_ROD_RESULTS[4], JOINT_RESULTS[4]);
+    const twoRods = await page.values(TWO_ROD_RESULTS);
+    check(JSON.stringify(twoRods) === JSON.stringify(JOINT_RESULTS),
+          `on ${what}, the second page tapped in gives ${JOINT_RESULTS} (got ${twoRods})`);
+    await page.page.evaluate(() => document.activeElement?.blur());
+    await page.page.screenshot({ path: path.join(SHOTS, shot.replace('.png', '-two-rods.png')) });
+    checkPhonePage(await measure(page), viewport, `on ${what}, the second page`);
+    check(page.problems.length === 0, `on ${what}, no console error (got ${page.problems})`);
+    await page.page.close();
+  }
+}
+
 // --- a new build ---
 
 // A host that sends no cache headers, and files a month old: the browser's HTTP cache deems
@@ -975,6 +1105,7 @@ async function main() {
     await phone(browser, server.origin);
     await screenReaders(browser, server.origin);
     await zoom(browser, server.origin);
+    await phoneLayout(browser, server.origin);
     await update(browser);
 
     await offline(page, server);
