@@ -58,6 +58,11 @@ EM_JS(void, lrc_show_form, (int form), {
             element.querySelectorAll('.lrc-image').forEach(function(image) {
                 image.style.aspectRatio = parseFloat(image.style.width) + ' / ' + parseFloat(image.style.height);
             });
+            // A phone's keyboard coming up makes the page shorter (the page asks for that,
+            // index.html): the box being typed into is scrolled back into sight.
+            var focused = document.activeElement;
+            if (narrow && focused && focused.tagName === 'INPUT' && element.contains(focused))
+                focused.scrollIntoView({block: 'nearest'});
         };
         window.addEventListener('resize', element.lrcFit);
     }

@@ -851,6 +851,27 @@ async function phoneLayout(browser, origin) {
     // The second page, by touch.
     await (await page.page.waitForSelector(byRole('tab', PAGES[1]))).tap();
     for (const [i, name] of TWO_ROD_INPUTS.entries()) await tapType(page, name, JOINT[i]);
+
+    // A keyboard comes up over the lower part of the screen, down from the middle of the
+    // last box, which is being typed into; the page is made that much shorter. The box is
+    // scrolled back into sight.
+    const last = await page.textbox(TWO_ROD_INPUTS[4]);
+    const middle = await last.evaluate((box) => {
+      const rect = box.getBoundingClientRect();
+      return Math.floor(rect.top + rect.height / 2);
+    });
+    await page.page.setViewport({ ...viewport, height: middle });
+    await page.page.waitForFunction((box) => {
+      const rect = box.getBoundingClientRect();
+      return rect.top >= 0 && rect.bottom <= innerHeight;
+    }, { timeout: 3000 }, last).catch(() => {});
+    const inSight = await last.evaluate((box) => {
+      const rect = box.getBoundingClientRect();
+      return { focused: document.activeElement === box, top: rect.top, bottom: rect.bottom, height: innerHeight };
+    });
+    await page.page.setViewport(viewport);
+    check(inSight.focused && inSight.top >= 0 && inSight.bottom <= inSight.height + 0.5,
+          `on ${what}, a keyboard coming up leaves the box typed into in sight (got ${JSON.stringify(inSight)})`);
     await tapButton(page);
     await page.waitForValue(TWO_ROD_RESULTS[4], JOINT_RESULTS[4]);
     const twoRods = await page.values(TWO_ROD_RESULTS);
