@@ -2,6 +2,11 @@
 
 #include "platform/win32/win32_application.h"
 
+// After windows.h, which they need.
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -38,6 +43,8 @@ BOOL CALLBACK applyDpi(HWND child, LPARAM) {
 }
 
 } // namespace
+
+// --- the form ---
 
 FormPeer::FormPeer() {
     CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kFormClass, L"",
@@ -333,15 +340,425 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- the page control ---
 
+ContainerPeer::ContainerPeer() {
+    CreateChild(kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+}
+
+void TabSheetPeer::PaintBackground(HDC dc, const RECT &rect) const {
+    HWND pageControl = GetParent(Handle());
+    HTHEME theme = pageControl ? OpenThemeData(pageControl, L"TAB") : nullptr;
+    if (!theme) {
+        ContainerPeer::PaintBackground(dc, rect);
+        return;
+    }
+    CloseThemeData(theme);
+    const HDC body = ThemedBody(pageControl);
+    if (!body) {
+        DrawBody(dc, rect);
+        return;
+    }
+    BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, body, rect.left,
+           rect.top, SRCCOPY);
+}
+
+TabSheetPeer::~TabSheetPeer() {
+    ForgetBody();
+}
+
 void TabSheetPeer::ApplyBounds() {
     if (auto *pageControl = dynamic_cast<PageControlPeer *>(FromHandle(GetParent(Handle()))))
         pageControl->LayoutPages();
+}
+
+LRESULT TabSheetPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_THEMECHANGED || (message == WM_SHOWWINDOW && !wParam))
+        ForgetBody();
+    return ContainerPeer::HandleMessage(message, wParam, lParam);
+}
+
+bool TabSheetPeer::BodyKey::operator==(const BodyKey &other) const {
+    return size.cx == other.size.cx && size.cy == other.size.cy && place.x == other.place.x &&
+           place.y == other.place.y && generation == other.generation;
+}
+
+void TabSheetPeer::DrawBody(HDC dc, const RECT &rect) const {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    // The whole client area rather than rect, which Wine's uxtheme would place at the
+    // wrong offset; the clip keeps the painting to rect.
+    DrawThemeParentBackground(Handle(), dc, nullptr);
+    RestoreDC(dc, saved);
+}
+
+HDC TabSheetPeer::ThemedBody(HWND pageControl) const {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    POINT place{0, 0};
+    MapWindowPoints(Handle(), pageControl, &place, 1);
+    const BodyKey key{{client.right, client.bottom}, place, AppearanceGeneration()};
+    if (body_ && key == bodyKey_)
+        return body_;
+    ForgetBody();
+    if (client.right <= 0 || client.bottom <= 0)
+        return nullptr;
+    HDC screen = GetDC(Handle());
+    body_ = CreateCompatibleDC(screen);
+    bodyBitmap_ = body_ ? CreateCompatibleBitmap(screen, client.right, client.bottom) : nullptr;
+    ReleaseDC(Handle(), screen);
+    if (!bodyBitmap_) {
+        ForgetBody();
+        return nullptr;
+    }
+    previousBitmap_ = SelectObject(body_, bodyBitmap_);
+    DrawThemeParentBackground(Handle(), body_, nullptr);
+    bodyKey_ = key;
+    return body_;
+}
+
+void TabSheetPeer::ForgetBody() const {
+    if (body_) {
+        if (previousBitmap_)
+            SelectObject(body_, previousBitmap_);
+        DeleteDC(body_);
+    }
+    if (bodyBitmap_)
+        DeleteObject(bodyBitmap_);
+    body_ = nullptr;
+    bodyBitmap_ = nullptr;
+    previousBitmap_ = nullptr;
+}
+
+PageControlPeer::PageControlPeer() {
+    CreateChild(WC_TABCONTROLW, WS_TABSTOP | WS_CLIPCHILDREN);
+}
+
+void PageControlPeer::AddPage(backend::ControlPeer &page, const std::string &caption) {
+    auto &window = dynamic_cast<Window &>(page);
+    std::wstring text = Widen(caption);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    const int index = static_cast<int>(pages_.size());
+    pages_.push_back(&window);
+    SendMessageW(Handle(), TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+    SetParent(window.Handle(), Handle());
+    window.ApplyDpi();
+    LayoutPages();
+    ShowActivePage();
+}
+
+void PageControlPeer::SetPageCaption(int index, const std::string &caption) {
+    if (index < 0 || index >= static_cast<int>(pages_.size()))
+        return;
+    std::wstring text = Widen(caption);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    SendMessageW(Handle(), TCM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
+    LayoutPages();
+}
+
+int PageControlPeer::ActivePageIndex() const {
+    return static_cast<int>(SendMessageW(Handle(), TCM_GETCURSEL, 0, 0));
+}
+
+void PageControlPeer::SetActivePageIndex(int index) {
+    SendMessageW(Handle(), TCM_SETCURSEL, index, 0);
+    ShowActivePage();
+}
+
+void PageControlPeer::LayoutPages() {
+    RECT area;
+    GetClientRect(Handle(), &area);
+    SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    for (Window *page : pages_) {
+        SetWindowPos(page->Handle(), nullptr, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+bool PageControlPeer::Reflect(UINT message, WPARAM, LPARAM lParam, LRESULT &result) {
+    if (message != WM_NOTIFY)
+        return false;
+    const auto *header = reinterpret_cast<const NMHDR *>(lParam);
+    if (header->code == TCN_SELCHANGE) {
+        ShowActivePage();
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+void PageControlPeer::ApplyBounds() {
+    Window::ApplyBounds();
+    LayoutPages();
+}
+
+void PageControlPeer::ApplyFont() {
+    Window::ApplyFont();
+    LayoutPages();
+}
+
+void PageControlPeer::ShowActivePage() {
+    const int active = ActivePageIndex();
+    for (int index = 0; index < static_cast<int>(pages_.size()); ++index) {
+        HWND page = pages_[static_cast<size_t>(index)]->Handle();
+        // A page going out of sight takes the focus with it; it stays in the form.
+        if (index != active && IsChild(page, GetFocus()))
+            SetFocus(Handle());
+        ShowWindow(page, index == active ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+// --- the group box ---
+
+GroupBoxPeer::GroupBoxPeer() {
+    CreateChild(kGroupBoxClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+}
+
+void GroupBoxPeer::SetCaption(const std::string &caption) {
+    caption_ = Widen(caption);
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void GroupBoxPeer::PaintBackground(HDC dc, const RECT &rect) const {
+    PaintParentBackground(Handle(), dc, rect);
+}
+
+LRESULT GroupBoxPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(Handle(), &paint);
+        Paint(dc);
+        EndPaint(Handle(), &paint);
+        return 0;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+void GroupBoxPeer::Paint(HDC dc) {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    PaintBackground(dc, client);
+
+    const UINT dpi = Dpi();
+    HFONT font = FontFor(Font(), dpi);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent{0, 0};
+    GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &extent);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+
+    // The frame's top edge runs through the middle of the caption.
+    RECT frame = client;
+    frame.top = metrics.tmHeight / 2;
+    if (HTHEME theme = OpenThemeData(Handle(), L"BUTTON")) {
+        DrawThemeBackground(theme, dc, BP_GROUPBOX, GBS_NORMAL, &frame, nullptr);
+        CloseThemeData(theme);
+    } else {
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    }
+    if (caption_.empty())
+        return;
+    const int gap = Scale(2, dpi);
+    RECT text{Scale(8, dpi), 0, Scale(8, dpi) + extent.cx, metrics.tmHeight};
+    RECT behind{text.left - gap, 0, text.right + gap, metrics.tmHeight};
+    PaintBackground(dc, behind);
+    DrawTextIn(dc, caption_, text, font, ResolveColor(Font().Color),
+               DT_LEFT | DT_TOP | DT_SINGLELINE);
+}
+
+// --- the label ---
+
+LabelPeer::LabelPeer() {
+    CreateChild(kLabelClass, 0);
+}
+
+void LabelPeer::SetCaption(const std::string &caption) {
+    caption_ = Widen(caption);
+    SetWindowTextW(Handle(), caption_.c_str());
+    InvalidateRect(Handle(), nullptr, TRUE);
+    NameFocusControl();
+}
+
+void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
+    focusControl_ = control ? dynamic_cast<Window *>(control) : nullptr;
+    NameFocusControl();
+}
+
+void LabelPeer::SetWordWrap(bool wrap) {
+    wordWrap_ = wrap;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+LRESULT LabelPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(Handle(), &paint);
+        RECT client;
+        GetClientRect(Handle(), &client);
+        PaintParentBackground(Handle(), dc, client);
+        // DrawText breaks Chinese text between characters, as Windows' line breaking
+        // allows there, and other text at spaces.
+        const UINT lines = wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
+        DrawTextIn(dc, caption_, client, FontFor(Font(), Dpi()), ResolveColor(Font().Color),
+                   DT_LEFT | DT_TOP | DT_EXPANDTABS | lines);
+        EndPaint(Handle(), &paint);
+        return 0;
+    }
+    default:
+        return Window::HandleMessage(message, wParam, lParam);
+    }
+}
+
+void LabelPeer::ApplyFont() {
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void LabelPeer::NameFocusControl() {
+    if (focusControl_)
+        SetAccessibleNameOf(focusControl_->Handle(), caption_);
+}
+
+// --- the edit box ---
+
+EditPeer::EditPeer() {
+    CreateChild(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
+}
+
+std::string EditPeer::Text() const {
+    const int length = GetWindowTextLengthW(Handle());
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), length + 1)));
+    return Narrow(text);
+}
+
+void EditPeer::SetText(const std::string &text) {
+    SetWindowTextW(Handle(), Widen(text).c_str());
+    SendMessageW(Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+}
+
+void EditPeer::SetReadOnly(bool readOnly) {
+    SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+
+bool EditPeer::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) {
+    if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORSTATIC)
+        return false;
+    const HDC dc = reinterpret_cast<HDC>(wParam);
+    // A read-only box asks as a static control does.
+    const int background = message == WM_CTLCOLORSTATIC ? COLOR_BTNFACE : COLOR_WINDOW;
+    SetTextColor(dc, ResolveColor(Font().Color));
+    SetBkColor(dc, GetSysColor(background));
+    result = reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+    return true;
+}
+
+// --- the button ---
+
+ButtonPeer::ButtonPeer() {
+    CreateChild(WC_BUTTONW, WS_TABSTOP | BS_OWNERDRAW);
+}
+
+void ButtonPeer::SetCaption(const std::string &caption) {
+    caption_ = Widen(caption);
+    SetWindowTextW(Handle(), caption_.c_str());
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+bool ButtonPeer::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+    if (message == WM_COMMAND) {
+        // An owner-drawn button reports the second click of a double click as such;
+        // for the user it is one more press.
+        const UINT code = HIWORD(wParam);
+        if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && onClick_)
+            onClick_();
+        result = 0;
+        return true;
+    }
+    if (message == WM_DRAWITEM) {
+        Draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+        result = TRUE;
+        return true;
+    }
+    return false;
+}
+
+void ButtonPeer::Draw(const DRAWITEMSTRUCT &item) {
+    const bool pressed = item.itemState & ODS_SELECTED;
+    const bool focused = item.itemState & ODS_FOCUS;
+    const bool disabled = item.itemState & ODS_DISABLED;
+    RECT rect = item.rcItem;
+    PaintParentBackground(Handle(), item.hDC, rect);
+    RECT content = rect;
+    if (HTHEME theme = OpenThemeData(Handle(), L"BUTTON")) {
+        const int state = disabled  ? PBS_DISABLED
+                          : pressed ? PBS_PRESSED
+                          : focused ? PBS_DEFAULTED
+                                    : PBS_NORMAL;
+        DrawThemeBackground(theme, item.hDC, BP_PUSHBUTTON, state, &rect, nullptr);
+        GetThemeBackgroundContentRect(theme, item.hDC, BP_PUSHBUTTON, state, &rect, &content);
+        CloseThemeData(theme);
+    } else {
+        DrawFrameControl(item.hDC, &rect, DFC_BUTTON,
+                         DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+        InflateRect(&content, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    }
+    RECT text = content;
+    if (pressed)
+        OffsetRect(&text, 1, 1);
+    const COLORREF color = disabled ? GetSysColor(COLOR_GRAYTEXT) : ResolveColor(Font().Color);
+    DrawTextIn(item.hDC, caption_, text, FontFor(Font(), Dpi()), color,
+               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
+        RECT focus = content;
+        InflateRect(&focus, -1, -1);
+        DrawFocusRect(item.hDC, &focus);
+    }
 }
 
 // --- the image ---
 
 void CanvasPeer::SetPicture(const display::List &picture) {
     image_.SetPicture(picture);
+}
+
+ImagePeer::ImagePeer() {
+    CreateChild(kImageClass, 0);
+}
+
+ImagePeer::~ImagePeer() {
+    ReleaseBitmap();
+}
+
+backend::CanvasPeer &ImagePeer::Canvas() {
+    if (!canvas_) {
+        pictureWidth_ = width_;
+        pictureHeight_ = height_;
+        canvas_ = std::make_unique<CanvasPeer>(*this);
+        InvalidateRect(Handle(), nullptr, TRUE);
+    }
+    return *canvas_;
+}
+
+void ImagePeer::SetPicture(const display::List &picture) {
+    picture_ = picture;
+    // Drawn when next painted, once however many pictures come before that.
+    ReleaseBitmap();
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void ImagePeer::ApplyDpi() {
+    Window::ApplyDpi();
+    ReleaseBitmap();
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 namespace {
@@ -592,6 +1009,12 @@ void ImagePeer::Render(UINT dpi) {
     drawPicture(memory, picture_, dpi);
     SelectObject(memory, previous);
     DeleteDC(memory);
+}
+
+void ImagePeer::ReleaseBitmap() {
+    if (bitmap_)
+        DeleteObject(bitmap_);
+    bitmap_ = nullptr;
 }
 
 } // namespace win32
