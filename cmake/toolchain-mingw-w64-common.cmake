@@ -24,8 +24,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # GCC 12 warns wrongly about std::string concatenation once inlined at -O2 (GCC bug 105651).
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
-# Header-only libraries from Debian, offered without the build machine's system headers.
-set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/cross CACHE PATH "nlohmann-json for the cross-build")
-
 # A release program without its symbols.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/events.h"
+#include "platform/form_classes.h"
 
 // --- TComponent ---
 
@@ -93,6 +94,22 @@ void TControl::applyFont(const TFont &font) {
                 child->applyFont(font_);
 }
 
+namespace {
+
+// What a layout may set on every control. The bounds wait until all the control's
+// properties are read (LayoutReading).
+constexpr LayoutProperty kControlProperties[] = {
+    {"Caption", SetProperty<&TControl::SetCaption, LayoutText>},
+    {"Font", SetProperty<&TControl::SetFont, LayoutFont>},
+    {"Left", GatherBound<&LayoutReading::left>},
+    {"Top", GatherBound<&LayoutReading::top>},
+    {"Width", GatherBound<&LayoutReading::width>},
+    {"Height", GatherBound<&LayoutReading::height>},
+};
+const ControlClass kControlClass("TControl", nullptr, kControlProperties);
+
+} // namespace
+
 // --- TWinControl ---
 
 TWinControl::~TWinControl() {
@@ -106,6 +123,15 @@ TWinControl::~TWinControl() {
 void TWinControl::InsertControl(TControl &control) {
     Peer().InsertChild(control.Peer());
 }
+
+namespace {
+
+constexpr LayoutProperty kWinControlProperties[] = {
+    {"TabOrder", SetProperty<&TWinControl::SetTabOrder, LayoutInteger>},
+};
+const ControlClass kWinControlClass("TWinControl", &kControlClass, kWinControlProperties);
+
+} // namespace
 
 // --- TForm ---
 
@@ -152,6 +178,33 @@ void TForm::SetIcon(const std::string &resourceName) {
 }
 
 namespace {
+
+TFormBorderStyle borderStyleNamed(const FormValue &value) {
+    return LayoutName<TFormBorderStyle>(value, {{"bsSingle", TFormBorderStyle::bsSingle},
+                                                {"bsSizeable", TFormBorderStyle::bsSizeable}});
+}
+
+TBorderIcons borderIconsNamed(const FormValue &value) {
+    return LayoutNameSet<TBorderIcons>(
+        value,
+        {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize}, {"biMaximize", biMaximize}});
+}
+
+// A form is placed by its frame's corner and sized by its client area; a layout is read
+// into one, never makes one.
+constexpr LayoutProperty kFormProperties[] = {
+    {"Caption", SetProperty<&TControl::SetCaption, LayoutText>},
+    {"Font", SetProperty<&TControl::SetFont, LayoutFont>},
+    {"Left", GatherBound<&LayoutReading::left>},
+    {"Top", GatherBound<&LayoutReading::top>},
+    {"ClientWidth", GatherBound<&LayoutReading::width>},
+    {"ClientHeight", GatherBound<&LayoutReading::height>},
+    {"BorderStyle", SetProperty<&TForm::SetBorderStyle, borderStyleNamed>},
+    {"BorderIcons", SetProperty<&TForm::SetBorderIcons, borderIconsNamed>},
+    {"Color", SetProperty<&TForm::SetColor, LayoutColor>},
+    {"Icon", SetProperty<&TForm::SetIcon, LayoutText>},
+};
+const ControlClass kFormClass("TForm", nullptr, kFormProperties);
 
 void collectTabStops(const TWinControl &parent, std::vector<backend::ControlPeer *> &stops) {
     std::vector<TControl *> children = parent.Controls();
@@ -206,6 +259,27 @@ void TPageControl::SetActivePage(TTabSheet *page) {
         Peer().SetActivePageIndex(static_cast<int>(found - pages_.begin()));
 }
 
+namespace {
+
+constexpr LayoutProperty kPageControlProperties[] = {
+    {"ActivePage",
+     [](TComponent &c, const FormValue &v, LayoutReading &r) {
+         auto &pages = static_cast<TPageControl &>(c);
+         // The pages are read after their page control's properties.
+         r.deferred.push_back([&pages, &form = r.form, pageName = LayoutText(v)] {
+             auto *page = dynamic_cast<TTabSheet *>(form.FindComponent(pageName));
+             if (!page || page->Parent() != &pages)
+                 throw EFormError("Error reading " + pages.Name + ".ActivePage: no page " +
+                                  pageName + " in " + pages.Name);
+             pages.SetActivePage(page);
+         });
+     }},
+};
+const ControlClass kPageControlClass("TPageControl", &kWinControlClass, kPageControlProperties,
+                                     MakeControl<TPageControl>);
+
+} // namespace
+
 TTabSheet::TTabSheet(TComponent *owner) : TWinControl(owner, backend::NewTabSheetPeer()) {}
 
 TTabSheet::~TTabSheet() {
@@ -226,6 +300,17 @@ void TTabSheet::ShowCaption(const std::string &caption) {
         static_cast<TPageControl *>(Parent())->Peer().SetPageCaption(index, caption);
 }
 
+namespace {
+
+const ControlClass kTabSheetClass("TTabSheet", &kWinControlClass, {}, MakeControl<TTabSheet>,
+                                  [](const TWinControl &parent) -> const char * {
+                                      return dynamic_cast<const TPageControl *>(&parent)
+                                                 ? nullptr
+                                                 : "a TTabSheet belongs in a TPageControl";
+                                  });
+
+} // namespace
+
 // --- TGroupBox, TLabel, TEdit, TButton ---
 
 TGroupBox::TGroupBox(TComponent *owner) : TWinControl(owner, backend::NewGroupBoxPeer()) {}
@@ -233,6 +318,12 @@ TGroupBox::TGroupBox(TComponent *owner) : TWinControl(owner, backend::NewGroupBo
 void TGroupBox::ShowCaption(const std::string &caption) {
     PeerAs<backend::GroupBoxPeer>().SetCaption(caption);
 }
+
+namespace {
+
+const ControlClass kGroupBoxClass("TGroupBox", &kWinControlClass, {}, MakeControl<TGroupBox>);
+
+} // namespace
 
 TLabel::TLabel(TComponent *owner) : TControl(owner, backend::NewLabelPeer()) {}
 
@@ -249,6 +340,27 @@ void TLabel::SetWordWrap(bool wrap) {
     PeerAs<backend::LabelPeer>().SetWordWrap(wrap);
 }
 
+namespace {
+
+constexpr LayoutProperty kLabelProperties[] = {
+    {"WordWrap", SetProperty<&TLabel::SetWordWrap, LayoutBoolean>},
+    {"FocusControl",
+     [](TComponent &c, const FormValue &v, LayoutReading &r) {
+         auto &label = static_cast<TLabel &>(c);
+         // The named control may come later in the layout.
+         r.deferred.push_back([&label, &form = r.form, targetName = LayoutText(v)] {
+             auto *target = dynamic_cast<TWinControl *>(form.FindComponent(targetName));
+             if (!target)
+                 throw EFormError("Error reading " + label.Name + ".FocusControl: no control " +
+                                  targetName);
+             label.SetFocusControl(target);
+         });
+     }},
+};
+const ControlClass kLabelClass("TLabel", &kControlClass, kLabelProperties, MakeControl<TLabel>);
+
+} // namespace
+
 TEdit::TEdit(TComponent *owner) : TWinControl(owner, backend::NewEditPeer()) {}
 
 std::string TEdit::Text() const {
@@ -264,6 +376,16 @@ void TEdit::SetReadOnly(bool readOnly) {
     PeerAs<backend::EditPeer>().SetReadOnly(readOnly);
 }
 
+namespace {
+
+constexpr LayoutProperty kEditProperties[] = {
+    {"Text", SetProperty<&TEdit::SetText, LayoutText>},
+    {"ReadOnly", SetProperty<&TEdit::SetReadOnly, LayoutBoolean>},
+};
+const ControlClass kEditClass("TEdit", &kWinControlClass, kEditProperties, MakeControl<TEdit>);
+
+} // namespace
+
 TButton::TButton(TComponent *owner) : TWinControl(owner, backend::NewButtonPeer()) {
     PeerAs<backend::ButtonPeer>().SetOnClick([this] { Click(); });
 }
@@ -276,6 +398,12 @@ void TButton::Click() {
     if (OnClick)
         DispatchEvent([this] { OnClick(this); });
 }
+
+namespace {
+
+const ControlClass kButtonClass("TButton", &kWinControlClass, {}, MakeControl<TButton>);
+
+} // namespace
 
 // --- TImage ---
 
@@ -292,3 +420,9 @@ TCanvas &TImage::Canvas() {
 bool TImage::HasPicture() const {
     return PeerAs<backend::ImagePeer>().HasPicture();
 }
+
+namespace {
+
+const ControlClass kImageClass("TImage", &kControlClass, {}, MakeControl<TImage>);
+
+} // namespace

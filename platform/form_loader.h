@@ -1,27 +1,24 @@
 #pragma once
 
-// Builds a form from its layout resource: a JSON document compiled into the program,
+// Builds a form from its layout resource: a stream (form_stream.h) that the build writes
+// from the layout's JSON source, such as ui/TFORM1.json,
 //   { "class": "TForm1", "name": "Form1", "properties": {...}, "children": [ ... ] }
-// where each child has the same shape and is created by its class name, owned by the
-// form and placed in the component it is nested in. Anything the loader does not know or
-// cannot apply stops it with an EFormError naming the component and the property.
+// where each child has the same shape and is created by its class name (form_classes.h),
+// owned by the form and placed in the component it is nested in. Anything the reader does
+// not know or cannot apply stops it with an EFormError naming the component and the
+// property.
 
 #include <string>
 #include <string_view>
 
 #include "platform/controls.h"
-#include "sysutils/sysutils.h"
-
-class EFormError : public Exception {
-  public:
-    using Exception::Exception;
-};
+#include "platform/form_stream.h"
 
 // resourceName is the name the layout is stored under, such as "TFORM1".
 void ReadFormResource(TForm &form, const std::string &resourceName);
 
-// Reads a layout given as JSON text; the resource reader's work, open for tests.
-void ReadFormLayout(TForm &form, const std::string &json);
+// Reads a layout given as its stream; the resource reader's work, open for tests.
+void ReadFormLayout(TForm &form, std::string_view stream);
 
 // The component the layout created under this name, which must be of class T.
 template <typename T> T *FindComponentAs(const TComponent &owner, std::string_view name) {

@@ -1,10 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/form_loader.h"
 
 namespace {
+
+std::string readFile(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Reads a layout given as JSON the way the program gets it: written as a stream by the
+// build's own step, then read. A fault that step finds is thrown as the reader would throw
+// its own, with the step's message, which names the file "layout.json".
+void readJsonLayout(TForm &form, const std::string &json) {
+    const auto folder =
+        std::filesystem::path(testing::TempDir()) / ("lrc-layout-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto source = folder / "layout.json", stream = folder / "layout.stream",
+               errors = folder / "errors";
+    std::ofstream(source, std::ios::binary) << json;
+    const std::string command = std::string("'") + LRC_PYTHON + "' '" + LRC_FORM_TO_STREAM + "' '" +
+                                source.string() + "' '" + stream.string() + "' 2>'" +
+                                errors.string() + "'";
+    if (std::system(command.c_str()) != 0) {
+        std::string message = readFile(errors);
+        const std::string prefix = source.string() + ": ";
+        if (message.starts_with(prefix))
+            message.erase(0, prefix.size());
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        throw EFormError(message);
+    }
+    ReadFormLayout(form, readFile(stream));
+}
 
 // A form whose layout holds one control described by `child` (a JSON object's members).
 std::string layoutWith(const std::string &child) {
@@ -27,7 +63,7 @@ class MalformedLayout : public testing::TestWithParam<BadLayout> {};
 TEST_P(MalformedLayout, StopsNamingTheComponentAndProperty) {
     TForm form(nullptr);
     try {
-        ReadFormLayout(form, GetParam().json);
+        readJsonLayout(form, GetParam().json);
         FAIL() << "the layout was accepted";
     } catch (const EFormError &e) {
         EXPECT_EQ(e.Message, GetParam().message);
@@ -76,13 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "name": "Pages", "properties": {"ActivePage": "Page7"}}]})",
                   "Error reading Pages.ActivePage: no page Page7 in Pages"},
         BadLayout{"NotJson", "{\"class\": ",
-                  "Error reading TForm: parse error at line 1, column 11: syntax error while "
-                  "parsing value - unexpected end of input; expected '[', '{', or a literal"}),
+                  "Error reading layout.json: Expecting value at line 1, column 11"},
+        BadLayout{"PageOutsideAPageControl",
+                  R"({"class": "TForm", "name": "F", "children": [{"class": "TTabSheet",
+                      "name": "Page1"}]})",
+                  "Error reading Page1.class: a TTabSheet belongs in a TPageControl"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FormLoader, FindComponentAsNamesAMissingOrMistypedMember) {
     TForm form(nullptr);
-    ReadFormLayout(form, layoutWith(R"("class": "TEdit", "name": "Edit1")"));
+    readJsonLayout(form, layoutWith(R"("class": "TEdit", "name": "Edit1")"));
     EXPECT_NE(FindComponentAs<TEdit>(form, "Edit1"), nullptr);
     EXPECT_THROW(
         {
