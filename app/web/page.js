@@ -27,3 +27,16 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
     document.body.appendChild(offer);
   });
 }
+
+// Where the program cannot load (its file missing or cut short, a browser without
+// WebAssembly), the page says so in one line instead of staying blank.
+var Module = {
+  onAbort: function () {
+    if (document.querySelector('.lrc-failed')) return;
+    var line = document.createElement('p');
+    line.className = 'lrc-failed';
+    line.setAttribute('role', 'alert');
+    line.textContent = '避雷针计算未能载入，请检查网络后重新载入本页。';
+    document.body.appendChild(line);
+  },
+};

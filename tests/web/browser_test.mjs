@@ -4,9 +4,9 @@
 // order and the keys, the decimal separator of the browser's language, the second page's
 // calculations, read-only results, note, sketch and calculation book on the clipboard, what
 // a screen reader is given and the keys around the boxes, the page zoomed up to 400 %, one
-// column on phones, a
-// new build reaching the page from a host that sends no cache headers, and the page
-// reloaded from its service worker with the server gone. Any console error fails it.
+// column on phones, a new build reaching the page from a host that sends no cache headers,
+// the page without its program, and the page reloaded from its service worker with the
+// server gone. Any console error fails it.
 //
 // Usage: node browser_test.mjs SITE [SHOTS]
 //   SITE   the built site (build-web/site)
@@ -929,6 +929,26 @@ async function update(browser) {
   }
 }
 
+// A site whose program is missing: the page says in one line that it could not load.
+async function programMissing(browser) {
+  const copy = await fs.mkdtemp(path.join(os.tmpdir(), 'lrc-site-'));
+  await fs.cp(SITE, copy, { recursive: true });
+  await fs.rm(path.join(copy, 'lightning-rod-calculator.wasm'));
+  const server = await startSiteServer(copy);
+  try {
+    const page = await browser.newPage();
+    await page.goto(server.origin + '/');
+    const said = await page.waitForSelector('[role=alert]', { timeout: 15000 })
+      .then((line) => line.evaluate((element) => element.textContent), () => null);
+    check(said !== null && said.includes('未能载入'),
+          `without its program the page says it could not load (got ${said})`);
+    await page.close();
+  } finally {
+    await server.stop();
+    await fs.rm(copy, { recursive: true, force: true });
+  }
+}
+
 // --- screen readers and keys ---
 
 // The page's accessibility tree as a list of [role, name], in the order a screen reader
@@ -1128,6 +1148,7 @@ async function main() {
     await zoom(browser, server.origin);
     await phoneLayout(browser, server.origin);
     await update(browser);
+    await programMissing(browser);
 
     await offline(page, server);
     check(page.problems.length === 0, `no console error, no request elsewhere (got ${page.problems})`);
