@@ -341,13 +341,20 @@ def window_and_calculation():
     # The second page has boxes of its own, and before its first calculation no sketch;
     # coming back, the first page is as it was left.
     X.click(origin, LAYOUT.tabs[1], 0, 0)
-    time.sleep(0.5)
-    shot = screenshot("second-page.png")
     # Inside the second page's second box, between the first page's first two.
     h1 = SECOND_PAGE_INPUTS[1]
     bx, by = origin[0] + h1[0] + S(100), origin[1] + h1[1] + S(10)
-    check(pixel(shot, bx, by) == (255, 255, 255) and
-          pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255),
+
+    def second_page_drawn():
+        shot = screenshot("second-page.png")
+        return (pixel(shot, bx, by) == (255, 255, 255) and
+                pixel(shot, ix + S(5), iy + S(5)) != (255, 255, 255))
+
+    # A loaded machine may take a while to repaint the page.
+    deadline = time.monotonic() + 10
+    while not second_page_drawn() and time.monotonic() < deadline:
+        time.sleep(0.2)
+    check(second_page_drawn(),
           "the second page shows its own input boxes and not the first page's sketch")
     X.click(origin, LAYOUT.tabs[0], 0, 0)
     time.sleep(0.5)
@@ -449,8 +456,12 @@ def two_rods(window, origin):
           "the sketch's surface is white to its far corner")
 
     X.click(origin, COPY_BOOK, 60, 15)
-    time.sleep(0.5)
+    # Until then the clipboard holds the last box read; a loaded machine may take a while.
+    deadline = time.monotonic() + 10
     book = X.run("xclip", "-o", "-selection", "clipboard")
+    while "\n" not in book and time.monotonic() < deadline:
+        time.sleep(0.2)
+        book = X.run("xclip", "-o", "-selection", "clipboard")
     headings = [line for line in book.splitlines() if line[:2] in ("一、", "二、", "三、", "四、")]
     check(headings[:1] == ["一、计算依据"] and f"46{DECIMAL}50" in book,
           f"the calculation book is on the clipboard, from its first heading "
