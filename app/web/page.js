@@ -33,6 +33,9 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
 var Module = {
   onAbort: function () {
     if (document.querySelector('.lrc-failed')) return;
+    // The window's outline would promise a window that is not coming.
+    var placeholder = document.querySelector('.lrc-placeholder');
+    if (placeholder) placeholder.remove();
     var line = document.createElement('p');
     line.className = 'lrc-failed';
     line.setAttribute('role', 'alert');

@@ -66,6 +66,9 @@ EM_JS(void, lrc_show_form, (int form), {
         };
         window.addEventListener('resize', element.lrcFit);
     }
+    // The window takes the place of its outline, which the page shows until now.
+    var placeholder = document.querySelector('.lrc-placeholder');
+    if (placeholder) placeholder.remove();
     document.body.appendChild(element);
 
     // A screen reader reads the page in the order of its elements, and a phone's column
