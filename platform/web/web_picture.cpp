@@ -24,8 +24,17 @@
 
 EM_JS(void, lrc_make_canvas, (int image), {
     var canvas = Module.lrcElements[image];
-    canvas.setAttribute('role', 'img');
+    // Blank, the drawing is no picture of anything: a screen reader passes it by until
+    // something is drawn, and only then hears its name (lrc_set_element_label keeps it).
+    canvas.lrcName = '';
+    canvas.lrcShowName = function() {
+        var drawn = canvas.lrcPicture !== null && canvas.lrcPicture.length > 0;
+        canvas.setAttribute('role', drawn ? 'img' : 'presentation');
+        if (drawn && canvas.lrcName) canvas.setAttribute('aria-label', canvas.lrcName);
+        else canvas.removeAttribute('aria-label');
+    };
     canvas.lrcPicture = null;
+    canvas.lrcShowName();
     // The picture in device pixels: drawn again only when it is replaced or the screen's
     // ratio changes (a window moved to another screen, a zoom).
     // Shown smaller than the layout has it (a phone's column narrower than the sketch), it
@@ -206,6 +215,7 @@ EM_JS(void, lrc_show_picture,
           }
           var canvas = Module.lrcElements[image];
           canvas.lrcPicture = picture;
+          canvas.lrcShowName();
           canvas.lrcRender();
       });
 

@@ -61,6 +61,12 @@ EM_JS(void, lrc_set_element_font,
 EM_JS(void, lrc_set_element_label, (int handle, const char *name), {
     var text = UTF8ToString(name);
     var element = Module.lrcElements[handle];
+    // A drawing shows its name only while something is drawn (web_picture.cpp).
+    if (element.lrcShowName) {
+        element.lrcName = text;
+        element.lrcShowName();
+        return;
+    }
     if (text) element.setAttribute('aria-label', text);
     else element.removeAttribute('aria-label');
 });

@@ -136,9 +136,10 @@ class Page {
     return element !== null && element.evaluate((e) => document.activeElement === e);
   }
 
-  // The sketch's pixels on the canvas, in the layout's pixels at the screen's ratio.
-  async sketch(points) {
-    return this.page.$eval(byRole('image', SKETCH), (canvas, points) => {
+  // The sketch's pixels on the canvas, in the layout's pixels at the screen's ratio; the
+  // drawing found by its name, or, where nothing is drawn and it has none, by the selector.
+  async sketch(points, selector = byRole('image', SKETCH)) {
+    return this.page.$eval(selector, (canvas, points) => {
       const ratio = window.devicePixelRatio;
       const context = canvas.getContext('2d');
       const picture = context.getImageData(0, 0, canvas.width, canvas.height).data;
@@ -192,8 +193,13 @@ async function startUp(page) {
         site.icons.includes('512x512:512x512') && site.icons.includes('192x192:192x192'),
         `the web-app manifest names the program and its icons at their sizes (got ${site.icons})`);
   check(site.font, 'the program\'s own font is loaded, regular and bold');
-  const blank = await page.sketch([[5, 5]]);
+  const blank = await page.sketch([[5, 5]], '.lrc-page:not([hidden]) canvas');
   check(blank.at[0].endsWith(',0'), 'no sketch at start-up: the image shows the page through it');
+  const blankNode = await page.page.$eval('.lrc-page:not([hidden]) canvas', (canvas) =>
+    [canvas.getAttribute('role'), canvas.getAttribute('aria-label')]);
+  check(await page.page.$(byRole('image', SKETCH)) === null && blankNode[0] === 'presentation' &&
+        blankNode[1] === null,
+        `the blank drawing is not named until something is drawn (got ${blankNode})`);
   await page.page.screenshot({ path: path.join(SHOTS, 'desktop-startup.png') });
 
   // The start-up texts bring the message box, without the error icon; Enter closes it
