@@ -936,6 +936,52 @@ async function update(browser) {
 }
 
 // A site whose program is missing: the page says in one line that it could not load.
+// While the program loads, the page shows the window's outline and title, and the program's
+// .wasm is already on its way: it is asked for while the program's script is still held
+// back, and only once. A first visit: a context of its own, without the worker.
+async function loading(browser, origin) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(DESKTOP);
+  await page.setRequestInterception(true);
+  const wasmRequests = [];
+  let releaseScript, wasmAsked;
+  const scriptHeld = new Promise((resolve) => { releaseScript = resolve; });
+  const wasmSeen = new Promise((resolve) => { wasmAsked = resolve; });
+  page.on('request', (request) => {
+    const name = new URL(request.url()).pathname;
+    if (name.endsWith('.wasm')) {
+      wasmRequests.push(name);
+      wasmAsked();
+    }
+    if (name.endsWith('/lightning-rod-calculator.js')) scriptHeld.then(() => request.continue());
+    else request.continue();
+  });
+  // The program's script held back keeps the page from finishing its parse.
+  const navigation = page.goto(origin + '/');
+  await page.waitForSelector('.lrc-placeholder');
+  await Promise.race([wasmSeen, new Promise((resolve) => setTimeout(resolve, 5000))]);
+  const outline = await page.evaluate(() => {
+    const placeholder = document.querySelector('.lrc-placeholder');
+    if (!placeholder) return null;
+    const box = placeholder.getBoundingClientRect();
+    return { text: placeholder.textContent.trim(), width: box.width, height: box.height,
+             window: document.querySelector('main') !== null };
+  });
+  check(outline !== null && outline.text === TITLE && outline.width === 704 &&
+        outline.height === 529 && !outline.window,
+        `while the program loads, the window's outline and title stand in the page (got ` +
+        `${JSON.stringify(outline)})`);
+  check(wasmRequests.length === 1,
+        `the .wasm is asked for before the program's script has run (got ${wasmRequests})`);
+  releaseScript();
+  await navigation;
+  await page.waitForSelector(byRole('button', BUTTON));
+  check(await page.$('.lrc-placeholder') === null, 'the window takes the place of its outline');
+  check(wasmRequests.length === 1, `the .wasm is fetched once (got ${wasmRequests})`);
+  await context.close();
+}
+
 async function programMissing(browser) {
   const copy = await fs.mkdtemp(path.join(os.tmpdir(), 'lrc-site-'));
   await fs.cp(SITE, copy, { recursive: true });
@@ -1154,6 +1200,7 @@ async function main() {
     await zoom(browser, server.origin);
     await phoneLayout(browser, server.origin);
     await update(browser);
+    await loading(browser, server.origin);
     await programMissing(browser);
 
     await offline(page, server);
