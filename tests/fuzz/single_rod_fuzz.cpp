@@ -2,6 +2,7 @@
 // formed. Input layout: the four texts separated by '\n' (missing ones are empty).
 
 #include "calc/single_rod.h"
+#include "fuzz_texts.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,20 +13,6 @@
 #include <variant>
 
 namespace {
-
-void require(bool condition, const char *what) {
-    if (!condition) {
-        std::fprintf(stderr, "outcome not well formed: %s\n", what);
-        std::abort();
-    }
-}
-
-std::string_view nextText(std::string_view &rest) {
-    const auto cut = rest.find('\n');
-    std::string_view text = rest.substr(0, cut);
-    rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
-    return text;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // '\n' (missing ones are empty).
 
 #include "calc/two_rod.h"
+#include "fuzz_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -19,20 +20,6 @@
 namespace {
 
 using namespace two_rod;
-
-void require(bool condition, const char *what) {
-    if (!condition) {
-        std::fprintf(stderr, "outcome not well formed: %s\n", what);
-        std::abort();
-    }
-}
-
-std::string_view nextText(std::string_view &rest) {
-    const auto cut = rest.find('\n');
-    std::string_view text = rest.substr(0, cut);
-    rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
-    return text;
-}
 
 bool isLength(std::optional<double> value, double largest) {
     // Rounding may leave a length a hair below 0 where it is 0 in exact arithmetic.
