@@ -12,10 +12,6 @@
 #include <string_view>
 #include <variant>
 
-namespace {
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::string_view rest(reinterpret_cast<const char *>(data), size);
     const std::string_view t1 = nextText(rest), t2 = nextText(rest), t3 = nextText(rest),
