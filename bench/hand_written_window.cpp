@@ -3,7 +3,7 @@
 // tab control, six edit boxes, a button and a group box, and a 704×529 client area. The
 // start-up benchmark compares the program with it under Wine.
 
-#include "platform/resources.h"
+#include "sysutils/resources.h"
 
 #include <windows.h>
 

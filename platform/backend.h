@@ -12,6 +12,12 @@
 // destroyed with the control; the layer destroys children before their parent. Texts are
 // UTF-8. Positions and sizes are pixels at 96 dpi relative to the parent's client area;
 // a backend that scales for the screen does so inside.
+//
+// A control's peer is made in its parent: the factory is given the parent's peer, and the
+// backend makes the window, widget or element there at once, hidden, and never moves it
+// to another parent. The layer then sets its place, size, font and texts and only then
+// calls Show, so that a control is first drawn where and as it stays. A form is the one
+// peer made without a parent.
 
 #include <functional>
 #include <memory>
@@ -27,10 +33,8 @@ class ControlPeer {
   public:
     virtual ~ControlPeer() = default;
 
-    // Places child in this control's client area at the child's bounds and shows it.
-    virtual void InsertChild(ControlPeer &child) = 0;
-    // Takes this control out of its parent; it is no longer shown.
-    virtual void Detach() = 0;
+    // Shows the control, made hidden. A page is shown whenever its page control shows it.
+    virtual void Show() = 0;
 
     virtual void SetBounds(int left, int top, int width, int height) = 0;
     // Font and text colour of what the control shows.
@@ -58,13 +62,12 @@ class FormPeer : public ControlPeer {
     // tab order, a container before what it holds. Ctrl+Tab and Ctrl+Shift+Tab anywhere in
     // the form show the next and the previous page of its page control.
     virtual void SetTabSequence(const std::vector<ControlPeer *> &sequence) = 0;
-    virtual void Show() = 0;
+    // Shows the window and makes it the active one.
+    void Show() override = 0;
 };
 
 class PageControlPeer : public ControlPeer {
   public:
-    // Appends page as the last tab. A page's bounds are the page control's to set.
-    virtual void AddPage(ControlPeer &page, const std::string &caption) = 0;
     virtual void SetPageCaption(int index, const std::string &caption) = 0;
     virtual int ActivePageIndex() const = 0;
     virtual void SetActivePageIndex(int index) = 0;
@@ -126,13 +129,15 @@ class ImagePeer : public ControlPeer {
 };
 
 std::unique_ptr<FormPeer> NewFormPeer();
-std::unique_ptr<PageControlPeer> NewPageControlPeer();
-std::unique_ptr<ControlPeer> NewTabSheetPeer();
-std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer();
-std::unique_ptr<LabelPeer> NewLabelPeer();
-std::unique_ptr<EditPeer> NewEditPeer();
-std::unique_ptr<ButtonPeer> NewButtonPeer();
-std::unique_ptr<ImagePeer> NewImagePeer();
+std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent);
+// The page goes after the page control's others, its tab without a caption until one is set.
+// Its bounds are the page control's to set.
+std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages);
+std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent);
+std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent);
+std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent);
+std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent);
+std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent);
 
 // Puts the text on the system's clipboard as plain Unicode text, replacing what it held. On
 // the web it must be called while a click is still being handled, before the program

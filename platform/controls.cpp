@@ -37,8 +37,13 @@ TComponent *TComponent::FindComponent(std::string_view name) const {
 
 // --- TControl ---
 
-TControl::TControl(TComponent *owner, std::unique_ptr<backend::ControlPeer> peer)
-    : TComponent(owner), peer_(std::move(peer)) {
+TControl::TControl(TComponent *owner, TWinControl *parent,
+                   std::unique_ptr<backend::ControlPeer> peer)
+    : TComponent(owner), peer_(std::move(peer)), parent_(parent) {
+    if (parent_) {
+        parent_->controls_.push_back(this);
+        font_ = parent_->Font();
+    }
     peer_->SetFont(font_);
 }
 
@@ -47,20 +52,8 @@ TControl::~TControl() {
         std::erase(parent_->controls_, this);
 }
 
-void TControl::SetParent(TWinControl *parent) {
-    if (parent_ == parent)
-        return;
-    if (parent_)
-        std::erase(parent_->controls_, this);
-    parent_ = parent;
-    if (!parent_) {
-        peer_->Detach();
-        return;
-    }
-    parent_->controls_.push_back(this);
-    if (parentFont_)
-        applyFont(parent_->Font());
-    parent_->InsertControl(*this);
+void TControl::Show() {
+    peer_->Show();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -120,10 +113,6 @@ TWinControl::~TWinControl() {
         child->parent_ = nullptr;
 }
 
-void TWinControl::InsertControl(TControl &control) {
-    Peer().InsertChild(control.Peer());
-}
-
 namespace {
 
 constexpr LayoutProperty kWinControlProperties[] = {
@@ -135,7 +124,7 @@ const ControlClass kWinControlClass("TWinControl", &kControlClass, kWinControlPr
 
 // --- TForm ---
 
-TForm::TForm(TComponent *owner) : TWinControl(owner, backend::NewFormPeer()) {
+TForm::TForm(TComponent *owner) : TWinControl(owner, nullptr, backend::NewFormPeer()) {
     Peer().SetBorder(borderStyle_, borderIcons_);
 }
 
@@ -226,26 +215,13 @@ void TForm::UpdateTabOrder() {
     Peer().SetTabSequence(stops);
 }
 
-void TForm::Show() {
-    Peer().Show();
-}
-
 // --- TPageControl and TTabSheet ---
 
-TPageControl::TPageControl(TComponent *owner) : TWinControl(owner, backend::NewPageControlPeer()) {}
+TPageControl::TPageControl(TComponent *owner, TWinControl &parent)
+    : TWinControl(owner, &parent, backend::NewPageControlPeer(parent.Peer())) {}
 
 backend::PageControlPeer &TPageControl::Peer() const {
     return PeerAs<backend::PageControlPeer>();
-}
-
-void TPageControl::InsertControl(TControl &control) {
-    auto *sheet = dynamic_cast<TTabSheet *>(&control);
-    if (!sheet) {
-        TWinControl::InsertControl(control);
-        return;
-    }
-    pages_.push_back(sheet);
-    Peer().AddPage(sheet->Peer(), sheet->Caption());
 }
 
 TTabSheet *TPageControl::ActivePage() const {
@@ -280,7 +256,10 @@ const ControlClass kPageControlClass("TPageControl", &kWinControlClass, kPageCon
 
 } // namespace
 
-TTabSheet::TTabSheet(TComponent *owner) : TWinControl(owner, backend::NewTabSheetPeer()) {}
+TTabSheet::TTabSheet(TComponent *owner, TPageControl &pages)
+    : TWinControl(owner, &pages, backend::NewTabSheetPeer(pages.Peer())) {
+    pages.pages_.push_back(this);
+}
 
 TTabSheet::~TTabSheet() {
     if (auto *pages = dynamic_cast<TPageControl *>(Parent()))
@@ -302,7 +281,12 @@ void TTabSheet::ShowCaption(const std::string &caption) {
 
 namespace {
 
-const ControlClass kTabSheetClass("TTabSheet", &kWinControlClass, {}, MakeControl<TTabSheet>,
+const ControlClass kTabSheetClass("TTabSheet", &kWinControlClass, {},
+                                  // Only ever made in a page control: the rule below says so.
+                                  [](const ControlPlace &place) -> TControl * {
+                                      return new TTabSheet(
+                                          place.owner, static_cast<TPageControl &>(place.parent));
+                                  },
                                   [](const TWinControl &parent) -> const char * {
                                       return dynamic_cast<const TPageControl *>(&parent)
                                                  ? nullptr
@@ -313,7 +297,8 @@ const ControlClass kTabSheetClass("TTabSheet", &kWinControlClass, {}, MakeContro
 
 // --- TGroupBox, TLabel, TEdit, TButton ---
 
-TGroupBox::TGroupBox(TComponent *owner) : TWinControl(owner, backend::NewGroupBoxPeer()) {}
+TGroupBox::TGroupBox(TComponent *owner, TWinControl &parent)
+    : TWinControl(owner, &parent, backend::NewGroupBoxPeer(parent.Peer())) {}
 
 void TGroupBox::ShowCaption(const std::string &caption) {
     PeerAs<backend::GroupBoxPeer>().SetCaption(caption);
@@ -325,7 +310,8 @@ const ControlClass kGroupBoxClass("TGroupBox", &kWinControlClass, {}, MakeContro
 
 } // namespace
 
-TLabel::TLabel(TComponent *owner) : TControl(owner, backend::NewLabelPeer()) {}
+TLabel::TLabel(TComponent *owner, TWinControl &parent)
+    : TControl(owner, &parent, backend::NewLabelPeer(parent.Peer())) {}
 
 void TLabel::ShowCaption(const std::string &caption) {
     PeerAs<backend::LabelPeer>().SetCaption(caption);
@@ -361,7 +347,8 @@ const ControlClass kLabelClass("TLabel", &kControlClass, kLabelProperties, MakeC
 
 } // namespace
 
-TEdit::TEdit(TComponent *owner) : TWinControl(owner, backend::NewEditPeer()) {}
+TEdit::TEdit(TComponent *owner, TWinControl &parent)
+    : TWinControl(owner, &parent, backend::NewEditPeer(parent.Peer())) {}
 
 std::string TEdit::Text() const {
     return PeerAs<backend::EditPeer>().Text();
@@ -386,7 +373,8 @@ const ControlClass kEditClass("TEdit", &kWinControlClass, kEditProperties, MakeC
 
 } // namespace
 
-TButton::TButton(TComponent *owner) : TWinControl(owner, backend::NewButtonPeer()) {
+TButton::TButton(TComponent *owner, TWinControl &parent)
+    : TWinControl(owner, &parent, backend::NewButtonPeer(parent.Peer())) {
     PeerAs<backend::ButtonPeer>().SetOnClick([this] { Click(); });
 }
 
@@ -407,7 +395,8 @@ const ControlClass kButtonClass("TButton", &kWinControlClass, {}, MakeControl<TB
 
 // --- TImage ---
 
-TImage::TImage(TComponent *owner) : TControl(owner, backend::NewImagePeer()) {}
+TImage::TImage(TComponent *owner, TWinControl &parent)
+    : TControl(owner, &parent, backend::NewImagePeer(parent.Peer())) {}
 
 TImage::~TImage() = default;
 

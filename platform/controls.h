@@ -4,6 +4,9 @@
 // expect. Each control keeps its window-system object behind a peer (platform/backend.h)
 // that the backend makes; what every system shares is here. Positions and sizes are
 // pixels relative to the parent's client area.
+//
+// A control is made in its parent, which it keeps for life, and hidden: whoever makes it
+// sets its place, size, font and texts, then calls Show. A form alone has no parent.
 
 #include <functional>
 #include <memory>
@@ -65,7 +68,9 @@ class TControl : public TComponent {
     backend::ControlPeer &Peer() const { return *peer_; }
 
     TWinControl *Parent() const { return parent_; }
-    void SetParent(TWinControl *parent);
+
+    // Shows a control made hidden; for a form, shows its window and makes it active.
+    void Show();
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -91,7 +96,8 @@ class TControl : public TComponent {
     void SetTabOrder(int order) { tabOrder_ = order; }
 
   protected:
-    TControl(TComponent *owner, std::unique_ptr<backend::ControlPeer> peer);
+    // The peer is made in the parent's; parent is null for a form only.
+    TControl(TComponent *owner, TWinControl *parent, std::unique_ptr<backend::ControlPeer> peer);
 
     // The peer as the kind the backend made for this control.
     template <typename P> P &PeerAs() const { return static_cast<P &>(*peer_); }
@@ -121,9 +127,6 @@ class TWinControl : public TControl {
 
   protected:
     using TControl::TControl;
-
-    // Places a new child; containers with their own rules override it.
-    virtual void InsertControl(TControl &control);
 
   private:
     friend class TControl;
@@ -157,8 +160,6 @@ class TForm : public TWinControl {
     // parent, parents before their children.
     void UpdateTabOrder();
 
-    void Show();
-
   protected:
     void ShowCaption(const std::string &caption) override;
 
@@ -173,7 +174,7 @@ class TTabSheet;
 
 class TPageControl : public TWinControl {
   public:
-    explicit TPageControl(TComponent *owner);
+    TPageControl(TComponent *owner, TWinControl &parent);
     std::string ClassName() const override { return "TPageControl"; }
     backend::PageControlPeer &Peer() const;
 
@@ -182,9 +183,6 @@ class TPageControl : public TWinControl {
     TTabSheet *ActivePage() const;
     void SetActivePage(TTabSheet *page);
 
-  protected:
-    void InsertControl(TControl &control) override;
-
   private:
     friend class TTabSheet;
     std::vector<TTabSheet *> pages_;
@@ -192,7 +190,8 @@ class TPageControl : public TWinControl {
 
 class TTabSheet : public TWinControl {
   public:
-    explicit TTabSheet(TComponent *owner);
+    // Made as the last page of pages.
+    TTabSheet(TComponent *owner, TPageControl &pages);
     ~TTabSheet() override;
     std::string ClassName() const override { return "TTabSheet"; }
 
@@ -205,7 +204,7 @@ class TTabSheet : public TWinControl {
 
 class TGroupBox : public TWinControl {
   public:
-    explicit TGroupBox(TComponent *owner);
+    TGroupBox(TComponent *owner, TWinControl &parent);
     std::string ClassName() const override { return "TGroupBox"; }
 
   protected:
@@ -215,7 +214,7 @@ class TGroupBox : public TWinControl {
 // Static text of a fixed size, drawn at its top-left, beneath the parent's other controls.
 class TLabel : public TControl {
   public:
-    explicit TLabel(TComponent *owner);
+    TLabel(TComponent *owner, TWinControl &parent);
     std::string ClassName() const override { return "TLabel"; }
 
     // The control this label names: a screen reader announces the label's caption on it.
@@ -234,7 +233,7 @@ class TLabel : public TControl {
 
 class TEdit : public TWinControl {
   public:
-    explicit TEdit(TComponent *owner);
+    TEdit(TComponent *owner, TWinControl &parent);
     std::string ClassName() const override { return "TEdit"; }
 
     std::string Text() const;
@@ -261,7 +260,7 @@ using TNotifyEvent = std::function<void(TObject *sender)>;
 // A push button that is neither the default nor the cancel button of its window.
 class TButton : public TWinControl {
   public:
-    explicit TButton(TComponent *owner);
+    TButton(TComponent *owner, TWinControl &parent);
     std::string ClassName() const override { return "TButton"; }
 
     // Runs through the event dispatch, so an exception it throws is shown in the error
@@ -277,7 +276,7 @@ class TButton : public TWinControl {
 // background. The picture is made on first use of Canvas(): white, the image's size.
 class TImage : public TControl {
   public:
-    explicit TImage(TComponent *owner);
+    TImage(TComponent *owner, TWinControl &parent);
     ~TImage() override;
     std::string ClassName() const override { return "TImage"; }
 

@@ -18,11 +18,10 @@
 #include "platform/form_stream.h"
 
 // Where a control that a layout describes belongs: its owner, which frees it, and the
-// container it goes into. The factories make a control with its owner and the reader then
-// sets its parent; the parent is given too, so that a factory can make the control in it.
+// container the factory makes it in.
 struct ControlPlace {
     TComponent *owner;
-    TWinControl *parent;
+    TWinControl &parent;
 };
 
 // What a property may leave to the reader: the bounds, gathered while a component's
@@ -83,7 +82,7 @@ class ControlClass {
 };
 
 template <typename T> TControl *MakeControl(const ControlPlace &place) {
-    return new T(place.owner);
+    return new T(place.owner, place.parent);
 }
 
 template <typename> struct SetterClass;

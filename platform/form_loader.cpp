@@ -47,12 +47,14 @@ class Reader {
             if (const char *why = controlClass->RefuseParent(parent))
                 fail(name, "class", why);
 
-        TControl *control = controlClass->Make({&form_, &parent});
+        TControl *control = controlClass->Make({&form_, parent});
         control->Name = name;
-        control->SetParent(&parent);
-
+        // Shown once it has its place, size, font and texts, and before its children are
+        // made: the form itself is shown only after the whole layout is read, so nothing
+        // is drawn or moved twice.
         readProperties(*control, *controlClass, description);
         applyControlBounds(*control);
+        control->Show();
         if (auto *container = dynamic_cast<TWinControl *>(control))
             readChildren(*container, description);
         else if (description.listsChildren)

@@ -11,6 +11,7 @@
 #include <QPolygonF>
 #include <QRegion>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QValidator>
 
@@ -167,7 +168,7 @@ void FormWidget::refuseMaximised() {
     }
 }
 
-FormPeer::FormPeer() {
+FormPeer::FormPeer() : Peer(nullptr) {
     // A frame, named by its title, like any application's main window.
     SetAccessibleRole(widget(), QAccessible::Window);
 }
@@ -234,8 +235,15 @@ void FormPeer::Show() {
 
 // --- the page control ---
 
-void PageControlPeer::AddPage(backend::ControlPeer &page, const std::string &caption) {
-    typed()->addTab(widgetOf(page), toQ(caption));
+QWidget *PageControlPeer::PageParent() const {
+    // addTab puts a page into the tab widget's stack, so a page made there from the start
+    // is never moved from one parent to another. The stack is the tab widget's own child.
+    auto *stack = typed()->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    return stack ? static_cast<QWidget *>(stack) : typed();
+}
+
+TabSheetPeer::TabSheetPeer(PageControlPeer &pages) : Peer(pages.PageParent()) {
+    pages.typed()->addTab(widget(), QString());
 }
 
 void PageControlPeer::SetPageCaption(int index, const std::string &caption) {
@@ -292,7 +300,7 @@ void GroupBoxPeer::SetCaption(const std::string &caption) {
 
 // --- the label ---
 
-LabelPeer::LabelPeer() {
+LabelPeer::LabelPeer(QWidget *parent) : Peer(parent) {
     typed()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     typed()->setTextFormat(Qt::PlainText);
 }
@@ -311,7 +319,7 @@ void LabelPeer::SetWordWrap(bool wrap) {
 
 // --- the edit box ---
 
-EditPeer::EditPeer() {
+EditPeer::EditPeer(QWidget *parent) : Peer(parent) {
     typed()->setValidator(new FirstLineOnly(typed()));
 }
 
@@ -348,7 +356,7 @@ void PushButton::keyPressEvent(QKeyEvent *event) {
     QPushButton::keyPressEvent(event);
 }
 
-ButtonPeer::ButtonPeer() {
+ButtonPeer::ButtonPeer(QWidget *parent) : Peer(parent) {
     typed()->setAutoDefault(false);
     typed()->setDefault(false);
     QObject::connect(typed(), &QPushButton::clicked, typed(), [this] {
@@ -485,7 +493,7 @@ void ImageWidget::paintEvent(QPaintEvent *) {
     }
 }
 
-ImagePeer::ImagePeer() : canvas_(*typed()) {
+ImagePeer::ImagePeer(QWidget *parent) : Peer(parent), canvas_(*typed()) {
     // A picture, for screen readers.
     SetAccessibleRole(widget(), QAccessible::Graphic);
 }

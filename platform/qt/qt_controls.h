@@ -29,6 +29,9 @@ namespace qt_backend {
 // to a screen of another scale, it tells the window system its fixed size in that screen's
 // pixels: X11 window managers keep the size limits in device pixels.
 class FormWidget : public QWidget {
+  public:
+    using QWidget::QWidget;
+
   protected:
     bool event(QEvent *event) override;
 
@@ -63,31 +66,42 @@ class FormPeer : public Peer<backend::FormPeer, FormWidget> {
 
 class PageControlPeer : public Peer<backend::PageControlPeer, QTabWidget> {
   public:
-    void AddPage(backend::ControlPeer &page, const std::string &caption) override;
+    using Peer::Peer;
+    // The widget a page is made in: the tab widget's stack of pages.
+    QWidget *PageParent() const;
     void SetPageCaption(int index, const std::string &caption) override;
     int ActivePageIndex() const override;
     void SetActivePageIndex(int index) override;
 };
 
-using TabSheetPeer = Peer<backend::ControlPeer, QWidget>;
+// The tab widget shows its current page and hides the others.
+class TabSheetPeer : public Peer<backend::ControlPeer, QWidget> {
+  public:
+    explicit TabSheetPeer(PageControlPeer &pages);
+    void Show() override {}
+};
 
 // Draws its caption on the frame line, as Windows' group boxes do, in the colour and font
 // the layout gives it; Qt's styles put it above a faint frame. Only the painting changes:
 // the children stand where the layout puts them, and the title stays QGroupBox's, for
 // screen readers and its mnemonic.
 class GroupBox : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+
   protected:
     void paintEvent(QPaintEvent *) override;
 };
 
 class GroupBoxPeer : public Peer<backend::GroupBoxPeer, GroupBox> {
   public:
+    using Peer::Peer;
     void SetCaption(const std::string &caption) override;
 };
 
 class LabelPeer : public Peer<backend::LabelPeer, QLabel> {
   public:
-    LabelPeer();
+    explicit LabelPeer(QWidget *parent);
     void SetCaption(const std::string &caption) override;
     void SetFocusControl(backend::ControlPeer *control) override;
     void SetWordWrap(bool wrap) override;
@@ -95,7 +109,7 @@ class LabelPeer : public Peer<backend::LabelPeer, QLabel> {
 
 class EditPeer : public Peer<backend::EditPeer, QLineEdit> {
   public:
-    EditPeer();
+    explicit EditPeer(QWidget *parent);
     std::string Text() const override;
     void SetText(const std::string &text) override;
     void SetReadOnly(bool readOnly) override;
@@ -104,13 +118,16 @@ class EditPeer : public Peer<backend::EditPeer, QLineEdit> {
 // Pressed by Enter while it has the focus, as by Space, like a native push button; Qt
 // leaves Enter to the default button of a dialog, which this window is not.
 class PushButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
   protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
 class ButtonPeer : public Peer<backend::ButtonPeer, PushButton> {
   public:
-    ButtonPeer();
+    explicit ButtonPeer(QWidget *parent);
     void SetCaption(const std::string &caption) override;
     void SetOnClick(std::function<void()> onClick) override;
 
@@ -123,6 +140,8 @@ class ButtonPeer : public Peer<backend::ButtonPeer, PushButton> {
 // window moves to a screen of another scale, so the sketch stays crisp.
 class ImageWidget : public QWidget {
   public:
+    using QWidget::QWidget;
+
     // Makes the picture, white, on first use.
     void MakePicture();
     // Replaces the picture with this one.
@@ -151,7 +170,7 @@ class CanvasPeer : public backend::CanvasPeer {
 
 class ImagePeer : public Peer<backend::ImagePeer, ImageWidget> {
   public:
-    ImagePeer();
+    explicit ImagePeer(QWidget *parent);
     backend::CanvasPeer &Canvas() override;
     bool HasPicture() const override;
 

@@ -1,4 +1,4 @@
-// Every peer the Qt backend makes for the layer.
+// Every peer the Qt backend makes for the layer, each in its parent's widget.
 
 #include "platform/backend.h"
 #include "platform/qt/qt_controls.h"
@@ -8,26 +8,27 @@ namespace backend {
 std::unique_ptr<FormPeer> NewFormPeer() {
     return std::make_unique<qt_backend::FormPeer>();
 }
-std::unique_ptr<PageControlPeer> NewPageControlPeer() {
-    return std::make_unique<qt_backend::PageControlPeer>();
+std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent) {
+    return std::make_unique<qt_backend::PageControlPeer>(qt_backend::clientWidgetOf(parent));
 }
-std::unique_ptr<ControlPeer> NewTabSheetPeer() {
-    return std::make_unique<qt_backend::TabSheetPeer>();
+std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages) {
+    return std::make_unique<qt_backend::TabSheetPeer>(
+        static_cast<qt_backend::PageControlPeer &>(pages));
 }
-std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer() {
-    return std::make_unique<qt_backend::GroupBoxPeer>();
+std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent) {
+    return std::make_unique<qt_backend::GroupBoxPeer>(qt_backend::clientWidgetOf(parent));
 }
-std::unique_ptr<LabelPeer> NewLabelPeer() {
-    return std::make_unique<qt_backend::LabelPeer>();
+std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent) {
+    return std::make_unique<qt_backend::LabelPeer>(qt_backend::clientWidgetOf(parent));
 }
-std::unique_ptr<EditPeer> NewEditPeer() {
-    return std::make_unique<qt_backend::EditPeer>();
+std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
+    return std::make_unique<qt_backend::EditPeer>(qt_backend::clientWidgetOf(parent));
 }
-std::unique_ptr<ButtonPeer> NewButtonPeer() {
-    return std::make_unique<qt_backend::ButtonPeer>();
+std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {
+    return std::make_unique<qt_backend::ButtonPeer>(qt_backend::clientWidgetOf(parent));
 }
-std::unique_ptr<ImagePeer> NewImagePeer() {
-    return std::make_unique<qt_backend::ImagePeer>();
+std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent) {
+    return std::make_unique<qt_backend::ImagePeer>(qt_backend::clientWidgetOf(parent));
 }
 
 } // namespace backend

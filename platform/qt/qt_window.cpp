@@ -38,6 +38,10 @@ QWidget *widgetOf(const backend::ControlPeer &peer) {
     return dynamic_cast<const WidgetPeer &>(peer).widget();
 }
 
+QWidget *clientWidgetOf(const backend::ControlPeer &peer) {
+    return dynamic_cast<const WidgetPeer &>(peer).clientWidget();
+}
+
 QColor ColorToQColor(TColor color) {
     const TColor rgb = ColorToRGB(color);
     return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));

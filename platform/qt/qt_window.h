@@ -1,7 +1,8 @@
 #pragma once
 
-// The base of the Qt backend's peers, each of which wraps one widget that it owns until the
-// widget's parent takes it, and the conversions of the layer's texts, colours and fonts.
+// The base of the Qt backend's peers, each of which wraps one widget, made in its parent's
+// widget (which then deletes it with itself), and the conversions of the layer's texts,
+// colours and fonts.
 
 #include <string>
 
@@ -46,12 +47,15 @@ class WidgetPeer {
 };
 
 QWidget *widgetOf(const backend::ControlPeer &peer);
+// The widget that the peer's children are made in.
+QWidget *clientWidgetOf(const backend::ControlPeer &peer);
 
 // What every peer does with its widget. Interface is the peer class of backend.h that
 // the control's kind needs; Widget the Qt class behind it.
 template <typename Interface, typename Widget> class Peer : public Interface, public WidgetPeer {
   public:
-    Peer() : widget_(new Widget) {}
+    // Null for a window of its own.
+    explicit Peer(QWidget *parent) : widget_(new Widget(parent)) {}
     ~Peer() override { delete widget_.data(); } // gone already if its parent went first
     Peer(const Peer &) = delete;
     Peer &operator=(const Peer &) = delete;
@@ -59,15 +63,8 @@ template <typename Interface, typename Widget> class Peer : public Interface, pu
     QWidget *widget() const override { return widget_; }
     Widget *typed() const { return widget_; }
 
-    void InsertChild(backend::ControlPeer &child) override {
-        QWidget *childWidget = widgetOf(child);
-        const QRect geometry = childWidget->geometry();
-        childWidget->setParent(clientWidget());
-        childWidget->setGeometry(geometry);
-        childWidget->show();
-    }
-
-    void Detach() override { widget_->setParent(nullptr); }
+    // Inside a window not yet shown, this only marks the widget to be shown with it.
+    void Show() override { widget_->show(); }
 
     void SetBounds(int left, int top, int width, int height) override {
         widget_->setGeometry(left, top, width, height);

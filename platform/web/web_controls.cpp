@@ -161,7 +161,8 @@ EM_JS(void, lrc_make_page_control, (int control, int tabList, int body), {
     });
 });
 
-EM_JS(void, lrc_add_page, (int control, int tabList, int page, const char *caption), {
+// The page is already in the body, where it was made.
+EM_JS(void, lrc_add_page, (int control, int tabList, int page), {
     var element = Module.lrcElements[control];
     var panel = Module.lrcElements[page];
     var tab = document.createElement('button');
@@ -169,7 +170,6 @@ EM_JS(void, lrc_add_page, (int control, int tabList, int page, const char *capti
     tab.type = 'button';
     tab.className = 'lrc-tab';
     tab.id = panel.id + '-tab';
-    tab.textContent = UTF8ToString(caption);
     tab.setAttribute('role', 'tab');
     tab.setAttribute('aria-controls', panel.id);
     tab.addEventListener('click', function() { element.lrcSelect(index, true); });
@@ -178,7 +178,6 @@ EM_JS(void, lrc_add_page, (int control, int tabList, int page, const char *capti
     Module.lrcElements[tabList].appendChild(tab);
     element.lrcTabs.push(tab);
     element.lrcPages.push(panel);
-    element.querySelector('.lrc-pages').appendChild(panel);
     element.lrcSelect(element.lrcActive < 0 ? 0 : element.lrcActive, false);
 });
 
@@ -313,7 +312,7 @@ namespace web_backend {
 
 // --- the window ---
 
-FormPeer::FormPeer() : Peer("main", "form") {}
+FormPeer::FormPeer() : Peer("main", "form", nullptr) {}
 
 void FormPeer::SetCaption(const std::string &caption) {
     lrc_set_document_title(caption.c_str());
@@ -352,8 +351,8 @@ void FormPeer::Show() {
 
 // --- the page control ---
 
-PageControlPeer::PageControlPeer()
-    : Peer("div", "pagecontrol"), tabList_(CreateElement("div", "tabs")),
+PageControlPeer::PageControlPeer(const backend::ControlPeer &parent)
+    : Peer("div", "pagecontrol", &parent), tabList_(CreateElement("div", "tabs")),
       body_(CreateElement("div", "pages")) {
     lrc_make_page_control(Element(), tabList_, body_);
 }
@@ -363,8 +362,8 @@ PageControlPeer::~PageControlPeer() {
     DestroyElement(tabList_);
 }
 
-void PageControlPeer::AddPage(backend::ControlPeer &page, const std::string &caption) {
-    lrc_add_page(Element(), tabList_, ElementOf(page), caption.c_str());
+void PageControlPeer::AddPage(int page) {
+    lrc_add_page(Element(), tabList_, page);
 }
 
 void PageControlPeer::SetPageCaption(int index, const std::string &caption) {
@@ -379,12 +378,14 @@ void PageControlPeer::SetActivePageIndex(int index) {
     lrc_select_page(Element(), index);
 }
 
-TabSheetPeer::TabSheetPeer() : Peer("div", "page") {}
+TabSheetPeer::TabSheetPeer(PageControlPeer &pages) : Peer("div", "page", &pages) {
+    pages.AddPage(Element());
+}
 
 // --- group boxes, labels ---
 
-GroupBoxPeer::GroupBoxPeer()
-    : Peer("div", "groupbox"), fieldset_(CreateElement("fieldset", "frame")),
+GroupBoxPeer::GroupBoxPeer(const backend::ControlPeer &parent)
+    : Peer("div", "groupbox", &parent), fieldset_(CreateElement("fieldset", "frame")),
       legend_(CreateElement("legend", "caption")) {
     lrc_make_group_box(Element(), fieldset_, legend_);
 }
@@ -398,7 +399,7 @@ void GroupBoxPeer::SetCaption(const std::string &caption) {
     lrc_set_text(legend_, caption.data(), static_cast<int>(caption.size()));
 }
 
-LabelPeer::LabelPeer() : Peer("label", "label") {}
+LabelPeer::LabelPeer(const backend::ControlPeer &parent) : Peer("label", "label", &parent) {}
 
 void LabelPeer::SetCaption(const std::string &caption) {
     lrc_set_text(Element(), caption.data(), static_cast<int>(caption.size()));
@@ -414,7 +415,7 @@ void LabelPeer::SetWordWrap(bool wrap) {
 
 // --- input boxes ---
 
-EditPeer::EditPeer() : Peer("input", "edit") {
+EditPeer::EditPeer(const backend::ControlPeer &parent) : Peer("input", "edit", &parent) {
     lrc_make_edit(Element());
 }
 
@@ -434,7 +435,7 @@ void EditPeer::SetReadOnly(bool readOnly) {
 
 // --- the button ---
 
-ButtonPeer::ButtonPeer() : Peer("button", "button") {
+ButtonPeer::ButtonPeer(const backend::ControlPeer &parent) : Peer("button", "button", &parent) {
     lrc_make_button(Element());
 }
 
@@ -458,7 +459,8 @@ void CanvasPeer::SetPicture(const display::List &picture) {
     ShowPicture(canvas_, picture);
 }
 
-ImagePeer::ImagePeer() : Peer("canvas", "image"), canvas_(Element()) {
+ImagePeer::ImagePeer(const backend::ControlPeer &parent)
+    : Peer("canvas", "image", &parent), canvas_(Element()) {
     MakeCanvas(Element());
 }
 

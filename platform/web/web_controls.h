@@ -29,11 +29,12 @@ class FormPeer : public Peer<backend::FormPeer> {
 // A WAI-ARIA tab list over a body that holds the pages.
 class PageControlPeer : public Peer<backend::PageControlPeer> {
   public:
-    PageControlPeer();
+    explicit PageControlPeer(const backend::ControlPeer &parent);
     ~PageControlPeer() override;
     int ClientElement() const override { return body_; }
     bool TakesTabFocus() const override { return true; }
-    void AddPage(backend::ControlPeer &page, const std::string &caption) override;
+    // Gives page, made in the body, its tab, the last, without a caption.
+    void AddPage(int page);
     void SetPageCaption(int index, const std::string &caption) override;
     int ActivePageIndex() const override;
     void SetActivePageIndex(int index) override;
@@ -45,7 +46,7 @@ class PageControlPeer : public Peer<backend::PageControlPeer> {
 
 class TabSheetPeer : public Peer<backend::ControlPeer> {
   public:
-    TabSheetPeer();
+    explicit TabSheetPeer(PageControlPeer &pages);
     // A page fills its page control's body.
     void SetBounds(int, int, int, int) override {}
 };
@@ -53,7 +54,7 @@ class TabSheetPeer : public Peer<backend::ControlPeer> {
 // A fieldset, whose legend sits on its frame line as a Windows group box's caption does.
 class GroupBoxPeer : public Peer<backend::GroupBoxPeer> {
   public:
-    GroupBoxPeer();
+    explicit GroupBoxPeer(const backend::ControlPeer &parent);
     ~GroupBoxPeer() override;
     int ClientElement() const override { return fieldset_; }
     void SetCaption(const std::string &caption) override;
@@ -65,7 +66,7 @@ class GroupBoxPeer : public Peer<backend::GroupBoxPeer> {
 
 class LabelPeer : public Peer<backend::LabelPeer> {
   public:
-    LabelPeer();
+    explicit LabelPeer(const backend::ControlPeer &parent);
     void SetCaption(const std::string &caption) override;
     void SetFocusControl(backend::ControlPeer *control) override;
     void SetWordWrap(bool wrap) override;
@@ -73,7 +74,7 @@ class LabelPeer : public Peer<backend::LabelPeer> {
 
 class EditPeer : public Peer<backend::EditPeer> {
   public:
-    EditPeer();
+    explicit EditPeer(const backend::ControlPeer &parent);
     bool TakesTabFocus() const override { return true; }
     std::string Text() const override;
     void SetText(const std::string &text) override;
@@ -82,7 +83,7 @@ class EditPeer : public Peer<backend::EditPeer> {
 
 class ButtonPeer : public Peer<backend::ButtonPeer> {
   public:
-    ButtonPeer();
+    explicit ButtonPeer(const backend::ControlPeer &parent);
     ~ButtonPeer() override;
     bool TakesTabFocus() const override { return true; }
     void SetCaption(const std::string &caption) override;
@@ -102,7 +103,7 @@ class CanvasPeer : public backend::CanvasPeer {
 // screen has there, so that the sketch is crisp on phones.
 class ImagePeer : public Peer<backend::ImagePeer> {
   public:
-    ImagePeer();
+    explicit ImagePeer(const backend::ControlPeer &parent);
     backend::CanvasPeer &Canvas() override;
     bool HasPicture() const override { return hasPicture_; }
 

@@ -11,12 +11,13 @@
 // none. Styles are set through the CSSOM, which the page's Content-Security-Policy allows,
 // where style attributes in markup would be refused.
 
-EM_JS(int, lrc_create_element, (const char *tag, const char *kind), {
+EM_JS(int, lrc_create_element, (const char *tag, const char *kind, int parent), {
     var elements = Module.lrcElements || (Module.lrcElements = [null]);
     var element = document.createElement(UTF8ToString(tag));
     element.className = 'lrc-' + UTF8ToString(kind);
     element.id = 'lrc-' + elements.length;
     elements.push(element);
+    if (parent) elements[parent].appendChild(element);
     return elements.length - 1;
 });
 
@@ -26,13 +27,6 @@ EM_JS(void, lrc_destroy_element, (int handle), {
     Module.lrcElements[handle] = null;
 });
 
-EM_JS(void, lrc_append_element, (int parent, int child), {
-    Module.lrcElements[parent].appendChild(Module.lrcElements[child]);
-});
-
-EM_JS(void, lrc_detach_element, (int handle), {
-    Module.lrcElements[handle].remove();
-});
 
 EM_JS(void, lrc_place_element, (int handle, int left, int top, int width, int height), {
     var style = Module.lrcElements[handle].style;
@@ -85,26 +79,22 @@ int ElementOf(const backend::ControlPeer &peer) {
     return dynamic_cast<const ElementPeer &>(peer).Element();
 }
 
+int ClientElementOf(const backend::ControlPeer &peer) {
+    return dynamic_cast<const ElementPeer &>(peer).ClientElement();
+}
+
 std::string TakeString(char *utf8, int length) {
     std::string text = utf8 ? std::string(utf8, static_cast<std::size_t>(length)) : "";
     std::free(utf8);
     return text;
 }
 
-int CreateElement(const char *tag, const char *kind) {
-    return lrc_create_element(tag, kind);
+int CreateElement(const char *tag, const char *kind, int parent) {
+    return lrc_create_element(tag, kind, parent);
 }
 
 void DestroyElement(int element) {
     lrc_destroy_element(element);
-}
-
-void AppendElement(int parent, int child) {
-    lrc_append_element(parent, child);
-}
-
-void DetachElement(int element) {
-    lrc_detach_element(element);
 }
 
 void PlaceElement(int element, int left, int top, int width, int height) {

@@ -20,8 +20,9 @@ int ElementOf(const backend::ControlPeer &peer);
 // it. The length, not a NUL, ends it: a NUL typed into a box stays in the text.
 std::string TakeString(char *utf8, int length);
 
-// Made in the page with the tag; its CSS class "lrc-<kind>" gives its kind's look.
-int CreateElement(const char *tag, const char *kind);
+// Made with the tag as the last child of the element parent, or of none for 0; its CSS
+// class "lrc-<kind>" gives its kind's look.
+int CreateElement(const char *tag, const char *kind, int parent = 0);
 
 class ElementPeer {
   public:
@@ -37,10 +38,11 @@ class ElementPeer {
     int element_;
 };
 
+// The element that the peer's children are made in.
+int ClientElementOf(const backend::ControlPeer &peer);
+
 // The element operations behind Peer, by handle.
 void DestroyElement(int element);
-void AppendElement(int parent, int child);
-void DetachElement(int element);
 void PlaceElement(int element, int left, int top, int width, int height);
 void SetElementFont(int element, const TFont &font);
 void SetElementLabel(int element, const std::string &name);
@@ -49,15 +51,15 @@ void SetElementLabel(int element, const std::string &name);
 // the control's kind needs.
 template <typename Interface> class Peer : public Interface, public ElementPeer {
   public:
-    Peer(const char *tag, const char *kind) : ElementPeer(CreateElement(tag, kind)) {}
+    // Made in parent's element; a form, made without one, joins the page when shown.
+    Peer(const char *tag, const char *kind, const backend::ControlPeer *parent)
+        : ElementPeer(CreateElement(tag, kind, parent ? ClientElementOf(*parent) : 0)) {}
     ~Peer() override { DestroyElement(Element()); }
     Peer(const Peer &) = delete;
     Peer &operator=(const Peer &) = delete;
 
-    void InsertChild(backend::ControlPeer &child) override {
-        AppendElement(ClientElement(), ElementOf(child));
-    }
-    void Detach() override { DetachElement(Element()); }
+    // Until the form is shown its elements are outside the page: nothing to do before.
+    void Show() override {}
     void SetBounds(int left, int top, int width, int height) override {
         PlaceElement(Element(), left, top, width, height);
     }

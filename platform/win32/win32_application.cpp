@@ -57,7 +57,11 @@ void StartApplication(const std::string &programName, EventDispatch dispatch) {
     InitCommonControlsEx(&controls);
     RegisterWindowClasses();
     LoadProgramFont();
-    if (!ParkingWindow()) {
+    // Made first, it also tells whether there is a desktop to make windows on at all.
+    state->messageWindow =
+        CreateWindowExW(0, kContainerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
+    if (!state->messageWindow) {
         std::fputs("cannot create a window: no desktop to show it on\n", stderr);
         std::exit(1);
     }
@@ -94,8 +98,8 @@ void StopApplication() {
     if (!state)
         return;
     // The windows go while the state that leads back to their peers is still there.
-    if (state->parking && IsWindow(state->parking))
-        DestroyWindow(state->parking);
+    if (state->messageWindow && IsWindow(state->messageWindow))
+        DestroyWindow(state->messageWindow);
     ReleaseFonts();
     ReleaseAccessibilityServices();
     UnloadProgramFont();

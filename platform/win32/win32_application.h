@@ -39,8 +39,9 @@ struct State {
 
     // Every peer's window, so that a notification from a child finds the child's peer.
     std::unordered_map<HWND, Window *> windows;
-    // A hidden top-level window that holds controls not yet placed in a parent.
-    HWND parking = nullptr;
+    // A message-only window of the program's: it owns the clipboard where no form runs
+    // the event loop (Windows refuses clipboard data without an owner).
+    HWND messageWindow = nullptr;
     // The main form's window while the event loop runs.
     HWND mainForm = nullptr;
     // Control identifiers start above IDOK and IDCANCEL, which the dialog manager sends

@@ -51,10 +51,10 @@ bool SetClipboardText(const std::string &text) {
     }
     // The clipboard's owner is a window of the program: opened without one, Windows would
     // empty the clipboard to no owner and then refuse the text. The main form while the
-    // program runs, else the hidden window that holds controls not yet placed.
+    // program runs, else the program's message-only window.
     HWND owner = win32::MainFormHandle();
     if (!owner)
-        owner = win32::ParkingWindow();
+        owner = win32::MessageWindow();
     if (!openClipboard(owner)) {
         GlobalFree(memory);
         return false;

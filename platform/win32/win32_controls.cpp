@@ -340,8 +340,12 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- the page control ---
 
-ContainerPeer::ContainerPeer() {
-    CreateChild(kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+ContainerPeer::ContainerPeer(const backend::ControlPeer &parent) {
+    CreateChild(parent, kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+}
+
+TabSheetPeer::TabSheetPeer(PageControlPeer &pages) : ContainerPeer(pages) {
+    pages.AddPage(*this);
 }
 
 void TabSheetPeer::PaintBackground(HDC dc, const RECT &rect) const {
@@ -428,21 +432,18 @@ void TabSheetPeer::ForgetBody() const {
     previousBitmap_ = nullptr;
 }
 
-PageControlPeer::PageControlPeer() {
-    CreateChild(WC_TABCONTROLW, WS_TABSTOP | WS_CLIPCHILDREN);
+PageControlPeer::PageControlPeer(const backend::ControlPeer &parent) {
+    CreateChild(parent, WC_TABCONTROLW, WS_TABSTOP | WS_CLIPCHILDREN);
 }
 
-void PageControlPeer::AddPage(backend::ControlPeer &page, const std::string &caption) {
-    auto &window = dynamic_cast<Window &>(page);
-    std::wstring text = Widen(caption);
+void PageControlPeer::AddPage(Window &page) {
+    wchar_t empty[] = L"";
     TCITEMW item{};
     item.mask = TCIF_TEXT;
-    item.pszText = text.data();
+    item.pszText = empty;
     const int index = static_cast<int>(pages_.size());
-    pages_.push_back(&window);
+    pages_.push_back(&page);
     SendMessageW(Handle(), TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
-    SetParent(window.Handle(), Handle());
-    window.ApplyDpi();
     LayoutPages();
     ShowActivePage();
 }
@@ -471,7 +472,14 @@ void PageControlPeer::LayoutPages() {
     RECT area;
     GetClientRect(Handle(), &area);
     SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    // Asked again whenever a page, a caption, the font or the bounds change: a page
+    // already in place is left alone rather than moved onto itself.
     for (Window *page : pages_) {
+        RECT now;
+        GetWindowRect(page->Handle(), &now);
+        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT *>(&now), 2);
+        if (EqualRect(&now, &area))
+            continue;
         SetWindowPos(page->Handle(), nullptr, area.left, area.top, area.right - area.left,
                      area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -512,8 +520,8 @@ void PageControlPeer::ShowActivePage() {
 
 // --- the group box ---
 
-GroupBoxPeer::GroupBoxPeer() {
-    CreateChild(kGroupBoxClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+GroupBoxPeer::GroupBoxPeer(const backend::ControlPeer &parent) {
+    CreateChild(parent, kGroupBoxClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
 }
 
 void GroupBoxPeer::SetCaption(const std::string &caption) {
@@ -571,8 +579,8 @@ void GroupBoxPeer::Paint(HDC dc) {
 
 // --- the label ---
 
-LabelPeer::LabelPeer() {
-    CreateChild(kLabelClass, 0);
+LabelPeer::LabelPeer(const backend::ControlPeer &parent) {
+    CreateChild(parent, kLabelClass, 0);
 }
 
 void LabelPeer::SetCaption(const std::string &caption) {
@@ -628,8 +636,8 @@ void LabelPeer::NameFocusControl() {
 
 // --- the edit box ---
 
-EditPeer::EditPeer() {
-    CreateChild(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
+EditPeer::EditPeer(const backend::ControlPeer &parent) {
+    CreateChild(parent, WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
 }
 
 std::string EditPeer::Text() const {
@@ -663,8 +671,8 @@ bool EditPeer::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) {
 
 // --- the button ---
 
-ButtonPeer::ButtonPeer() {
-    CreateChild(WC_BUTTONW, WS_TABSTOP | BS_OWNERDRAW);
+ButtonPeer::ButtonPeer(const backend::ControlPeer &parent) {
+    CreateChild(parent, WC_BUTTONW, WS_TABSTOP | BS_OWNERDRAW);
 }
 
 void ButtonPeer::SetCaption(const std::string &caption) {
@@ -730,8 +738,8 @@ void CanvasPeer::SetPicture(const display::List &picture) {
     image_.SetPicture(picture);
 }
 
-ImagePeer::ImagePeer() {
-    CreateChild(kImageClass, 0);
+ImagePeer::ImagePeer(const backend::ControlPeer &parent) {
+    CreateChild(parent, kImageClass, 0);
 }
 
 ImagePeer::~ImagePeer() {

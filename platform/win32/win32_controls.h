@@ -71,7 +71,7 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
 // looks into it for the controls Tab can reach (WS_EX_CONTROLPARENT).
 class ContainerPeer : public WindowPeer<backend::ControlPeer> {
   public:
-    ContainerPeer();
+    explicit ContainerPeer(const backend::ControlPeer &parent);
 };
 
 class PageControlPeer;
@@ -91,7 +91,11 @@ class TabSheetPeer final : public ContainerPeer {
     // theme, the colours or the dpi change, or the page is hidden.
     void PaintBackground(HDC dc, const RECT &rect) const override;
 
+    // Made as the last page of pages.
+    explicit TabSheetPeer(PageControlPeer &pages);
     ~TabSheetPeer() override;
+    // The page control shows the active page and hides the others.
+    void Show() override {}
 
   protected:
     void ApplyBounds() override;
@@ -123,9 +127,10 @@ class TabSheetPeer final : public ContainerPeer {
 
 class PageControlPeer final : public WindowPeer<backend::PageControlPeer> {
   public:
-    PageControlPeer();
+    explicit PageControlPeer(const backend::ControlPeer &parent);
 
-    void AddPage(backend::ControlPeer &page, const std::string &caption) override;
+    // Adds page, made in this control, as the last tab, without a caption.
+    void AddPage(Window &page);
     void SetPageCaption(int index, const std::string &caption) override;
     int ActivePageIndex() const override;
     void SetActivePageIndex(int index) override;
@@ -149,7 +154,7 @@ class PageControlPeer final : public WindowPeer<backend::PageControlPeer> {
 // colour, which the layout sets.
 class GroupBoxPeer final : public WindowPeer<backend::GroupBoxPeer> {
   public:
-    GroupBoxPeer();
+    explicit GroupBoxPeer(const backend::ControlPeer &parent);
 
     void SetCaption(const std::string &caption) override;
 
@@ -167,7 +172,7 @@ class GroupBoxPeer final : public WindowPeer<backend::GroupBoxPeer> {
 
 class LabelPeer final : public WindowPeer<backend::LabelPeer> {
   public:
-    LabelPeer();
+    explicit LabelPeer(const backend::ControlPeer &parent);
 
     void SetCaption(const std::string &caption) override;
     // The label lies beneath its control rather than before it, so Windows would not
@@ -191,7 +196,7 @@ class LabelPeer final : public WindowPeer<backend::LabelPeer> {
 
 class EditPeer final : public WindowPeer<backend::EditPeer> {
   public:
-    EditPeer();
+    explicit EditPeer(const backend::ControlPeer &parent);
 
     std::string Text() const override;
 
@@ -208,7 +213,7 @@ class EditPeer final : public WindowPeer<backend::EditPeer> {
 // a themed push button would ignore; the face is still the theme's.
 class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
   public:
-    ButtonPeer();
+    explicit ButtonPeer(const backend::ControlPeer &parent);
 
     void SetCaption(const std::string &caption) override;
     void SetOnClick(std::function<void()> onClick) override { onClick_ = std::move(onClick); }
@@ -239,7 +244,7 @@ class CanvasPeer final : public backend::CanvasPeer {
 
 class ImagePeer final : public WindowPeer<backend::ImagePeer> {
   public:
-    ImagePeer();
+    explicit ImagePeer(const backend::ControlPeer &parent);
     ~ImagePeer() override;
 
     backend::CanvasPeer &Canvas() override;

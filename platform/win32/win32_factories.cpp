@@ -1,4 +1,4 @@
-// Every peer the Win32 backend makes for the layer.
+// Every peer the Win32 backend makes for the layer, each in its parent's window.
 
 #include "platform/backend.h"
 #include "platform/win32/win32_controls.h"
@@ -8,26 +8,26 @@ namespace backend {
 std::unique_ptr<FormPeer> NewFormPeer() {
     return std::make_unique<win32::FormPeer>();
 }
-std::unique_ptr<PageControlPeer> NewPageControlPeer() {
-    return std::make_unique<win32::PageControlPeer>();
+std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent) {
+    return std::make_unique<win32::PageControlPeer>(parent);
 }
-std::unique_ptr<ControlPeer> NewTabSheetPeer() {
-    return std::make_unique<win32::TabSheetPeer>();
+std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages) {
+    return std::make_unique<win32::TabSheetPeer>(static_cast<win32::PageControlPeer &>(pages));
 }
-std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer() {
-    return std::make_unique<win32::GroupBoxPeer>();
+std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent) {
+    return std::make_unique<win32::GroupBoxPeer>(parent);
 }
-std::unique_ptr<LabelPeer> NewLabelPeer() {
-    return std::make_unique<win32::LabelPeer>();
+std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent) {
+    return std::make_unique<win32::LabelPeer>(parent);
 }
-std::unique_ptr<EditPeer> NewEditPeer() {
-    return std::make_unique<win32::EditPeer>();
+std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
+    return std::make_unique<win32::EditPeer>(parent);
 }
-std::unique_ptr<ButtonPeer> NewButtonPeer() {
-    return std::make_unique<win32::ButtonPeer>();
+std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {
+    return std::make_unique<win32::ButtonPeer>(parent);
 }
-std::unique_ptr<ImagePeer> NewImagePeer() {
-    return std::make_unique<win32::ImagePeer>();
+std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent) {
+    return std::make_unique<win32::ImagePeer>(parent);
 }
 
 } // namespace backend

@@ -175,15 +175,9 @@ void CountAppearanceChange() {
         ++state->appearanceGeneration;
 }
 
-HWND ParkingWindow() {
-    State *state = CurrentState();
-    if (!state)
-        return nullptr;
-    if (!state->parking || !IsWindow(state->parking)) {
-        state->parking = CreateWindowExW(WS_EX_TOOLWINDOW, kContainerClass, L"", WS_POPUP, 0, 0, 0,
-                                         0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-    return state->parking;
+HWND MessageWindow() {
+    const State *state = CurrentState();
+    return state ? state->messageWindow : nullptr;
 }
 
 namespace {
@@ -244,32 +238,22 @@ void Window::Attach(HWND hwnd) {
         state->windows[hwnd] = this;
 }
 
-HWND Window::CreateChild(const wchar_t *className, DWORD style, DWORD exStyle) {
+HWND Window::CreateChild(const backend::ControlPeer &parent, const wchar_t *className,
+                         DWORD style, DWORD exStyle) {
     State *state = CurrentState();
     const int id = state ? state->nextControlId++ : 0;
+    // Made where it stays: common controls send their notifications to the parent they
+    // were made in, and moving a window to another parent costs messages and a redraw.
     HWND hwnd = CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
-                                0, 0, ParkingWindow(), reinterpret_cast<HMENU>(INT_PTR{id}),
-                                GetModuleHandleW(nullptr), this);
+                                0, 0, dynamic_cast<const Window &>(parent).ClientHandle(),
+                                reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr),
+                                this);
     // As for the form: a control that could not be made (no memory, no more window
     // handles) stops the window's construction rather than leaving a peer with no window.
     if (!hwnd)
         throw std::runtime_error("cannot create a control's window");
     Attach(hwnd);
     return hwnd;
-}
-
-void Window::InsertChildWindow(Window &child) {
-    SetParent(child.hwnd_, ClientHandle());
-    if (child.BelowSiblings())
-        SetWindowPos(child.hwnd_, HWND_BOTTOM, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    child.ApplyDpi();
-    ShowWindow(child.hwnd_, SW_SHOWNA);
-}
-
-void Window::DetachWindow() {
-    ShowWindow(hwnd_, SW_HIDE);
-    SetParent(hwnd_, ParkingWindow());
 }
 
 void Window::SetLogicalBounds(int left, int top, int width, int height) {
@@ -292,8 +276,11 @@ void Window::ApplyDpi() {
 
 void Window::ApplyBounds() {
     const UINT dpi = Dpi();
-    SetWindowPos(hwnd_, nullptr, Scale(left_, dpi), Scale(top_, dpi), Scale(width_, dpi),
-                 Scale(height_, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    // A label goes beneath its siblings in the same move that places it.
+    const bool below = BelowSiblings();
+    SetWindowPos(hwnd_, below ? HWND_BOTTOM : nullptr, Scale(left_, dpi), Scale(top_, dpi),
+                 Scale(width_, dpi), Scale(height_, dpi),
+                 (below ? 0 : SWP_NOZORDER) | SWP_NOACTIVATE);
 }
 
 void Window::ApplyFont() {
@@ -313,9 +300,7 @@ bool Window::Reflect(UINT, WPARAM, LPARAM, LRESULT &) {
     return false;
 }
 
-// Passes a notification back to the peer of the control that sent it, whichever window
-// received it: common controls such as the tab control keep notifying the parent they
-// were created in (here the parking window), whatever their parent is now.
+// Passes a notification that a control sent its parent back to the control's peer.
 bool Window::ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) {
     HWND from = nullptr;
     switch (message) {
@@ -365,12 +350,8 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
             state->windows.erase(hwnd);
     }
     try {
-        if (!window) {
-            LRESULT result = 0;
-            if (ReflectToSender(message, wParam, lParam, result))
-                return result;
+        if (!window)
             return DefWindowProcW(hwnd, message, wParam, lParam);
-        }
         return window->HandleMessage(message, wParam, lParam);
     } catch (...) {
         KeepException(std::current_exception());

@@ -4,7 +4,7 @@
 // backend's table of windows leads back to its Window; bounds and fonts kept at 96 dpi and applied
 // at the window's current dpi, so a change of monitor or scale re-applies them; parents that pass
 // the notifications a child sends them (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*, WM_DRAWITEM) back to
-// that child.
+// that child. A control's window is made hidden in its parent's, where it stays for life.
 //
 // Texts are UTF-8 everywhere else; Widen and Narrow are the only conversions.
 
@@ -33,9 +33,8 @@ inline constexpr wchar_t kImageClass[] = L"LrcImage";
 void RegisterWindowClasses();
 void UnregisterWindowClasses();
 
-// A hidden top-level window that holds controls not yet placed in a parent, so that every
-// peer has its window from the start; made by StartApplication.
-HWND ParkingWindow();
+// The program's message-only window, made by StartApplication; null before.
+HWND MessageWindow();
 
 // The dpi the window is shown at (96 when nothing scales), and a length at 96 dpi scaled
 // to it. The dpi that Windows last announced to the window's top-level window comes
@@ -82,8 +81,6 @@ class Window {
     // The window that this control's children are placed in.
     virtual HWND ClientHandle() const { return hwnd_; }
 
-    void InsertChildWindow(Window &child);
-    void DetachWindow();
     void SetLogicalBounds(int left, int top, int width, int height);
     void SetLogicalFont(const TFont &font);
 
@@ -111,8 +108,9 @@ class Window {
     Window() = default;
     // Takes hwnd as this peer's window.
     void Attach(HWND hwnd);
-    // Creates a child window of the parking window.
-    HWND CreateChild(const wchar_t *className, DWORD style, DWORD exStyle = 0);
+    // Creates this control's window, hidden, in parent's client area, or throws.
+    HWND CreateChild(const backend::ControlPeer &parent, const wchar_t *className, DWORD style,
+                     DWORD exStyle = 0);
 
     virtual void ApplyBounds();
     virtual void ApplyFont();
@@ -136,10 +134,7 @@ class Window {
 // A ControlPeer over a Window, so each control only adds what is its own.
 template <class Interface> class WindowPeer : public Interface, public Window {
   public:
-    void InsertChild(backend::ControlPeer &child) override {
-        InsertChildWindow(dynamic_cast<Window &>(child));
-    }
-    void Detach() override { DetachWindow(); }
+    void Show() override { ShowWindow(Handle(), SW_SHOWNA); }
     void SetBounds(int left, int top, int width, int height) override {
         SetLogicalBounds(left, top, width, height);
     }

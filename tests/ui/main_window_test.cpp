@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabBar>
@@ -183,6 +186,65 @@ TEST_F(MainWindow, OtherPagesHideTheFirstWhichComesBackAsLeft) {
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);
     EXPECT_TRUE(QtWidget(*form->Button1)->isVisible());
     EXPECT_EQ(form->Edit1->Text(), "12");
+}
+
+// Counts, for each widget, the events of the kinds that show a widget made in one place
+// and moved to another, or placed and drawn more than once.
+class EventCounter : public QObject {
+  public:
+    EventCounter() { qApp->installEventFilter(this); }
+    ~EventCounter() override { qApp->removeEventFilter(this); }
+    int count(QObject *widget, QEvent::Type type) const {
+        const auto found = counts_.find({widget, type});
+        return found == counts_.end() ? 0 : found->second;
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        ++counts_[{watched, event->type()}];
+        return false;
+    }
+
+  private:
+    std::map<std::pair<QObject *, QEvent::Type>, int> counts_;
+};
+
+void collectControls(const TWinControl &parent, std::vector<const TControl *> &controls) {
+    for (const TControl *child : parent.Controls()) {
+        controls.push_back(child);
+        if (const auto *container = dynamic_cast<const TWinControl *>(child))
+            collectControls(*container, controls);
+    }
+}
+
+TEST(MainWindowStartUp, MakesEachWidgetInItsParentAndPlacesAndDrawsItOnce) {
+    EventCounter events;
+    auto form = std::make_unique<TForm1>(nullptr);
+    std::vector<const TControl *> controls;
+    collectControls(*form, controls);
+    ASSERT_GT(controls.size(), 30u);
+    // While the layout is read, each widget gets its parent once, when it is made (a widget
+    // made apart and moved in would get two), and nothing moves or paints.
+    for (const TControl *control : controls) {
+        QWidget *widget = QtWidget(*control);
+        EXPECT_EQ(events.count(widget, QEvent::ParentChange), 1) << control->Name;
+        EXPECT_EQ(events.count(widget, QEvent::Move), 0) << control->Name;
+        EXPECT_EQ(events.count(widget, QEvent::Paint), 0) << control->Name;
+    }
+
+    form->Show();
+    QApplication::processEvents();
+    // Shown, each widget is placed once and drawn at most once. A page is the exception
+    // that proves nothing: Qt's tab widget lays out its pages only once it is shown, and
+    // before anything is drawn.
+    for (const TControl *control : controls) {
+        QWidget *widget = QtWidget(*control);
+        const int placings = dynamic_cast<const TTabSheet *>(control) ? 2 : 1;
+        EXPECT_LE(events.count(widget, QEvent::Move), placings) << control->Name;
+        EXPECT_LE(events.count(widget, QEvent::Resize), placings) << control->Name;
+        EXPECT_LE(events.count(widget, QEvent::Paint), 1) << control->Name;
+        EXPECT_EQ(events.count(widget, QEvent::ParentChange), 1) << control->Name;
+    }
 }
 
 } // namespace
