@@ -66,11 +66,6 @@ EM_JS(void, lrc_show_form, (int form), {
         };
         window.addEventListener('resize', element.lrcFit);
     }
-    // The window takes the place of its outline, which the page shows until now.
-    var placeholder = document.querySelector('.lrc-placeholder');
-    if (placeholder) placeholder.remove();
-    document.body.appendChild(element);
-
     // A screen reader reads the page in the order of its elements, and a phone's column
     // shows them in that order; the layout lists a group's labels, then its boxes, bottom to
     // top. In each part of the window its controls go in the order they stand on the
@@ -96,6 +91,13 @@ EM_JS(void, lrc_show_form, (int form), {
         placed.forEach(function(child) { part.appendChild(child); });
     });
     element.lrcFit();
+
+    // Ordered and placed while still outside the page, the window joins it in one step,
+    // taking the place of its outline, which the page shows until now: the browser lays it
+    // out and draws it once.
+    var placeholder = document.querySelector('.lrc-placeholder');
+    if (placeholder) placeholder.remove();
+    document.body.appendChild(element);
 
     // Results are announced as the program writes them (the button's handler, below).
     if (!Module.lrcStatus) {

@@ -982,6 +982,32 @@ async function loading(browser, origin) {
   await context.close();
 }
 
+// The window is built outside the page and joins it whole: once in, none of its elements
+// is added, moved, restyled or retitled before the user does something.
+async function onePass(browser, origin) {
+  const page = await Page.open(browser, origin, {
+    prepare: (tab) => tab.evaluateOnNewDocument(() => {
+      window.windowChanges = [];
+      window.windowsAdded = 0;
+      new MutationObserver((changes) => changes.forEach((change) => {
+        const form = document.querySelector('main.lrc-form');
+        change.addedNodes.forEach((node) => { if (node === form) ++window.windowsAdded; });
+        if (form && form.contains(change.target))
+          window.windowChanges.push(`${change.type} ${change.attributeName || ''} on ` +
+                                    `${change.target.id || change.target.nodeName}`);
+      })).observe(document, { subtree: true, childList: true, attributes: true,
+                              characterData: true });
+    }),
+  });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const seen = await page.page.evaluate(() => ({ added: window.windowsAdded,
+                                                 changes: window.windowChanges }));
+  check(seen.added === 1 && seen.changes.length === 0,
+        `the window joins the page once, complete, and nothing in it changes after ` +
+        `(got ${seen.added} additions, changes ${JSON.stringify(seen.changes.slice(0, 8))})`);
+  await page.page.close();
+}
+
 async function programMissing(browser) {
   const copy = await fs.mkdtemp(path.join(os.tmpdir(), 'lrc-site-'));
   await fs.cp(SITE, copy, { recursive: true });
@@ -1201,6 +1227,7 @@ async function main() {
     await phoneLayout(browser, server.origin);
     await update(browser);
     await loading(browser, server.origin);
+    await onePass(browser, server.origin);
     await programMissing(browser);
 
     await offline(page, server);

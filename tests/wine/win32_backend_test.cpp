@@ -145,9 +145,9 @@ class Win32Edit : public testing::Test {
 
     void SetUp() override {
         form = backend::NewFormPeer();
-        edit = backend::NewEditPeer();
+        edit = backend::NewEditPeer(*form);
         edit->SetBounds(16, 16, 121, 28);
-        form->InsertChild(*edit);
+        edit->Show();
     }
     void TearDown() override {
         edit.reset();
@@ -201,22 +201,22 @@ class Win32Form : public testing::Test {
         dispatched.clear();
         form = backend::NewFormPeer();
         form->SetClientSize(400, 300);
-        pages = backend::NewPageControlPeer();
+        pages = backend::NewPageControlPeer(*form);
         pages->SetBounds(8, 8, 380, 280);
-        form->InsertChild(*pages);
+        pages->Show();
         for (auto *page : {&first, &second}) {
-            *page = backend::NewTabSheetPeer();
-            pages->AddPage(**page, "page");
+            *page = backend::NewTabSheetPeer(*pages);
+            pages->SetPageCaption(page == &first ? 0 : 1, "page");
         }
-        button = backend::NewButtonPeer();
+        button = backend::NewButtonPeer(*first);
         button->SetBounds(8, 8, 100, 30);
         button->SetOnClick([this] { ++presses; });
-        first->InsertChild(*button);
+        button->Show();
         for (auto *edit : {&edit1, &edit2}) {
-            *edit = backend::NewEditPeer();
+            *edit = backend::NewEditPeer(*first);
             (*edit)->SetText("20");
             (*edit)->SetBounds(8, edit == &edit1 ? 48 : 88, 100, 28);
-            first->InsertChild(**edit);
+            (*edit)->Show();
         }
         form->SetTabSequence({pages.get(), button.get(), edit1.get(), edit2.get()});
         form->Show();
@@ -383,12 +383,12 @@ class Win32LabelWrap : public testing::TestWithParam<WrapCase> {
     void SetUp() override {
         form = backend::NewFormPeer();
         form->SetClientSize(200, 100);
-        label = backend::NewLabelPeer();
+        label = backend::NewLabelPeer(*form);
         label->SetBounds(10, 10, 150, 64);
         label->SetFont(TFont{"MS Sans Serif", -12, 0, clWindowText});
         label->SetWordWrap(GetParam().wrap);
         label->SetCaption("保护面高度 hx 不低于最低保护高度 h0，两针之间没有联合保护。");
-        form->InsertChild(*label);
+        label->Show();
         form->Show();
         pumpMessages();
     }
@@ -542,29 +542,29 @@ class Win32DpiChange : public testing::Test {
         form = backend::NewFormPeer();
         form->SetClientSize(400, 300);
         form->SetPosition(20, 20);
-        pages = backend::NewPageControlPeer();
+        pages = backend::NewPageControlPeer(*form);
         pages->SetBounds(8, 8, 380, 280);
-        form->InsertChild(*pages);
-        page = backend::NewTabSheetPeer();
-        pages->AddPage(*page, "page");
-        group = backend::NewGroupBoxPeer();
+        pages->Show();
+        page = backend::NewTabSheetPeer(*pages);
+        pages->SetPageCaption(0, "page");
+        group = backend::NewGroupBoxPeer(*page);
         group->SetBounds(8, 8, 200, 120);
-        page->InsertChild(*group);
-        label = backend::NewLabelPeer();
+        group->Show();
+        label = backend::NewLabelPeer(*group);
         label->SetBounds(8, 24, 80, 20);
         label->SetCaption("保护半径");
-        group->InsertChild(*label);
-        edit = backend::NewEditPeer();
+        label->Show();
+        edit = backend::NewEditPeer(*group);
         edit->SetBounds(96, 20, 90, 24);
         edit->SetFont(font);
-        group->InsertChild(*edit);
-        button = backend::NewButtonPeer();
+        edit->Show();
+        button = backend::NewButtonPeer(*page);
         button->SetBounds(8, 140, 100, 30);
         button->SetFont(font);
-        page->InsertChild(*button);
-        image = backend::NewImagePeer();
+        button->Show();
+        image = backend::NewImagePeer(*page);
         image->SetBounds(220, 8, 120, 100);
-        page->InsertChild(*image);
+        image->Show();
         image->Canvas().SetPicture({display::Box{display::Box::Rectangle, 10, 10, 50, 40,
                                                  TPen{clBlack, 1}, TBrush{clBlue}}});
         form->Show();
@@ -694,9 +694,9 @@ class Win32Picture : public testing::TestWithParam<UINT> {
         form = backend::NewFormPeer();
         form->SetClientSize(260, 160);
         form->SetPosition(10, 10);
-        image = backend::NewImagePeer();
+        image = backend::NewImagePeer(*form);
         image->SetBounds(10, 10, 240, 140);
-        form->InsertChild(*image);
+        image->Show();
         form->Show();
         pumpMessages();
         if (dpi() != 96) {
