@@ -79,7 +79,8 @@ EM_JS(void, lrc_show_form, (int form), {
     parts.forEach(function(part) {
         var placed = [].filter.call(part.children, function(child) { return child.style.top !== ""; });
         var key = function(child) {
-            var box = child.htmlFor ? document.getElementById(child.htmlFor) : null;
+            // Looked for in the window, which is not yet in the document.
+            var box = child.htmlFor ? element.querySelector('#' + CSS.escape(child.htmlFor)) : null;
             var at = box && box.parentElement === part ? box : child;
             return [child.classList.contains('lrc-image') ? 1 : 0, parseFloat(at.style.top),
                     parseFloat(at.style.left), at === child ? 1 : 0];

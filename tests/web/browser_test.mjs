@@ -961,6 +961,9 @@ async function loading(browser, origin) {
   const navigation = page.goto(origin + '/');
   await page.waitForSelector('.lrc-placeholder');
   await Promise.race([wasmSeen, new Promise((resolve) => setTimeout(resolve, 5000))]);
+  // The browser paints nothing before the style sheet is in; measured before it, the outline
+  // would be an unstyled line that no one ever sees.
+  await page.waitForFunction(() => document.querySelector('link[rel=stylesheet]').sheet !== null);
   const outline = await page.evaluate(() => {
     const placeholder = document.querySelector('.lrc-placeholder');
     if (!placeholder) return null;
