@@ -31,6 +31,24 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
 // Where the program cannot load (its file missing or cut short, a browser without
 // WebAssembly), the page says so in one line instead of staying blank.
 var Module = {
+  // The browser's decimal separator, which the program asks for as it starts. The first
+  // number format the page makes takes a while, so it is made while the program is still
+  // compiling (below), and kept.
+  lrcDecimalSeparator: (function () {
+    var separator;
+    return function () {
+      if (separator === undefined) {
+        separator = '.';
+        try {
+          new Intl.NumberFormat().formatToParts(1.5).forEach(function (part) {
+            if (part.type === 'decimal') separator = part.value;
+          });
+        } catch (error) {
+        }
+      }
+      return separator;
+    };
+  })(),
   onAbort: function () {
     if (document.querySelector('.lrc-failed')) return;
     // The window's outline would promise a window that is not coming.
@@ -43,3 +61,6 @@ var Module = {
     document.body.appendChild(line);
   },
 };
+
+// Runs once the program's script has started compiling it, before the program asks.
+setTimeout(Module.lrcDecimalSeparator, 0);

@@ -16,14 +16,10 @@ web_backend::State *state = nullptr;
 
 } // namespace
 
-// The browser's language decides, as the system's regional settings do on the desktop.
+// The browser's language decides, as the system's regional settings do on the desktop. The
+// page (page.js) finds it, while the program compiles.
 EM_JS(char *, lrc_decimal_separator, (int *length), {
-    var separator = '.';
-    try {
-        var parts = new Intl.NumberFormat().formatToParts(1.5);
-        parts.forEach(function(part) { if (part.type === 'decimal') separator = part.value; });
-    } catch (error) {
-    }
+    var separator = Module.lrcDecimalSeparator ? Module.lrcDecimalSeparator() : '.';
     var size = lengthBytesUTF8(separator);
     var buffer = _malloc(size + 1);
     stringToUTF8(separator, buffer, size + 1);

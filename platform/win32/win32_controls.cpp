@@ -18,7 +18,7 @@ namespace win32 {
 namespace {
 
 bool focusable(HWND window) {
-    return IsWindowVisible(window) && IsWindowEnabled(window);
+    return window && IsWindowVisible(window) && IsWindowEnabled(window);
 }
 
 bool hasClass(HWND window, const wchar_t *className) {
@@ -141,12 +141,15 @@ void FormPeer::SetTabSequence(const std::vector<backend::ControlPeer *> &sequenc
     sequence_.clear();
     for (backend::ControlPeer *control : sequence) {
         if (auto *window = dynamic_cast<Window *>(control))
-            sequence_.push_back(window->Handle());
+            sequence_.push_back(window);
     }
 }
 
 void FormPeer::Show() {
-    ApplyBounds();
+    // Placed once, with all that was set while it was hidden.
+    showing_ = true;
+    Place(std::exchange(pendingPlace_, 0));
+    showing_ = false;
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
     if (!IsChild(Handle(), GetFocus()))
@@ -154,9 +157,12 @@ void FormPeer::Show() {
 }
 
 void FormPeer::FocusFirst() {
-    const auto first = std::find_if(sequence_.begin(), sequence_.end(), focusable);
-    if (first != sequence_.end())
-        SetFocus(*first);
+    for (Window *window : sequence_) {
+        if (focusable(window->HandleIfMade())) {
+            SetFocus(window->HandleIfMade());
+            return;
+        }
+    }
 }
 
 bool FormPeer::HandleKeyboard(const MSG &message) {
@@ -186,8 +192,8 @@ bool FormPeer::MoveFocus(bool backwards) {
     HWND focus = GetFocus();
     std::ptrdiff_t current = -1;
     for (std::ptrdiff_t index = 0; index < count; ++index) {
-        HWND candidate = sequence_[static_cast<size_t>(index)];
-        if (candidate == focus || IsChild(candidate, focus))
+        HWND candidate = sequence_[static_cast<size_t>(index)]->HandleIfMade();
+        if (candidate && (candidate == focus || IsChild(candidate, focus)))
             current = index;
     }
     if (current < 0)
@@ -195,7 +201,7 @@ bool FormPeer::MoveFocus(bool backwards) {
     for (std::ptrdiff_t step = 1; step <= count; ++step) {
         const std::ptrdiff_t index =
             ((current + (backwards ? -step : step)) % count + count) % count;
-        HWND next = sequence_[static_cast<size_t>(index)];
+        HWND next = sequence_[static_cast<size_t>(index)]->HandleIfMade();
         if (!focusable(next))
             continue;
         SetFocus(next);
@@ -269,6 +275,12 @@ void FormPeer::ApplyBounds() {
 }
 
 void FormPeer::Place(UINT flags) {
+    // A hidden form is placed when it is shown, once: a top-level window's every move
+    // is a round trip to the window system.
+    if (!IsWindowVisible(Handle()) && !showing_) {
+        pendingPlace_ |= flags;
+        return;
+    }
     const UINT dpi = Dpi();
     const SIZE size = FrameSize(dpi);
     RECT frame{Scale(left_, dpi), Scale(top_, dpi), 0, 0};
@@ -370,8 +382,12 @@ TabSheetPeer::~TabSheetPeer() {
 }
 
 void TabSheetPeer::ApplyBounds() {
-    if (auto *pageControl = dynamic_cast<PageControlPeer *>(FromHandle(GetParent(Handle()))))
+    if (auto *pageControl = dynamic_cast<PageControlPeer *>(ParentWindow()))
         pageControl->LayoutPages();
+}
+
+void TabSheetPeer::Made() {
+    ApplyBounds();
 }
 
 LRESULT TabSheetPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -469,12 +485,16 @@ void PageControlPeer::SetActivePageIndex(int index) {
 }
 
 void PageControlPeer::LayoutPages() {
+    if (!HandleIfMade())
+        return;
     RECT area;
     GetClientRect(Handle(), &area);
     SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     // Asked again whenever a page, a caption, the font or the bounds change: a page
     // already in place is left alone rather than moved onto itself.
     for (Window *page : pages_) {
+        if (!page->HandleIfMade())
+            continue;
         RECT now;
         GetWindowRect(page->Handle(), &now);
         MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT *>(&now), 2);
@@ -510,7 +530,11 @@ void PageControlPeer::ApplyFont() {
 void PageControlPeer::ShowActivePage() {
     const int active = ActivePageIndex();
     for (int index = 0; index < static_cast<int>(pages_.size()); ++index) {
-        HWND page = pages_[static_cast<size_t>(index)]->Handle();
+        // A page's window, and those of the controls on it, are made when it is first shown.
+        Window *window = pages_[static_cast<size_t>(index)];
+        HWND page = index == active ? window->Handle() : window->HandleIfMade();
+        if (!page)
+            continue;
         // A page going out of sight takes the focus with it; it stays in the form.
         if (index != active && IsChild(page, GetFocus()))
             SetFocus(Handle());
@@ -526,7 +550,7 @@ GroupBoxPeer::GroupBoxPeer(const backend::ControlPeer &parent) {
 
 void GroupBoxPeer::SetCaption(const std::string &caption) {
     caption_ = Widen(caption);
-    InvalidateRect(Handle(), nullptr, TRUE);
+    Invalidate(TRUE);
 }
 
 void GroupBoxPeer::PaintBackground(HDC dc, const RECT &rect) const {
@@ -585,9 +609,16 @@ LabelPeer::LabelPeer(const backend::ControlPeer &parent) {
 
 void LabelPeer::SetCaption(const std::string &caption) {
     caption_ = Widen(caption);
-    SetWindowTextW(Handle(), caption_.c_str());
-    InvalidateRect(Handle(), nullptr, TRUE);
+    if (HandleIfMade()) {
+        SetWindowTextW(Handle(), caption_.c_str());
+        Invalidate(TRUE);
+    }
     NameFocusControl();
+}
+
+void LabelPeer::Made() {
+    if (!caption_.empty())
+        SetWindowTextW(Handle(), caption_.c_str());
 }
 
 void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
@@ -597,7 +628,7 @@ void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
 
 void LabelPeer::SetWordWrap(bool wrap) {
     wordWrap_ = wrap;
-    InvalidateRect(Handle(), nullptr, TRUE);
+    Invalidate(TRUE);
 }
 
 LRESULT LabelPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -626,12 +657,12 @@ LRESULT LabelPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void LabelPeer::ApplyFont() {
-    InvalidateRect(Handle(), nullptr, TRUE);
+    Invalidate(TRUE);
 }
 
 void LabelPeer::NameFocusControl() {
     if (focusControl_)
-        SetAccessibleNameOf(focusControl_->Handle(), caption_);
+        focusControl_->SetAccessibleName(caption_);
 }
 
 // --- the edit box ---
@@ -641,6 +672,8 @@ EditPeer::EditPeer(const backend::ControlPeer &parent) {
 }
 
 std::string EditPeer::Text() const {
+    if (!HandleIfMade())
+        return Narrow(text_);
     const int length = GetWindowTextLengthW(Handle());
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), length + 1)));
@@ -648,12 +681,26 @@ std::string EditPeer::Text() const {
 }
 
 void EditPeer::SetText(const std::string &text) {
+    if (!HandleIfMade()) {
+        text_ = Widen(text);
+        return;
+    }
     SetWindowTextW(Handle(), Widen(text).c_str());
     SendMessageW(Handle(), EM_SETSEL, 0, 0);
     SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
 }
 
+void EditPeer::Made() {
+    // A new box shows the start of its text, the caret before it.
+    if (!text_.empty())
+        SetWindowTextW(Handle(), std::exchange(text_, std::wstring()).c_str());
+}
+
 void EditPeer::SetReadOnly(bool readOnly) {
+    if (!HandleIfMade()) {
+        SetCreationStyle(readOnly ? ES_READONLY : 0, readOnly ? 0 : ES_READONLY);
+        return;
+    }
     SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }
 
@@ -677,8 +724,15 @@ ButtonPeer::ButtonPeer(const backend::ControlPeer &parent) {
 
 void ButtonPeer::SetCaption(const std::string &caption) {
     caption_ = Widen(caption);
-    SetWindowTextW(Handle(), caption_.c_str());
-    InvalidateRect(Handle(), nullptr, TRUE);
+    if (HandleIfMade()) {
+        SetWindowTextW(Handle(), caption_.c_str());
+        Invalidate(TRUE);
+    }
+}
+
+void ButtonPeer::Made() {
+    if (!caption_.empty())
+        SetWindowTextW(Handle(), caption_.c_str());
 }
 
 bool ButtonPeer::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) {
@@ -751,7 +805,7 @@ backend::CanvasPeer &ImagePeer::Canvas() {
         pictureWidth_ = width_;
         pictureHeight_ = height_;
         canvas_ = std::make_unique<CanvasPeer>(*this);
-        InvalidateRect(Handle(), nullptr, TRUE);
+        Invalidate(TRUE);
     }
     return *canvas_;
 }
@@ -760,13 +814,13 @@ void ImagePeer::SetPicture(const display::List &picture) {
     picture_ = picture;
     // Drawn when next painted, once however many pictures come before that.
     ReleaseBitmap();
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate(FALSE);
 }
 
 void ImagePeer::ApplyDpi() {
     Window::ApplyDpi();
     ReleaseBitmap();
-    InvalidateRect(Handle(), nullptr, TRUE);
+    Invalidate(TRUE);
 }
 
 namespace {

@@ -64,7 +64,11 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
     UINT announcedDpi_ = 0;
     bool main_ = false;
     HWND lastFocus_ = nullptr;
-    std::vector<HWND> sequence_;
+    // The controls, whose windows may not all be made yet.
+    std::vector<Window *> sequence_;
+    // What a hidden form is to be placed with when it is shown (SetWindowPos's flags).
+    UINT pendingPlace_ = 0;
+    bool showing_ = false;
 };
 
 // A page of a page control, or any plain control that holds others. The dialog manager
@@ -91,7 +95,7 @@ class TabSheetPeer final : public ContainerPeer {
     // theme, the colours or the dpi change, or the page is hidden.
     void PaintBackground(HDC dc, const RECT &rect) const override;
 
-    // Made as the last page of pages.
+    // Made as the last page of pages; its window is made when the page is first shown.
     explicit TabSheetPeer(PageControlPeer &pages);
     ~TabSheetPeer() override;
     // The page control shows the active page and hides the others.
@@ -99,6 +103,7 @@ class TabSheetPeer final : public ContainerPeer {
 
   protected:
     void ApplyBounds() override;
+    void Made() override;
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -185,6 +190,7 @@ class LabelPeer final : public WindowPeer<backend::LabelPeer> {
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void ApplyFont() override;
+    void Made() override;
 
   private:
     void NameFocusControl();
@@ -207,6 +213,13 @@ class EditPeer final : public WindowPeer<backend::EditPeer> {
     void SetReadOnly(bool readOnly) override;
 
     bool Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) override;
+
+  protected:
+    void Made() override;
+
+  private:
+    // The text until the window is made.
+    std::wstring text_;
 };
 
 // Drawn by the program (owner-draw) so that its caption takes the layout's colour, which
@@ -219,6 +232,9 @@ class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
     void SetOnClick(std::function<void()> onClick) override { onClick_ = std::move(onClick); }
 
     bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;
+
+  protected:
+    void Made() override;
 
   private:
     void Draw(const DRAWITEMSTRUCT &item);

@@ -238,22 +238,90 @@ void Window::Attach(HWND hwnd) {
         state->windows[hwnd] = this;
 }
 
-HWND Window::CreateChild(const backend::ControlPeer &parent, const wchar_t *className,
+HWND Window::Handle() const {
+    if (!hwnd_ && className_)
+        const_cast<Window *>(this)->MakeWindow();
+    return hwnd_;
+}
+
+void Window::CreateChild(const backend::ControlPeer &parent, const wchar_t *className,
                          DWORD style, DWORD exStyle) {
+    parent_ = &const_cast<Window &>(dynamic_cast<const Window &>(parent));
+    className_ = className;
+    style_ = style | WS_CHILD | WS_CLIPSIBLINGS;
+    exStyle_ = exStyle;
+}
+
+void Window::MakeWindow() {
+    // Made in the parent's window, which is made first if need be; that may make this
+    // one too, as a child waiting for it.
+    HWND parent = parent_->ClientHandle();
+    if (hwnd_)
+        return;
     State *state = CurrentState();
     const int id = state ? state->nextControlId++ : 0;
-    // Made where it stays: common controls send their notifications to the parent they
-    // were made in, and moving a window to another parent costs messages and a redraw.
-    HWND hwnd = CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
-                                0, 0, dynamic_cast<const Window &>(parent).ClientHandle(),
-                                reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr),
-                                this);
+    const UINT dpi = WindowDpi(parent);
+    // Where it stays: common controls send their notifications to the parent they were
+    // made in, and a window moved to another parent, or placed after it is made, costs
+    // messages and a redraw.
+    HWND hwnd = CreateWindowExW(exStyle_, className_, L"", style_ | (shown_ ? WS_VISIBLE : 0),
+                                Scale(left_, dpi), Scale(top_, dpi), Scale(width_, dpi),
+                                Scale(height_, dpi), parent, reinterpret_cast<HMENU>(INT_PTR{id}),
+                                GetModuleHandleW(nullptr), this);
     // As for the form: a control that could not be made (no memory, no more window
-    // handles) stops the window's construction rather than leaving a peer with no window.
+    // handles) stops what needed it rather than leaving a peer with no window.
     if (!hwnd)
         throw std::runtime_error("cannot create a control's window");
     Attach(hwnd);
-    return hwnd;
+    // Windows puts a new child beneath its siblings. A label stays there; anything else
+    // goes above the labels made before it, which would otherwise cover it.
+    if (BelowSiblings())
+        parent_->labelsMade_ = true;
+    else if (parent_->labelsMade_)
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ApplyFont();
+    if (!accessibleName_.empty())
+        SetAccessibleNameOf(hwnd, accessibleName_);
+    Made();
+    for (Window *child : std::exchange(waiting_, {}))
+        child->MakeWindow();
+}
+
+void Window::ShowWindowed() {
+    if (hwnd_) {
+        ShowWindow(hwnd_, SW_SHOWNA);
+        return;
+    }
+    shown_ = true;
+    if (!parent_ || parent_->hwnd_)
+        MakeWindow();
+    else
+        parent_->waiting_.push_back(this);
+}
+
+void Window::SetAccessibleName(const std::wstring &name) {
+    accessibleName_ = name;
+    if (hwnd_)
+        SetAccessibleNameOf(hwnd_, name);
+}
+
+DWORD Window::Style() const {
+    return hwnd_ ? static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)) : style_;
+}
+
+void Window::SetCreationStyle(DWORD add, DWORD remove) {
+    style_ = (style_ & ~remove) | add;
+}
+
+void Window::Invalidate(BOOL erase) const {
+    if (hwnd_)
+        InvalidateRect(hwnd_, nullptr, erase);
+}
+
+UINT Window::Dpi() const {
+    if (hwnd_)
+        return WindowDpi(hwnd_);
+    return parent_ ? parent_->Dpi() : WindowDpi(nullptr);
 }
 
 void Window::SetLogicalBounds(int left, int top, int width, int height) {
@@ -275,6 +343,9 @@ void Window::ApplyDpi() {
 }
 
 void Window::ApplyBounds() {
+    // One not made yet is made at its bounds.
+    if (!hwnd_)
+        return;
     const UINT dpi = Dpi();
     // A label goes beneath its siblings in the same move that places it.
     const bool below = BelowSiblings();
@@ -288,6 +359,8 @@ void Window::ApplyFont() {
     // its parent's, at its parent's dpi, the layout's): an edit box measures its text
     // again for each, so only a different font is sent. The colour may have changed all
     // the same.
+    if (!hwnd_)
+        return;
     const HFONT font = FontFor(font_, Dpi());
     if (font != appliedFont_) {
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);

@@ -4,7 +4,14 @@
 // backend's table of windows leads back to its Window; bounds and fonts kept at 96 dpi and applied
 // at the window's current dpi, so a change of monitor or scale re-applies them; parents that pass
 // the notifications a child sends them (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*, WM_DRAWITEM) back to
-// that child. A control's window is made hidden in its parent's, where it stays for life.
+// that child.
+//
+// A control's window is made in its parent's, where it stays for life, and only once it is
+// to be seen: when the control is shown with everything set (the layer sets place, size,
+// font and texts first), so that CreateWindowExW makes it where and as it stays, visible,
+// with nothing to move or draw again; a control shown on a page not yet shown waits for
+// its page. Whatever needs a window before that (a test, a handle asked for) makes it
+// there and then. Until then the peer keeps what it is given.
 //
 // Texts are UTF-8 everywhere else; Widen and Narrow are the only conversions.
 
@@ -13,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/types.h"
@@ -75,17 +83,29 @@ class Window {
     Window(const Window &) = delete;
     Window &operator=(const Window &) = delete;
 
-    HWND Handle() const { return hwnd_; }
+    // Makes the window first if it is not made yet.
+    HWND Handle() const;
+    // Null until the window is made.
+    HWND HandleIfMade() const { return hwnd_; }
     static Window *FromHandle(HWND hwnd);
+    // The window this control's window is made in; null for a top-level window.
+    Window *ParentWindow() const { return parent_; }
 
     // The window that this control's children are placed in.
-    virtual HWND ClientHandle() const { return hwnd_; }
+    virtual HWND ClientHandle() const { return Handle(); }
 
     void SetLogicalBounds(int left, int top, int width, int height);
     void SetLogicalFont(const TFont &font);
+    // The control is to be seen: its window is made now, shown, or as soon as its parent's
+    // window is made.
+    void ShowWindowed();
+    // What a screen reader calls the window, given to it once it is made.
+    void SetAccessibleName(const std::wstring &name);
+    // The style the window has, or is to be made with.
+    DWORD Style() const;
 
     const TFont &Font() const { return font_; }
-    UINT Dpi() const { return WindowDpi(hwnd_); }
+    UINT Dpi() const;
     // For a top-level window: the dpi of Windows' last WM_DPICHANGED, 0 before any.
     virtual UINT AnnouncedDpi() const { return 0; }
     // Applies bounds and font at the window's dpi, as after a change of dpi.
@@ -108,9 +128,17 @@ class Window {
     Window() = default;
     // Takes hwnd as this peer's window.
     void Attach(HWND hwnd);
-    // Creates this control's window, hidden, in parent's client area, or throws.
-    HWND CreateChild(const backend::ControlPeer &parent, const wchar_t *className, DWORD style,
+    // Keeps what this control's window is to be made with in parent's client area; it is
+    // made when first needed (above).
+    void CreateChild(const backend::ControlPeer &parent, const wchar_t *className, DWORD style,
                      DWORD exStyle = 0);
+    // Changes the style the window is to be made with; for one made already, use Windows'.
+    void SetCreationStyle(DWORD add, DWORD remove);
+    // Gives a window just made what was set on the peer before; the bounds, the font and
+    // the accessible name are given already.
+    virtual void Made() {}
+    // Invalidates the window, if it is made: one not made yet draws anew anyway.
+    void Invalidate(BOOL erase) const;
 
     virtual void ApplyBounds();
     virtual void ApplyFont();
@@ -127,24 +155,33 @@ class Window {
     friend void RegisterWindowClasses();
 
   private:
+    void MakeWindow();
+
     HWND hwnd_ = nullptr;
     HFONT appliedFont_ = nullptr;
+    Window *parent_ = nullptr;
+    const wchar_t *className_ = nullptr;
+    DWORD style_ = 0, exStyle_ = 0;
+    bool shown_ = false;
+    // Whether a label has been made among this window's children.
+    bool labelsMade_ = false;
+    std::wstring accessibleName_;
+    // Children shown before this window was made, made right after it.
+    std::vector<Window *> waiting_;
 };
 
 // A ControlPeer over a Window, so each control only adds what is its own.
 template <class Interface> class WindowPeer : public Interface, public Window {
   public:
-    void Show() override { ShowWindow(Handle(), SW_SHOWNA); }
+    void Show() override { ShowWindowed(); }
     void SetBounds(int left, int top, int width, int height) override {
         SetLogicalBounds(left, top, width, height);
     }
     void SetFont(const TFont &font) override { SetLogicalFont(font); }
     void SetAccessibleName(const std::string &name) override {
-        SetAccessibleNameOf(Handle(), Widen(name));
+        Window::SetAccessibleName(Widen(name));
     }
-    bool TakesTabFocus() const override {
-        return (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_TABSTOP) != 0;
-    }
+    bool TakesTabFocus() const override { return (Style() & WS_TABSTOP) != 0; }
 };
 
 // Fills rect, in the control's client coordinates, with the background that the

@@ -368,6 +368,15 @@ async function offline(page, server) {
     .then(() => true, () => false);
   check(controlled, 'the service worker has taken the page');
   if (!controlled) return;
+  // What Chromium asks of a site before it offers to install it as an app: a manifest
+  // with a name, a start page and icons of the sizes it needs, a page served securely, a
+  // service worker in charge.
+  const { installabilityErrors } = await page.cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0,
+        `Chromium finds the site installable (got ${JSON.stringify(installabilityErrors)})`);
+  const manifest = await page.cdp.send('Page.getAppManifest');
+  check(manifest.errors.length === 0,
+        `the manifest reads without errors (got ${JSON.stringify(manifest.errors)})`);
   await server.stop();
   await page.load(() => page.page.reload());
   await page.fill(CALCULATION);

@@ -1,5 +1,5 @@
-// The Windows program's window as the program makes it, under Wine: each control's window
-// made in its parent and placed once while the layout is read, before anything is shown.
+// The Windows program's window as the program makes it, under Wine, watched with hooks: where
+// and when each control's window is made, moved and drawn.
 
 #include <gtest/gtest.h>
 
@@ -87,38 +87,56 @@ void collectControls(const TWinControl &parent, std::vector<const TControl *> &c
     }
 }
 
-HWND windowOf(const TControl &control) {
-    return dynamic_cast<const win32::Window &>(control.Peer()).Handle();
+const win32::Window &windowOf(const TControl &control) {
+    return dynamic_cast<const win32::Window &>(control.Peer());
 }
 
-TEST(Win32StartUp, EachControlIsMadeInItsParentPlacedOnceAndNotDrawnBeforeTheFormIsShown) {
+// Each control's window is made in its parent, where and as it stays, only once it is to be
+// seen: those on the first page as the window is read, those on the second when that page
+// is first shown. Nothing is drawn before the window is shown, and nothing moves after.
+TEST(Win32StartUp, EachControlIsMadeInItsParentWhereItStaysOnceItIsToBeSeen) {
     Messages messages;
     Hooks hooks(messages);
     ASSERT_TRUE(hooks.installed());
     auto form = std::make_unique<TForm1>(nullptr);
     pump(200);
 
-    std::vector<const TControl *> controls;
-    collectControls(*form, controls);
-    ASSERT_GT(controls.size(), 30u);
-    for (const TControl *control : controls) {
-        HWND window = windowOf(*control);
-        ASSERT_TRUE(messages.madeIn.count(window)) << control->Name;
+    std::vector<const TControl *> first, second;
+    collectControls(*form->TabSheet1, first);
+    collectControls(*form->TabSheet2, second);
+    ASSERT_GT(first.size(), 15u);
+    ASSERT_GT(second.size(), 20u);
+    const auto madeWhereItStays = [&](const TControl &control) {
+        HWND window = windowOf(control).HandleIfMade();
+        ASSERT_TRUE(window) << control.Name << " has no window";
+        ASSERT_TRUE(messages.madeIn.count(window)) << control.Name;
         EXPECT_EQ(messages.madeIn[window], GetParent(window))
-            << control->Name << " was made in another window than the one it is in";
-        EXPECT_EQ(messages.placings[window], 1) << control->Name << " was not placed just once";
-        EXPECT_EQ(messages.paintings[window], 0) << control->Name << " was drawn while hidden";
+            << control.Name << " was made in another window than the one it is in";
+        EXPECT_EQ(messages.placings[window], 0) << control.Name << " was moved after it was made";
+    };
+    for (const TControl *control : first) {
+        madeWhereItStays(*control);
+        EXPECT_EQ(messages.paintings[windowOf(*control).HandleIfMade()], 0)
+            << control->Name << " was drawn before the window was shown";
     }
+    for (const TControl *control : second)
+        EXPECT_EQ(windowOf(*control).HandleIfMade(), nullptr)
+            << control->Name << " was made before its page was shown";
 
-    // Shown, nothing moves any more.
-    const auto placedBefore = messages.placings;
     form->Show();
-    pump(500);
-    for (const TControl *control : controls) {
-        HWND window = windowOf(*control);
-        EXPECT_EQ(messages.placings[window], placedBefore.at(window))
+    pump(300);
+    for (const TControl *control : first)
+        EXPECT_EQ(messages.placings[windowOf(*control).HandleIfMade()], 0)
             << control->Name << " moved once the window was shown";
-    }
+
+    form->PageControl1->SetActivePage(form->TabSheet2);
+    pump(300);
+    for (const TControl *control : second)
+        madeWhereItStays(*control);
+    // What was set on a control before its window was made is on the window.
+    wchar_t caption[32] = {};
+    GetWindowTextW(windowOf(*form->twoRodPage->CalculateButton).HandleIfMade(), caption, 32);
+    EXPECT_EQ(win32::Narrow(caption), "开始计算");
 }
 
 } // namespace
