@@ -1,12 +1,30 @@
 #include "platform/application.h"
 
 #include <cstdio>
+#include <functional>
 #include <new>
 
 #include "platform/backend.h"
 
 TApplication *const Application = new TApplication;
 TFormatSettings FormatSettings;
+
+namespace {
+
+// The user's number format is asked of the window system just before the program handles
+// its first event rather than while it starts: nothing the window shows at first needs
+// it, and in a browser finding it takes about as long as drawing the window.
+bool formatRead = false;
+
+void dispatchWithFormat(const std::function<void()> &handler) {
+    if (!formatRead) {
+        formatRead = true;
+        FormatSettings.DecimalSeparator = backend::DecimalSeparator();
+    }
+    DispatchEvent(handler);
+}
+
+} // namespace
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
@@ -17,11 +35,10 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     if (started_)
         return;
-    backend::StartApplication(LRC_PROGRAM_NAME, &DispatchEvent);
+    backend::StartApplication(LRC_PROGRAM_NAME, &dispatchWithFormat);
     started_ = true;
     if (!title_.empty())
         backend::SetApplicationTitle(title_);
-    FormatSettings.DecimalSeparator = backend::DecimalSeparator();
 }
 
 void TApplication::SetTitle(const std::string &title) {

@@ -17,8 +17,8 @@ class TApplication : public TComponent {
     ~TApplication() override;
     std::string ClassName() const override { return "TApplication"; }
 
-    // Starts the window system with only the program's name as its command line, and
-    // reads the user's number format into FormatSettings.
+    // Starts the window system with only the program's name as its command line. The
+    // user's number format is read into FormatSettings before the first event is handled.
     void Initialize();
 
     // The taskbar text and the caption of the program's message and error boxes.
@@ -53,7 +53,7 @@ class TApplication : public TComponent {
 // ends the process on its own (its display gone), nothing of ours is torn down after it.
 extern TApplication *const Application;
 
-// The user's number format, read from the locale by Application->Initialize().
+// The user's number format, read from the locale before the first event is handled.
 extern TFormatSettings FormatSettings;
 
 // For an exception that the application does not show in its error box and that escaped

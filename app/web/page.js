@@ -31,9 +31,10 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
 // Where the program cannot load (its file missing or cut short, a browser without
 // WebAssembly), the page says so in one line instead of staying blank.
 var Module = {
-  // The browser's decimal separator, which the program asks for as it starts. The first
-  // number format the page makes takes a while, so it is made while the program is still
-  // compiling (below), and kept.
+  // The browser's decimal separator, which the program asks for before it handles the
+  // first press. The first number format a page makes takes a while (tens of
+  // milliseconds), so it is made once the page is idle after the window is drawn
+  // (below), and kept.
   lrcDecimalSeparator: (function () {
     var separator;
     return function () {
@@ -62,5 +63,6 @@ var Module = {
   },
 };
 
-// Runs once the program's script has started compiling it, before the program asks.
-setTimeout(Module.lrcDecimalSeparator, 0);
+window.addEventListener('load', function () {
+  (window.requestIdleCallback || setTimeout)(function () { Module.lrcDecimalSeparator(); });
+});

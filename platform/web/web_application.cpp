@@ -17,7 +17,7 @@ web_backend::State *state = nullptr;
 } // namespace
 
 // The browser's language decides, as the system's regional settings do on the desktop. The
-// page (page.js) finds it, while the program compiles.
+// page (page.js) finds it and keeps it.
 EM_JS(char *, lrc_decimal_separator, (int *length), {
     var separator = Module.lrcDecimalSeparator ? Module.lrcDecimalSeparator() : '.';
     var size = lengthBytesUTF8(separator);

@@ -79,6 +79,19 @@ int ElementOf(const backend::ControlPeer &peer) {
     return dynamic_cast<const ElementPeer &>(peer).Element();
 }
 
+ElementPeer::ElementPeer(int element, const backend::ControlPeer *parent)
+    : element_(element), parent_(parent ? &dynamic_cast<const ElementPeer &>(*parent) : nullptr) {}
+
+void ElementPeer::ApplyFont(const TFont &font) {
+    if (!ownFont_ && parent_ && parent_->font_ == font) {
+        font_ = font;
+        return;
+    }
+    font_ = font;
+    ownFont_ = true;
+    SetElementFont(element_, font);
+}
+
 int ClientElementOf(const backend::ControlPeer &peer) {
     return dynamic_cast<const ElementPeer &>(peer).ClientElement();
 }

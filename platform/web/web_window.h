@@ -32,10 +32,18 @@ class ElementPeer {
     virtual int ClientElement() const { return element_; }
 
   protected:
-    explicit ElementPeer(int element) : element_(element) {}
+    ElementPeer(int element, const backend::ControlPeer *parent);
+
+    // Gives the element the font, unless it shows its parent's font already: an element
+    // that has none of its own inherits its parent's through CSS (style.css), which
+    // spares most elements a style of their own.
+    void ApplyFont(const TFont &font);
 
   private:
     int element_;
+    const ElementPeer *parent_;
+    TFont font_;
+    bool ownFont_ = false;
 };
 
 // The element that the peer's children are made in.
@@ -53,7 +61,7 @@ template <typename Interface> class Peer : public Interface, public ElementPeer 
   public:
     // Made in parent's element; a form, made without one, joins the page when shown.
     Peer(const char *tag, const char *kind, const backend::ControlPeer *parent)
-        : ElementPeer(CreateElement(tag, kind, parent ? ClientElementOf(*parent) : 0)) {}
+        : ElementPeer(CreateElement(tag, kind, parent ? ClientElementOf(*parent) : 0), parent) {}
     ~Peer() override { DestroyElement(Element()); }
     Peer(const Peer &) = delete;
     Peer &operator=(const Peer &) = delete;
@@ -63,7 +71,7 @@ template <typename Interface> class Peer : public Interface, public ElementPeer 
     void SetBounds(int left, int top, int width, int height) override {
         PlaceElement(Element(), left, top, width, height);
     }
-    void SetFont(const TFont &font) override { SetElementFont(Element(), font); }
+    void SetFont(const TFont &font) override { ApplyFont(font); }
     bool TakesTabFocus() const override { return false; }
     void SetAccessibleName(const std::string &name) override {
         SetElementLabel(Element(), name);
