@@ -1,30 +1,11 @@
 #include "platform/application.h"
 
 #include <cstdio>
-#include <functional>
 #include <new>
 
 #include "platform/backend.h"
 
 TApplication *const Application = new TApplication;
-TFormatSettings FormatSettings;
-
-namespace {
-
-// The user's number format is asked of the window system just before the program handles
-// its first event rather than while it starts: nothing the window shows at first needs
-// it, and in a browser finding it takes about as long as drawing the window.
-bool formatRead = false;
-
-void dispatchWithFormat(const std::function<void()> &handler) {
-    if (!formatRead) {
-        formatRead = true;
-        FormatSettings.DecimalSeparator = backend::DecimalSeparator();
-    }
-    DispatchEvent(handler);
-}
-
-} // namespace
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
@@ -35,7 +16,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     if (started_)
         return;
-    backend::StartApplication(LRC_PROGRAM_NAME, &dispatchWithFormat);
+    backend::StartApplication(LRC_PROGRAM_NAME, &DispatchEvent);
     started_ = true;
     if (!title_.empty())
         backend::SetApplicationTitle(title_);

@@ -53,9 +53,6 @@ class TApplication : public TComponent {
 // ends the process on its own (its display gone), nothing of ours is torn down after it.
 extern TApplication *const Application;
 
-// The user's number format, read from the locale before the first event is handled.
-extern TFormatSettings FormatSettings;
-
 // For an exception that the application does not show in its error box and that escaped
 // start-up (no memory, no window): says what it was in one line on stderr and returns the
 // program's exit status, 1.

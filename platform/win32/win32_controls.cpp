@@ -562,6 +562,7 @@ LRESULT GroupBoxPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(Handle(), &paint);
         Paint(dc);
+        DrawWindowlessChildren(dc, paint.rcPaint);
         EndPaint(Handle(), &paint);
         return 0;
     }
@@ -604,21 +605,13 @@ void GroupBoxPeer::Paint(HDC dc) {
 // --- the label ---
 
 LabelPeer::LabelPeer(const backend::ControlPeer &parent) {
-    CreateChild(parent, kLabelClass, 0);
+    PlaceWithoutWindow(parent);
 }
 
 void LabelPeer::SetCaption(const std::string &caption) {
     caption_ = Widen(caption);
-    if (HandleIfMade()) {
-        SetWindowTextW(Handle(), caption_.c_str());
-        Invalidate(TRUE);
-    }
+    Invalidate(TRUE);
     NameFocusControl();
-}
-
-void LabelPeer::Made() {
-    if (!caption_.empty())
-        SetWindowTextW(Handle(), caption_.c_str());
 }
 
 void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
@@ -631,29 +624,12 @@ void LabelPeer::SetWordWrap(bool wrap) {
     Invalidate(TRUE);
 }
 
-LRESULT LabelPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(Handle(), &paint);
-        RECT client;
-        GetClientRect(Handle(), &client);
-        PaintParentBackground(Handle(), dc, client);
-        // DrawText breaks Chinese text between characters, as Windows' line breaking
-        // allows there, and other text at spaces.
-        const UINT lines = wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
-        DrawTextIn(dc, caption_, client, FontFor(Font(), Dpi()), ResolveColor(Font().Color),
-                   DT_LEFT | DT_TOP | DT_EXPANDTABS | lines);
-        EndPaint(Handle(), &paint);
-        return 0;
-    }
-    default:
-        return Window::HandleMessage(message, wParam, lParam);
-    }
+void LabelPeer::DrawWindowless(HDC dc, const RECT &place) const {
+    // DrawText breaks Chinese text between characters, as Windows' line breaking allows
+    // there, and other text at spaces; it keeps to place.
+    const UINT lines = wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
+    DrawTextIn(dc, caption_, place, FontFor(Font(), Dpi()), ResolveColor(Font().Color),
+               DT_LEFT | DT_TOP | DT_EXPANDTABS | lines);
 }
 
 void LabelPeer::ApplyFont() {

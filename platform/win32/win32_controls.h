@@ -175,22 +175,24 @@ class GroupBoxPeer final : public WindowPeer<backend::GroupBoxPeer> {
     std::wstring caption_;
 };
 
+// Drawn by its parent, as the parent's background shows through it: a window of its own for
+// each label would cost its making and a painting of its own, and Windows draws it beneath
+// the controls it runs under all the same.
 class LabelPeer final : public WindowPeer<backend::LabelPeer> {
   public:
     explicit LabelPeer(const backend::ControlPeer &parent);
 
     void SetCaption(const std::string &caption) override;
-    // The label lies beneath its control rather than before it, so Windows would not
-    // take the label's text as the control's name by itself: it is given explicitly.
+    // The label is no window for a screen reader to find beside its control: the control
+    // is given the label's text as its name.
     void SetFocusControl(backend::ControlPeer *control) override;
     void SetWordWrap(bool wrap) override;
     bool TakesTabFocus() const override { return false; }
-    bool BelowSiblings() const override { return true; }
+    bool Windowless() const override { return true; }
+    void DrawWindowless(HDC dc, const RECT &place) const override;
 
   protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void ApplyFont() override;
-    void Made() override;
 
   private:
     void NameFocusControl();

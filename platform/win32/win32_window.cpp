@@ -189,7 +189,6 @@ const struct {
     {kFormClass, CS_DBLCLKS},
     {kContainerClass, 0},
     {kGroupBoxClass, CS_HREDRAW | CS_VREDRAW},
-    {kLabelClass, CS_HREDRAW | CS_VREDRAW},
     {kImageClass, 0},
 };
 
@@ -215,6 +214,12 @@ void UnregisterWindowClasses() {
 }
 
 Window::~Window() {
+    // The layer lets children go before their parent.
+    if (parent_) {
+        std::erase(parent_->waiting_, this);
+        if (std::erase(parent_->windowless_, this) && shown_)
+            Invalidate(TRUE);
+    }
     if (hwnd_) {
         if (State *state = CurrentState())
             state->windows.erase(hwnd_);
@@ -252,6 +257,11 @@ void Window::CreateChild(const backend::ControlPeer &parent, const wchar_t *clas
     exStyle_ = exStyle;
 }
 
+void Window::PlaceWithoutWindow(const backend::ControlPeer &parent) {
+    parent_ = &const_cast<Window &>(dynamic_cast<const Window &>(parent));
+    parent_->windowless_.push_back(this);
+}
+
 void Window::MakeWindow() {
     // Made in the parent's window, which is made first if need be; that may make this
     // one too, as a child waiting for it.
@@ -273,12 +283,6 @@ void Window::MakeWindow() {
     if (!hwnd)
         throw std::runtime_error("cannot create a control's window");
     Attach(hwnd);
-    // Windows puts a new child beneath its siblings. A label stays there; anything else
-    // goes above the labels made before it, which would otherwise cover it.
-    if (BelowSiblings())
-        parent_->labelsMade_ = true;
-    else if (parent_->labelsMade_)
-        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ApplyFont();
     if (!accessibleName_.empty())
         SetAccessibleNameOf(hwnd, accessibleName_);
@@ -288,6 +292,11 @@ void Window::MakeWindow() {
 }
 
 void Window::ShowWindowed() {
+    if (Windowless()) {
+        shown_ = true;
+        Invalidate(TRUE);
+        return;
+    }
     if (hwnd_) {
         ShowWindow(hwnd_, SW_SHOWNA);
         return;
@@ -314,8 +323,29 @@ void Window::SetCreationStyle(DWORD add, DWORD remove) {
 }
 
 void Window::Invalidate(BOOL erase) const {
-    if (hwnd_)
+    if (hwnd_) {
         InvalidateRect(hwnd_, nullptr, erase);
+    } else if (Windowless() && parent_ && parent_->hwnd_) {
+        // Where it was drawn last, and where it is to be drawn now.
+        auto &self = const_cast<Window &>(*this);
+        InvalidateRect(parent_->ClientHandle(), &drawnAt_, erase);
+        self.drawnAt_ = PlaceInParent();
+        InvalidateRect(parent_->ClientHandle(), &drawnAt_, erase);
+    }
+}
+
+RECT Window::PlaceInParent() const {
+    const UINT dpi = Dpi();
+    const int left = Scale(left_, dpi), top = Scale(top_, dpi);
+    return {left, top, left + Scale(width_, dpi), top + Scale(height_, dpi)};
+}
+
+void Window::DrawWindowlessChildren(HDC dc, const RECT &rect) const {
+    for (const Window *child : windowless_) {
+        RECT place = child->PlaceInParent(), overlap;
+        if (child->shown_ && IntersectRect(&overlap, &place, &rect))
+            child->DrawWindowless(dc, place);
+    }
 }
 
 UINT Window::Dpi() const {
@@ -343,15 +373,14 @@ void Window::ApplyDpi() {
 }
 
 void Window::ApplyBounds() {
+    if (Windowless())
+        Invalidate(TRUE);
     // One not made yet is made at its bounds.
     if (!hwnd_)
         return;
     const UINT dpi = Dpi();
-    // A label goes beneath its siblings in the same move that places it.
-    const bool below = BelowSiblings();
-    SetWindowPos(hwnd_, below ? HWND_BOTTOM : nullptr, Scale(left_, dpi), Scale(top_, dpi),
-                 Scale(width_, dpi), Scale(height_, dpi),
-                 (below ? 0 : SWP_NOZORDER) | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, Scale(left_, dpi), Scale(top_, dpi), Scale(width_, dpi),
+                 Scale(height_, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Window::ApplyFont() {
@@ -402,6 +431,13 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         GetClientRect(hwnd_, &rect);
         PaintBackground(reinterpret_cast<HDC>(wParam), rect);
         return 1;
+    }
+    if (message == WM_PAINT && !windowless_.empty()) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd_, &paint);
+        DrawWindowlessChildren(dc, paint.rcPaint);
+        EndPaint(hwnd_, &paint);
+        return 0;
     }
     LRESULT result = 0;
     if (ReflectToSender(message, wParam, lParam, result))

@@ -36,7 +36,6 @@ COLORREF ResolveColor(TColor color);
 inline constexpr wchar_t kFormClass[] = L"LrcForm";
 inline constexpr wchar_t kContainerClass[] = L"LrcContainer";
 inline constexpr wchar_t kGroupBoxClass[] = L"LrcGroupBox";
-inline constexpr wchar_t kLabelClass[] = L"LrcLabel";
 inline constexpr wchar_t kImageClass[] = L"LrcImage";
 void RegisterWindowClasses();
 void UnregisterWindowClasses();
@@ -111,8 +110,11 @@ class Window {
     // Applies bounds and font at the window's dpi, as after a change of dpi.
     virtual void ApplyDpi();
 
-    // Drawn beneath its siblings wherever they overlap, as a label is.
-    virtual bool BelowSiblings() const { return false; }
+    // A control without a window of its own, as a label is: its parent draws it, beneath
+    // the parent's child windows wherever they overlap it.
+    virtual bool Windowless() const { return false; }
+    // Where a windowless control stands in its parent's client area, at the dpi.
+    RECT PlaceInParent() const;
 
     // What the window shows where nothing is drawn; its children's background too.
     virtual COLORREF BackgroundColor() const { return GetSysColor(COLOR_BTNFACE); }
@@ -132,13 +134,21 @@ class Window {
     // made when first needed (above).
     void CreateChild(const backend::ControlPeer &parent, const wchar_t *className, DWORD style,
                      DWORD exStyle = 0);
+    // Places a windowless control in parent, which draws it.
+    void PlaceWithoutWindow(const backend::ControlPeer &parent);
     // Changes the style the window is to be made with; for one made already, use Windows'.
     void SetCreationStyle(DWORD add, DWORD remove);
     // Gives a window just made what was set on the peer before; the bounds, the font and
     // the accessible name are given already.
     virtual void Made() {}
-    // Invalidates the window, if it is made: one not made yet draws anew anyway.
+    // Invalidates the window, if it is made: one not made yet draws anew anyway. For a
+    // windowless control, its place in its parent.
     void Invalidate(BOOL erase) const;
+    // Draws a windowless control at place in its parent's device context, over the
+    // parent's background.
+    virtual void DrawWindowless(HDC, const RECT &) const {}
+    // Draws the windowless children that stand in rect.
+    void DrawWindowlessChildren(HDC dc, const RECT &rect) const;
 
     virtual void ApplyBounds();
     virtual void ApplyFont();
@@ -163,11 +173,12 @@ class Window {
     const wchar_t *className_ = nullptr;
     DWORD style_ = 0, exStyle_ = 0;
     bool shown_ = false;
-    // Whether a label has been made among this window's children.
-    bool labelsMade_ = false;
     std::wstring accessibleName_;
     // Children shown before this window was made, made right after it.
     std::vector<Window *> waiting_;
+    // Windowless children, which this window draws; and where such a child was last drawn.
+    std::vector<Window *> windowless_;
+    RECT drawnAt_{};
 };
 
 // A ControlPeer over a Window, so each control only adds what is its own.

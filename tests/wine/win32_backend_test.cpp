@@ -402,13 +402,17 @@ class Win32LabelWrap : public testing::TestWithParam<WrapCase> {
 };
 
 TEST_P(Win32LabelWrap, BreaksBetweenChineseCharactersOnlyWhenWrapped) {
-    const Capture shot(handleOf(*label));
+    // A label has no window: the form draws it, at (10, 10), 150 x 64.
+    EXPECT_EQ(handleOf(*label), nullptr);
+    const Capture shot(handleOf(*form));
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     // The font's line is some 15 pixels high.
-    const RECT firstLine = shot.inkBounds({0, 0, shot.width(), 15}, face);
-    const RECT below = shot.inkBounds({0, 17, shot.width(), shot.height()}, face);
+    const RECT firstLine = shot.inkBounds({10, 10, 160, 25}, face);
+    const RECT below = shot.inkBounds({10, 27, 160, 74}, face);
+    EXPECT_EQ(shot.inkBounds({160, 0, shot.width(), shot.height()}, face).right, 0)
+        << "nothing drawn right of the label";
     // Broken only at the spaces, the first line would end after "hx", some 80 pixels in.
-    EXPECT_GT(firstLine.right, 130) << "the first line is filled";
+    EXPECT_GT(firstLine.right, 140) << "the first line is filled";
     if (GetParam().wrap) {
         EXPECT_LT(below.top, below.bottom) << "the caption goes on below";
     } else {
@@ -589,6 +593,11 @@ class Win32DpiChange : public testing::Test {
 
     // Where the control is inside its parent's client area, and its size.
     static RECT boundsOf(const backend::ControlPeer &control) {
+        const auto &peer = dynamic_cast<const win32::Window &>(control);
+        if (peer.Windowless()) {
+            const RECT place = peer.PlaceInParent();
+            return {place.left, place.top, place.right - place.left, place.bottom - place.top};
+        }
         HWND window = handleOf(control);
         RECT rect;
         GetWindowRect(window, &rect);
@@ -663,8 +672,9 @@ TEST_F(Win32DpiChange, ControlsTakeTheNewScale) {
     EXPECT_EQ(fontHeightOf(*edit), -18);
     EXPECT_EQ(fontHeightOf(*button), -18);
     for (const auto *control : std::initializer_list<const backend::ControlPeer *>{
-             edit.get(), button.get(), label.get(), page.get()})
+             edit.get(), button.get(), page.get()})
         EXPECT_EQ(win32::WindowDpi(handleOf(*control)), 144u) << "the dpi the controls paint at";
+    EXPECT_EQ(dynamic_cast<const win32::Window &>(*label).Dpi(), 144u) << "the label's dpi";
 }
 
 TEST_F(Win32DpiChange, ThePictureIsDrawnAgainAtTheNewSize) {

@@ -101,11 +101,19 @@ TEST(Win32StartUp, EachControlIsMadeInItsParentWhereItStaysOnceItIsToBeSeen) {
     auto form = std::make_unique<TForm1>(nullptr);
     pump(200);
 
+    // Labels have no window of their own: their parents draw them.
     std::vector<const TControl *> first, second;
     collectControls(*form->TabSheet1, first);
     collectControls(*form->TabSheet2, second);
-    ASSERT_GT(first.size(), 15u);
-    ASSERT_GT(second.size(), 20u);
+    for (auto *controls : {&first, &second})
+        std::erase_if(*controls, [](const TControl *control) {
+            const bool windowless = windowOf(*control).Windowless();
+            EXPECT_EQ(windowless, dynamic_cast<const TLabel *>(control) != nullptr)
+                << control->Name;
+            return windowless;
+        });
+    ASSERT_GE(first.size(), 10u);
+    ASSERT_GE(second.size(), 13u);
     const auto madeWhereItStays = [&](const TControl &control) {
         HWND window = windowOf(control).HandleIfMade();
         ASSERT_TRUE(window) << control.Name << " has no window";
