@@ -51,8 +51,6 @@ void StartApplication(const std::string &programName, EventDispatch dispatch) {
         state->shcore = LoadLibraryW(L"shcore.dll");
         state->getDpiForMonitor = procedure<GetDpiForMonitorFn>(state->shcore, "GetDpiForMonitor");
     }
-    // COM, for the accessibility services that name controls for screen readers.
-    state->comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     RegisterWindowClasses();

@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -61,6 +62,9 @@ struct State {
     // Asked for once: each request looks the class up in the registry again, and a window
     // names a control for every label at start-up.
     IAccPropServices *accessibilityServices = nullptr;
+    // Names given before a form was first shown, until it has been drawn (NameWindows).
+    bool namingStarted = false;
+    std::vector<std::pair<HWND, std::wstring>> pendingNames;
 
     GetDpiForWindowFn getDpiForWindow = nullptr;
     GetDpiForMonitorFn getDpiForMonitor = nullptr;

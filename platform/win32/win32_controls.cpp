@@ -17,6 +17,9 @@ namespace win32 {
 
 namespace {
 
+// The form's timer that tells it it has been drawn.
+constexpr UINT_PTR kNamingTimer = 1;
+
 bool focusable(HWND window) {
     return window && IsWindowVisible(window) && IsWindowEnabled(window);
 }
@@ -152,6 +155,8 @@ void FormPeer::Show() {
     showing_ = false;
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
+    // A timer's message comes once nothing else, painting included, waits.
+    SetTimer(Handle(), kNamingTimer, 0, nullptr);
     if (!IsChild(Handle(), GetFocus()))
         FocusFirst();
 }
@@ -306,6 +311,12 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ShowWindow(Handle(), SW_HIDE);
         if (main_)
             PostQuitMessage(0);
+        return 0;
+    case WM_TIMER:
+        if (wParam != kNamingTimer)
+            break;
+        KillTimer(Handle(), kNamingTimer);
+        NameWindows();
         return 0;
     case WM_COMMAND:
         // IDOK and IDCANCEL from Enter and Esc (lParam is null): nothing to press.

@@ -126,6 +126,10 @@ void SetAccessibleNameOf(HWND window, const std::wstring &name) {
     State *state = CurrentState();
     if (!state)
         return;
+    if (!state->namingStarted) {
+        state->pendingNames.emplace_back(window, name);
+        return;
+    }
     IAccPropServices *&services = state->accessibilityServices;
     if (!services &&
         FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
@@ -135,6 +139,18 @@ void SetAccessibleNameOf(HWND window, const std::wstring &name) {
     }
     services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                              PROPID_ACC_NAME, name.c_str());
+}
+
+void NameWindows() {
+    State *state = CurrentState();
+    if (!state || state->namingStarted)
+        return;
+    state->namingStarted = true;
+    // COM, for the accessibility services.
+    state->comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    for (const auto &[window, name] : std::exchange(state->pendingNames, {}))
+        if (IsWindow(window))
+            SetAccessibleNameOf(window, name);
 }
 
 void ReleaseAccessibilityServices() {

@@ -57,8 +57,12 @@ HFONT FontFor(const TFont &font, UINT dpi);
 void ReleaseFonts();
 
 // What a screen reader calls the window (Windows' dynamic annotation); no effect where
-// Windows' accessibility services are missing.
+// Windows' accessibility services are missing. Until NameWindows, the name is kept.
 void SetAccessibleNameOf(HWND window, const std::wstring &name);
+// Gives the windows the names kept so far, and any later one at once. A form calls it once
+// it has been drawn: COM and the accessibility services take a while to start, and no one
+// can read a window that is not there yet.
+void NameWindows();
 // Lets go of the services SetAccessibleNameOf keeps, before COM is shut down.
 void ReleaseAccessibilityServices();
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/win32/win32_application.h"
 #include "platform/win32/win32_window.h"
 #include "ui/main_form.h"
 
@@ -131,8 +132,16 @@ TEST(Win32StartUp, EachControlIsMadeInItsParentWhereItStaysOnceItIsToBeSeen) {
         EXPECT_EQ(windowOf(*control).HandleIfMade(), nullptr)
             << control->Name << " was made before its page was shown";
 
+    // The names screen readers give the boxes wait until the window has been drawn: COM
+    // and the accessibility services take a while to start.
+    const win32::State &state = *win32::CurrentState();
+    EXPECT_FALSE(state.namingStarted);
+    EXPECT_FALSE(state.pendingNames.empty());
+
     form->Show();
     pump(300);
+    EXPECT_TRUE(state.namingStarted);
+    EXPECT_TRUE(state.pendingNames.empty());
     for (const TControl *control : first)
         EXPECT_EQ(messages.placings[windowOf(*control).HandleIfMade()], 0)
             << control->Name << " moved once the window was shown";
