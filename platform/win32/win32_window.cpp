@@ -400,10 +400,10 @@ void Window::ApplyBounds() {
 }
 
 void Window::ApplyFont() {
-    // A control is given its font several times while a form is built (its own default,
-    // its parent's, at its parent's dpi, the layout's): an edit box measures its text
-    // again for each, so only a different font is sent. The colour may have changed all
-    // the same.
+    // A window not made yet gets its font when it is made. A made one may be given the
+    // same font again (its parent's changed, or the dpi did not): an edit box measures
+    // its text again for each, so only a different font is sent. The colour may have
+    // changed all the same.
     if (!hwnd_)
         return;
     const HFONT font = FontFor(font_, Dpi());
