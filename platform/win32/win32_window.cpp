@@ -343,9 +343,8 @@ void Window::Invalidate(BOOL erase) const {
         InvalidateRect(hwnd_, nullptr, erase);
     } else if (Windowless() && parent_ && parent_->hwnd_) {
         // Where it was drawn last, and where it is to be drawn now.
-        auto &self = const_cast<Window &>(*this);
         InvalidateRect(parent_->ClientHandle(), &drawnAt_, erase);
-        self.drawnAt_ = PlaceInParent();
+        drawnAt_ = PlaceInParent();
         InvalidateRect(parent_->ClientHandle(), &drawnAt_, erase);
     }
 }

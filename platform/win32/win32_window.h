@@ -182,7 +182,7 @@ class Window {
     std::vector<Window *> waiting_;
     // Windowless children, which this window draws; and where such a child was last drawn.
     std::vector<Window *> windowless_;
-    RECT drawnAt_{};
+    mutable RECT drawnAt_{};
 };
 
 // A ControlPeer over a Window, so each control only adds what is its own.
