@@ -3,61 +3,23 @@
 // Protection of two lightning rods by the rolling-sphere method, as GB 50057-2010,
 // Appendix D, constructs it: for rods of equal height (D.0.2) and of unequal height (D.0.3).
 //
-// The page's five texts go in (ParseInputs); either the first one that is not a usable
-// number comes out, as a message that names its box, or the inputs in metres. Calculate
-// turns those into every quantity of the construction; the page shows them (FormatLength,
-// CaseNote), the sketch draws them, and CalculationBook writes them out with each formula.
-// Nothing here keeps state.
+// The page's five texts go in (ParseInputs, calc/two_rod_inputs.h); either the first one
+// that is not a usable number comes out, as a message that names its box, or the inputs in
+// metres. Calculate turns those into every quantity of the construction, each with the
+// working that gave it (Step); the page shows them (FormatLength, CaseNote), the sketch
+// draws them, and CalculationBook writes out that working. The formulas are in
+// two_rod.cpp, the texts and the book in two_rod_report.cpp, the boxes' rules in
+// two_rod_inputs.cpp. Nothing here keeps state.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
+#include "calc/two_rod_inputs.h"
 #include "sysutils/sysutils.h"
 
 namespace two_rod {
-
-// The inputs in the order of the page, top to bottom.
-enum class Input { SphereRadius, Rod1Height, Rod2Height, Distance, SurfaceHeight };
-inline constexpr std::size_t kInputCount = 5;
-
-// What names each input's box on the page and in messages: "滚球半径 hr", "针高 h1",
-// "针高 h2", "两针间距 D", "保护面高度 hx".
-std::string_view InputLabel(Input input);
-
-// In metres.
-struct Inputs {
-    double hr = 0; // rolling-sphere radius
-    double h1 = 0; // height of rod 1's tip above the ground
-    double h2 = 0; // height of rod 2's tip above the ground
-    double D = 0;  // distance between the rods
-    double hx = 0; // height of the protected surface
-};
-
-// No input may be larger than this many metres.
-inline constexpr double kLargestInput = 1000;
-
-// An input text that is not a usable number. message names the input's box; where it
-// quotes the user's text, text is that text exactly as typed and textOffset the byte of
-// message where the quote starts (so a box can shorten a long paste), else textOffset is
-// npos.
-struct InputError {
-    Input input = Input::SphereRadius;
-    std::string message;
-    std::string text;
-    std::size_t textOffset = std::string::npos;
-};
-
-// texts in the order of Input. A number is ASCII digits with at most one decimal separator
-// ("." or settings' own), at least one digit, with blanks (spaces, tabs) allowed before and
-// after. The inputs are checked in order, and the first fault wins: empty (or blanks only),
-// not a number, then hr, h1, h2 or D of 0 or less, hx below 0, and last more than
-// kLargestInput.
-std::variant<Inputs, InputError>
-ParseInputs(const std::array<std::string_view, kInputCount> &texts,
-            const TFormatSettings &settings = TFormatSettings{});
 
 // Which construction applies between the rods.
 enum class Case {
@@ -68,6 +30,22 @@ enum class Case {
     // The ground circles meet, but CE does not fall between the rods (D1 <= 0 or D1 >= D):
     // one rod's zone reaches past the other; no joint construction between them.
     Outside,
+};
+
+// The quantities that are worked out by a formula, as the book names them.
+enum class Quantity { k, r01, r02, rx1, rx2, RadiiSum, D1, D2, b0, h0, bx };
+
+// How one quantity was worked out: the book prints these, so that what it shows is what was
+// computed. value came from operands alone, by the formula that formula and substituted
+// write.
+struct Step {
+    Quantity quantity = Quantity::k;
+    std::string_view name;    // "k"; empty where the formula names the quantity ("r01 + r02")
+    std::string_view formula; // in symbols: "√(hx(2hr − hx))"
+    // The formula with the numbers put in: "{0}" stands for operands[0], and so on.
+    std::string_view substituted;
+    std::vector<double> operands;
+    double value = 0;
 };
 
 // Every quantity of the construction, in metres. A quantity that does not apply is empty.
@@ -87,6 +65,12 @@ struct Result {
     std::optional<double> D1, D2, b0, h0;
     // b0 - k; Joint with hx < h0 only.
     std::optional<double> bx;
+    // Each quantity above that a formula gave, in the order worked out, and r01 + r02, which
+    // D is weighed against.
+    std::vector<Step> steps;
+
+    // The step that gave quantity, or null where it was not worked out.
+    const Step *StepOf(Quantity quantity) const;
 };
 
 Result Calculate(const Inputs &inputs);

@@ -4,7 +4,8 @@
     form_to_stream.py LAYOUT.json OUTPUT
 
 The JSON is a component: {"class": ..., "name": ..., "properties": {...}, "children": [...]},
-each child the same. This step checks the shape of the layout and turns each value into the
+each child the same, or {"include": "FILE.json"}: the component described in that file of the
+layout's own folder (each page of the window keeps its part of the layout in a file of its own). This step checks the shape of the layout and turns each value into the
 stream's kind for it; which classes exist, which properties each reads and what values they
 take is the program's own knowledge (platform/form_classes.h), which the program checks when
 it reads the stream, with the same kind of message: "Error reading Edit1.Left: ...". A fault
@@ -14,6 +15,7 @@ Properties are written in the order of their names, as the program has always ap
 """
 
 import json
+import os
 import math
 import struct
 import sys
@@ -24,6 +26,7 @@ VERSION = 1
 END, NIL, FALSE, TRUE, INT8, INT16, INT32, TEXT, FRACTION, LIST, RECORD, COMPONENT = range(12)
 
 PARTS = ("class", "name", "properties", "children")
+INCLUDE = "include"
 MAX_COMPONENT_DEPTH = 32
 MAX_VALUE_DEPTH = 8
 
@@ -112,7 +115,24 @@ def text_at(description, key, component):
     return description[key]
 
 
-def component_bytes(description, parent, depth):
+def included(description, parent, folder):
+    """The component that a child {"include": FILE} names, read from the layout's folder."""
+    if len(description) != 1 or not isinstance(description[INCLUDE], str):
+        fail(parent, "children", 'an include is {"include": "FILE.json"} and nothing else')
+    file_name = description[INCLUDE]
+    # Only a file beside the layout: the build lists that folder's files as its inputs.
+    if folder is None or "/" in file_name or "\\" in file_name or file_name.startswith("."):
+        fail(parent, "children", f"cannot include {file_name!r}: a file of the layout's folder only")
+    try:
+        with open(os.path.join(folder, file_name), encoding="utf-8") as source:
+            return parse(source.read(), file_name)
+    except OSError as e:
+        fail(parent, "children", f"cannot include {file_name}: {e.strerror}")
+    except UnicodeDecodeError as e:
+        fail(parent, "children", f"cannot include {file_name}: not UTF-8 ({e.reason})")
+
+
+def component_bytes(description, parent, depth, folder=None):
     if depth >= MAX_COMPONENT_DEPTH:
         fail(parent, "children", f"components nested deeper than {MAX_COMPONENT_DEPTH}")
     if parent is None:
@@ -145,8 +165,10 @@ def component_bytes(description, parent, depth):
     for child in children:
         if not isinstance(child, dict):
             fail(name, "children", "expected a component description")
+        if INCLUDE in child:
+            child = included(child, name, folder)
         out.append(COMPONENT)
-        out += component_bytes(child, name, depth + 1)
+        out += component_bytes(child, name, depth + 1, folder)
     out.append(END)
     return bytes(out)
 
@@ -155,8 +177,8 @@ def refuse_constant(name):
     raise ValueError(f"{name} is not a JSON value")
 
 
-def convert(source, label):
-    """The stream for the layout in the JSON text source; label names it in errors."""
+def parse(source, label):
+    """The component that the JSON text source describes; label names it in errors."""
     try:
         layout = json.loads(source, parse_constant=refuse_constant)
     except json.JSONDecodeError as e:
@@ -165,7 +187,13 @@ def convert(source, label):
         raise LayoutError(f"Error reading {label}: {e}")
     if not isinstance(layout, dict):
         raise LayoutError(f"Error reading {label}: the layout is not an object")
-    return SIGNATURE + bytes([VERSION]) + component_bytes(layout, None, 0)
+    return layout
+
+
+def convert(source, label, folder=None):
+    """The stream for the layout in the JSON text source; label names it in errors, and
+    folder is where its includes are."""
+    return SIGNATURE + bytes([VERSION]) + component_bytes(parse(source, label), None, 0, folder)
 
 
 def main(argv):
@@ -174,7 +202,8 @@ def main(argv):
     source_path, output_path = argv[1], argv[2]
     try:
         with open(source_path, encoding="utf-8") as source:
-            stream = convert(source.read(), source_path.rsplit("/", 1)[-1])
+            stream = convert(source.read(), os.path.basename(source_path),
+                             os.path.dirname(os.path.abspath(source_path)))
     except UnicodeDecodeError as e:
         stream = None
         message = f"Error reading {source_path}: not UTF-8 ({e.reason})"

@@ -6,7 +6,9 @@
 // bookkeeping, the layout reader, the error box's wording, the event dispatch. A backend
 // (platform/qt/, platform/win32/, platform/web/) only turns these calls into toolkit calls.
 // It includes this header, platform/types.h, platform/display_list.h,
-// platform/overloaded.h and platform/program_font.h, never the layer's other headers.
+// platform/overloaded.h, platform/program_font.h, platform/keep_on_screen.h and
+// sysutils/resources.h, and its own folder's headers, never the layer's other headers
+// (tests/backend_includes.cmake checks).
 //
 // Each control of the layer owns one peer, made by the factory functions below and
 // destroyed with the control; the layer destroys children before their parent. Texts are
@@ -125,7 +127,6 @@ class ImagePeer : public ControlPeer {
   public:
     // Makes the picture on first use: the image's size, white.
     virtual CanvasPeer &Canvas() = 0;
-    virtual bool HasPicture() const = 0;
 };
 
 std::unique_ptr<FormPeer> NewFormPeer();

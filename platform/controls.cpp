@@ -99,9 +99,9 @@ constexpr LayoutProperty kControlProperties[] = {
     {"Width", GatherBound<&LayoutReading::width>},
     {"Height", GatherBound<&LayoutReading::height>},
 };
-const ControlClass kControlClass("TControl", nullptr, kControlProperties);
-
 } // namespace
+
+const ControlClass kControlClass("TControl", nullptr, kControlProperties);
 
 // --- TWinControl ---
 
@@ -118,9 +118,9 @@ namespace {
 constexpr LayoutProperty kWinControlProperties[] = {
     {"TabOrder", SetProperty<&TWinControl::SetTabOrder, LayoutInteger>},
 };
-const ControlClass kWinControlClass("TWinControl", &kControlClass, kWinControlProperties);
-
 } // namespace
+
+const ControlClass kWinControlClass("TWinControl", &kControlClass, kWinControlProperties);
 
 // --- TForm ---
 
@@ -193,7 +193,11 @@ constexpr LayoutProperty kFormProperties[] = {
     {"Color", SetProperty<&TForm::SetColor, LayoutColor>},
     {"Icon", SetProperty<&TForm::SetIcon, LayoutText>},
 };
+} // namespace
+
 const ControlClass kFormClass("TForm", nullptr, kFormProperties);
+
+namespace {
 
 void collectTabStops(const TWinControl &parent, std::vector<backend::ControlPeer *> &stops) {
     std::vector<TControl *> children = parent.Controls();
@@ -251,10 +255,10 @@ constexpr LayoutProperty kPageControlProperties[] = {
          });
      }},
 };
+} // namespace
+
 const ControlClass kPageControlClass("TPageControl", &kWinControlClass, kPageControlProperties,
                                      MakeControl<TPageControl>);
-
-} // namespace
 
 TTabSheet::TTabSheet(TComponent *owner, TPageControl &pages)
     : TWinControl(owner, &pages, backend::NewTabSheetPeer(pages.Peer())) {
@@ -279,8 +283,6 @@ void TTabSheet::ShowCaption(const std::string &caption) {
         static_cast<TPageControl *>(Parent())->Peer().SetPageCaption(index, caption);
 }
 
-namespace {
-
 const ControlClass kTabSheetClass("TTabSheet", &kWinControlClass, {},
                                   // Only ever made in a page control: the rule below says so.
                                   [](const ControlPlace &place) -> TControl * {
@@ -293,8 +295,6 @@ const ControlClass kTabSheetClass("TTabSheet", &kWinControlClass, {},
                                                  : "a TTabSheet belongs in a TPageControl";
                                   });
 
-} // namespace
-
 // --- TGroupBox, TLabel, TEdit, TButton ---
 
 TGroupBox::TGroupBox(TComponent *owner, TWinControl &parent)
@@ -304,11 +304,7 @@ void TGroupBox::ShowCaption(const std::string &caption) {
     PeerAs<backend::GroupBoxPeer>().SetCaption(caption);
 }
 
-namespace {
-
 const ControlClass kGroupBoxClass("TGroupBox", &kWinControlClass, {}, MakeControl<TGroupBox>);
-
-} // namespace
 
 TLabel::TLabel(TComponent *owner, TWinControl &parent)
     : TControl(owner, &parent, backend::NewLabelPeer(parent.Peer())) {}
@@ -343,9 +339,9 @@ constexpr LayoutProperty kLabelProperties[] = {
          });
      }},
 };
-const ControlClass kLabelClass("TLabel", &kControlClass, kLabelProperties, MakeControl<TLabel>);
-
 } // namespace
+
+const ControlClass kLabelClass("TLabel", &kControlClass, kLabelProperties, MakeControl<TLabel>);
 
 TEdit::TEdit(TComponent *owner, TWinControl &parent)
     : TWinControl(owner, &parent, backend::NewEditPeer(parent.Peer())) {}
@@ -369,9 +365,9 @@ constexpr LayoutProperty kEditProperties[] = {
     {"Text", SetProperty<&TEdit::SetText, LayoutText>},
     {"ReadOnly", SetProperty<&TEdit::SetReadOnly, LayoutBoolean>},
 };
-const ControlClass kEditClass("TEdit", &kWinControlClass, kEditProperties, MakeControl<TEdit>);
-
 } // namespace
+
+const ControlClass kEditClass("TEdit", &kWinControlClass, kEditProperties, MakeControl<TEdit>);
 
 TButton::TButton(TComponent *owner, TWinControl &parent)
     : TWinControl(owner, &parent, backend::NewButtonPeer(parent.Peer())) {
@@ -387,11 +383,7 @@ void TButton::Click() {
         DispatchEvent([this] { OnClick(this); });
 }
 
-namespace {
-
 const ControlClass kButtonClass("TButton", &kWinControlClass, {}, MakeControl<TButton>);
-
-} // namespace
 
 // --- TImage ---
 
@@ -406,12 +398,4 @@ TCanvas &TImage::Canvas() {
     return *canvas_;
 }
 
-bool TImage::HasPicture() const {
-    return PeerAs<backend::ImagePeer>().HasPicture();
-}
-
-namespace {
-
 const ControlClass kImageClass("TImage", &kControlClass, {}, MakeControl<TImage>);
-
-} // namespace

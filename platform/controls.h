@@ -281,8 +281,6 @@ class TImage : public TControl {
     std::string ClassName() const override { return "TImage"; }
 
     TCanvas &Canvas();
-    // False until something has been drawn.
-    bool HasPicture() const;
 
   private:
     std::unique_ptr<TCanvas> canvas_;

@@ -1,22 +1,36 @@
 #include "platform/form_classes.h"
 
+#include <algorithm>
+
 namespace {
 
-// Zero before any registration runs, whatever the order of the files' initialisation.
-const ControlClass *registered = nullptr;
+std::vector<const ControlClass *> &registry() {
+    // Never destroyed: a layout may still be read while statics are torn down.
+    static auto *classes = new std::vector<const ControlClass *>;
+    return *classes;
+}
 
 } // namespace
 
-ControlClass::ControlClass(std::string_view name, const ControlClass *base,
-                           std::span<const LayoutProperty> properties, Factory factory,
-                           ParentRule parentRule)
-    : Name(name), Make(factory), RefuseParent(parentRule), base_(base), properties_(properties),
-      next_(registered) {
-    registered = this;
+void RegisterControlClass(const ControlClass &controlClass) {
+    auto &classes = registry();
+    std::erase_if(classes, [&](const ControlClass *known) { return known->Name == controlClass.Name; });
+    classes.push_back(&controlClass);
+}
+
+void RegisterStandardControls() {
+    static const bool registered = [] {
+        for (const ControlClass *controlClass :
+             {&kControlClass, &kWinControlClass, &kFormClass, &kPageControlClass, &kTabSheetClass,
+              &kGroupBoxClass, &kLabelClass, &kEditClass, &kButtonClass, &kImageClass})
+            RegisterControlClass(*controlClass);
+        return true;
+    }();
+    (void)registered;
 }
 
 const ControlClass *ControlClass::Find(std::string_view name) {
-    for (const ControlClass *known = registered; known; known = known->next_)
+    for (const ControlClass *known : registry())
         if (known->Name == name)
             return known;
     return nullptr;

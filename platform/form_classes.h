@@ -1,9 +1,14 @@
 #pragma once
 
-// The classes a layout may name and the properties each of them reads. Every class
-// registers itself beside its own code (controls.cpp), with the function that makes it and
-// a table of its properties; the layout reader (form_loader.h) knows no class by name but
-// the form it reads into. A new control is its class and its registration, in one place.
+// The classes a layout may name and the properties each of them reads. Each class is
+// described beside its own code (controls.cpp), with the function that makes it and a
+// table of its properties; the layout reader (form_loader.h) knows no class by name but
+// the form it reads into, and finds the others in the registry below.
+//
+// A class is registered by a call, never by a static object's constructor: in a static
+// library the linker leaves out an object file that nothing refers to, and a class
+// registered only by its own file's initialisation would then be "unknown" to every layout.
+// RegisterStandardControls names every class of the layer, so each one's file is linked.
 
 #include <functional>
 #include <initializer_list>
@@ -57,15 +62,17 @@ class ControlClass {
     // Why a control of the class cannot go into this parent, or null when it can.
     using ParentRule = const char *(*)(const TWinControl &parent);
 
-    // Registers the class under its name for the rest of the program's life. base is the
-    // class whose properties it reads as well; a class without a factory is one a layout
-    // may not make, only read into (the form) or inherit from.
-    ControlClass(std::string_view name, const ControlClass *base,
-                 std::span<const LayoutProperty> properties, Factory factory = nullptr,
-                 ParentRule parentRule = nullptr);
+    // base is the class whose properties it reads as well; a class without a factory is
+    // one a layout may not make, only read into (the form) or inherit from.
+    constexpr ControlClass(std::string_view name, const ControlClass *base,
+                           std::span<const LayoutProperty> properties, Factory factory = nullptr,
+                           ParentRule parentRule = nullptr)
+        : Name(name), Make(factory), RefuseParent(parentRule), base_(base),
+          properties_(properties) {}
     ControlClass(const ControlClass &) = delete;
     ControlClass &operator=(const ControlClass &) = delete;
 
+    // The registered class of this name, or null.
     static const ControlClass *Find(std::string_view name);
 
     // The property of this name that the class or its bases read, or null.
@@ -78,8 +85,20 @@ class ControlClass {
   private:
     const ControlClass *base_;
     std::span<const LayoutProperty> properties_;
-    const ControlClass *next_;
 };
+
+// Makes the class known to layouts under its name for the rest of the program's life; a
+// class of that name registered before is replaced. The class must outlive every reading.
+void RegisterControlClass(const ControlClass &controlClass);
+
+// Registers every class of the layer: the form, TControl and TWinControl (read into or
+// inherited from), and the controls a layout may make. The layout reader calls it before
+// it reads; calling it again changes nothing.
+void RegisterStandardControls();
+
+// The layer's classes, each described in the file of its code.
+extern const ControlClass kControlClass, kWinControlClass, kFormClass, kPageControlClass,
+    kTabSheetClass, kGroupBoxClass, kLabelClass, kEditClass, kButtonClass, kImageClass;
 
 template <typename T> TControl *MakeControl(const ControlPlace &place) {
     return new T(place.owner, place.parent);

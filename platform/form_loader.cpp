@@ -105,7 +105,19 @@ class Reader {
 } // namespace
 
 void ReadFormLayout(TForm &form, std::string_view stream) {
+    RegisterStandardControls();
     Reader(form).read(DecodeFormStream(stream, form.ClassName()));
+}
+
+TControl *FindChildControl(const TWinControl &parent, std::string_view name) {
+    for (TControl *child : parent.Controls()) {
+        if (child->Name == name)
+            return child;
+        if (const auto *container = dynamic_cast<const TWinControl *>(child))
+            if (TControl *found = FindChildControl(*container, name))
+                return found;
+    }
+    return nullptr;
 }
 
 void ReadFormResource(TForm &form, const std::string &resourceName) {

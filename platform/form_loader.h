@@ -20,15 +20,30 @@ void ReadFormResource(TForm &form, const std::string &resourceName);
 // Reads a layout given as its stream; the resource reader's work, open for tests.
 void ReadFormLayout(TForm &form, std::string_view stream);
 
-// The component the layout created under this name, which must be of class T.
-template <typename T> T *FindComponentAs(const TComponent &owner, std::string_view name) {
-    TComponent *component = owner.FindComponent(name);
+// The control of this name within parent, at any depth, or null.
+TControl *FindChildControl(const TWinControl &parent, std::string_view name);
+
+// A component the code asks for, as T, or the layout's fault: EFormError naming where it
+// was looked for, the name, and what the layout has instead.
+template <typename T> T *LayoutComponentAs(TComponent *component, const std::string &where,
+                                          std::string_view name) {
     auto *typed = dynamic_cast<T *>(component);
     if (!typed) {
         const std::string what =
             component ? "is a " + component->ClassName() + ", not the" : "has no";
-        throw EFormError("Error reading " + owner.Name + "." + std::string(name) + ": the layout " +
+        throw EFormError("Error reading " + where + "." + std::string(name) + ": the layout " +
                          what + " component the form declares");
     }
     return typed;
+}
+
+// The component the layout created under this name, which must be of class T.
+template <typename T> T *FindComponentAs(const TComponent &owner, std::string_view name) {
+    return LayoutComponentAs<T>(owner.FindComponent(name), owner.Name, name);
+}
+
+// The control of this name within parent (a page, say), which must be of class T: a part
+// of a form that binds its controls this way can reach nothing outside itself.
+template <typename T> T *FindChildAs(const TWinControl &parent, std::string_view name) {
+    return LayoutComponentAs<T>(FindChildControl(parent, name), parent.Name, name);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// 0x00BBGGRR for a fixed colour; 0x80000000 | index for a colour of the system's palette,
+// 0x00BBGGRR for a fixed colour; clSystemColor | index for a colour of the system's palette,
 // resolved by the backend only when it is used.
 using TColor = std::uint32_t;
 
@@ -16,39 +16,52 @@ inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clLime = 0x00FF00;
 inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clWindowText = 0x80000008;
-inline constexpr TColor clBtnFace = 0x8000000F;
 
-// The colour as 0x00BBGGRR, a colour of the system's palette (the low byte is the index of
-// Windows' GetSysColor) taken as a classic light Windows has it. The layout's own colours
-// (maroon and green captions, blue results, a lime caption) were chosen against these, so
-// the backends whose desktop or browser may be dark keep them whatever its theme: a dark
-// window and field colour would leave those captions unreadable. Win32 asks Windows instead.
+// The system's palette: the low byte is the index Windows' GetSysColor takes (COLOR_…).
+inline constexpr TColor clSystemColor = 0x80000000;
+inline constexpr TColor clWindow = clSystemColor | 5;
+inline constexpr TColor clWindowText = clSystemColor | 8;
+inline constexpr TColor clHighlight = clSystemColor | 13;
+inline constexpr TColor clHighlightText = clSystemColor | 14;
+inline constexpr TColor clBtnFace = clSystemColor | 15;
+inline constexpr TColor clBtnShadow = clSystemColor | 16;
+inline constexpr TColor clGrayText = clSystemColor | 17;
+inline constexpr TColor clBtnHighlight = clSystemColor | 20;
+inline constexpr TColor cl3DDkShadow = clSystemColor | 21;
+inline constexpr TColor cl3DLight = clSystemColor | 22;
+inline constexpr TColor clInfoBk = clSystemColor | 24;
+inline constexpr TColor clHotLight = clSystemColor | 26;
+
+// The colour as 0x00BBGGRR, a colour of the system's palette taken as a classic light
+// Windows has it. The layout's own colours (maroon and green captions, blue results, a
+// lime caption) were chosen against these, so the backends whose desktop or browser may
+// be dark keep them whatever its theme: a dark window and field colour would leave those
+// captions unreadable. Win32 asks Windows instead.
 constexpr TColor ColorToRGB(TColor color) {
-    if (!(color & 0x80000000u))
+    if (!(color & clSystemColor))
         return color & 0xFFFFFFu;
-    switch (color & 0xFFu) {
-    case 5:  // COLOR_WINDOW
-    case 14: // COLOR_HIGHLIGHTTEXT
-    case 20: // COLOR_BTNHIGHLIGHT
+    switch (clSystemColor | (color & 0xFFu)) {
+    case clWindow:
+    case clHighlightText:
+    case clBtnHighlight:
         return 0xFFFFFF;
-    case 13: // COLOR_HIGHLIGHT
+    case clHighlight:
         return 0xD77800;
-    case 15: // COLOR_BTNFACE
+    case clBtnFace:
         return 0xF0F0F0;
-    case 16: // COLOR_BTNSHADOW
+    case clBtnShadow:
         return 0xA0A0A0;
-    case 17: // COLOR_GRAYTEXT
+    case clGrayText:
         return 0x6D6D6D;
-    case 21: // COLOR_3DDKSHADOW
+    case cl3DDkShadow:
         return 0x696969;
-    case 22: // COLOR_3DLIGHT
+    case cl3DLight:
         return 0xE3E3E3;
-    case 24: // COLOR_INFOBK
+    case clInfoBk:
         return 0xE1FFFF;
-    case 26: // COLOR_HOTLIGHT
+    case clHotLight:
         return 0xCC6600;
-    default: // the texts: COLOR_WINDOWTEXT, COLOR_BTNTEXT, COLOR_INFOTEXT …
+    default: // the texts: clWindowText, the buttons' and the tooltips' text …
         return 0x000000;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The platform's exceptions and its string/number conversions. Qt-free, so that the
-// calculation (and tools built on it) can use them without a window system.
+// The platform's exceptions and its string/number conversions. Toolkit-free, with no window
+// system at all, so that the calculation (and tools built on it) can use them anywhere.
 
 #include <cstdint>
 #include <exception>
@@ -33,8 +33,9 @@ class EConvertError : public Exception {
     std::size_t InputOffset = std::string::npos;
 };
 
-// How numbers are written for the user. Passed explicitly; the application fills one
-// from the user's locale at start-up.
+// How numbers are written for the user. Passed explicitly; the platform layer fills its
+// FormatSettings (platform/events.h) from the user's regional settings just before the
+// program handles its first event, not while it starts.
 struct TFormatSettings {
     std::string DecimalSeparator = ".";
 };

@@ -76,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"45", "10٫5", "10.5", "9", "٫5"},
                  Inputs{45, 10.5, 10.5, 9, 0.5},
                  TFormatSettings{"٫"}},
+        // As an input method types them in full-width mode, and with signs.
+        ParseRow{"FullWidthAndSigned",
+                 {"＋４５", "１０．５", "+10", "\u3000９ ", "-0"},
+                 Inputs{45, 10.5, 10, 9, 0}},
         ParseRow{"Empty",
                  {"", "10", "10", "9", "3"},
                  plain(Input::SphereRadius, "“滚球半径 hr”不能为空！")},
@@ -98,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseRow{"ZeroRod",
                  {"45", "0", "10", "9", "3"},
                  plain(Input::Rod1Height, "“针高 h1”必须大于0！")},
+        ParseRow{"NegativeRod",
+                 {"45", "-5", "10", "9", "3"},
+                 plain(Input::Rod1Height, "“针高 h1”必须大于0！")},
+        ParseRow{"SurfaceBelowTheGround",
+                 {"45", "10", "10", "9", "－５"},
+                 plain(Input::SurfaceHeight, "“保护面高度 hx”不能小于0！")},
         ParseRow{"ZeroDistance",
                  {"45", "10", "10", "0.00", "3"},
                  plain(Input::Distance, "“两针间距 D”必须大于0！")},
@@ -129,9 +139,9 @@ TEST_P(NotANumber, IsQuoted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, NotANumber,
-                         testing::Values("+5"sv, "-5"sv, "1e3"sv, "1,5"sv, "1.2.3"sv, "."sv,
-                                         "1 000"sv, "５"sv, "0x10"sv, "inf"sv, "nan"sv, "5\0"sv,
-                                         "\xff\xfe"sv, "5\n"sv));
+                         testing::Values("1e3"sv, "1,5"sv, "1.2.3"sv, "."sv, "1 000"sv, "0x10"sv,
+                                         "inf"sv, "nan"sv, "5\0"sv, "\xff\xfe"sv, "5\n"sv,
+                                         "- 5"sv, "１２。５"sv));
 
 // ---- The construction
 

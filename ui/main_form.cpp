@@ -6,8 +6,20 @@
 #include "platform/dialogs.h"
 #include "platform/form_loader.h"
 #include "platform/overloaded.h"
+#include "ui/two_rod_page.h"
 
 TForm1 *Form1 = nullptr;
+
+namespace {
+
+// The pages after the first: the sheet the layout gives each, and its class. The sheets
+// are read with the rest of the layout, so a page may reach another page's boxes; each
+// backend does its native work for a sheet when it is first shown.
+constexpr PageRow kPages[] = {
+    {"TabSheet2", MakePage<TwoRodPage>},
+};
+
+} // namespace
 
 TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     ReadFormResource(*this, "TFORM1");
@@ -33,7 +45,8 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     Image1->SetAccessibleName("避雷针及其保护范围的示意图");
 
     Button1->OnClick = [this](TObject *sender) { Button1Click(sender); };
-    twoRodPage = std::make_unique<TwoRodPage>(*this);
+    for (const PageRow &row : kPages)
+        Pages.push_back(row.make(*FindChildAs<TTabSheet>(*PageControl1, row.sheet)));
 }
 
 void TForm1::Button1Click(TObject *) {

@@ -5,15 +5,16 @@
 // Data flow: the four input boxes' texts -> calculateSingleRod (calc/) -> SingleRodOutcome
 // -> this window, which shows it as the two result texts and the sketch, the message box,
 // or the error box. The layout (positions, fonts, texts) is the resource TFORM1
-// (ui/TFORM1.json); this class binds its controls by name and handles the one button. The
-// second page (ui/two_rod_page.h) is a class of its own, which this window creates.
+// (ui/TFORM1.json); this class binds its controls by name and handles the one button. Each
+// page after the first is a class of its own (ui/form_page.h), which this window makes from
+// its table of pages (main_form.cpp).
 
-#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "calc/single_rod.h"
 #include "platform/controls.h"
-#include "ui/two_rod_page.h"
+#include "ui/form_page.h"
 
 class TForm1 : public TForm {
   public:
@@ -48,8 +49,16 @@ class TForm1 : public TForm {
     // The fixed sketch of a rod on a roof over its protected circle.
     void drawResultSketch();
 
-    // The second page, two rods, with its own controls and handlers.
-    std::unique_ptr<TwoRodPage> twoRodPage;
+    // The pages after the first, in the order of the table of pages.
+    std::vector<std::unique_ptr<FormPage>> Pages;
+
+    // The page of class P; the table makes one of each.
+    template <typename P> P &Page() const {
+        for (const auto &page : Pages)
+            if (auto *typed = dynamic_cast<P *>(page.get()))
+                return *typed;
+        throw EFormError("Error reading " + Name + ": no page of the class asked for");
+    }
 };
 
 extern TForm1 *Form1;

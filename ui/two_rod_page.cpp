@@ -7,7 +7,6 @@
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
-#include "platform/form_loader.h"
 #include "ui/two_rod_sketch.h"
 
 namespace {
@@ -17,22 +16,39 @@ constexpr const char *kBookCopiedCaption = "计算书已复制";
 
 } // namespace
 
-TwoRodPage::TwoRodPage(TForm &form)
-    : Inputs{FindComponentAs<TEdit>(form, "Edit7"), FindComponentAs<TEdit>(form, "Edit8"),
-             FindComponentAs<TEdit>(form, "Edit9"), FindComponentAs<TEdit>(form, "Edit10"),
-             FindComponentAs<TEdit>(form, "Edit11")},
-      CalculateButton(FindComponentAs<TButton>(form, "Button2")),
-      CopyBookButton(FindComponentAs<TButton>(form, "Button3")),
-      Rod1RadiusEdit(FindComponentAs<TEdit>(form, "Edit12")),
-      Rod2RadiusEdit(FindComponentAs<TEdit>(form, "Edit13")),
-      LowestHeightEdit(FindComponentAs<TEdit>(form, "Edit14")),
-      GroundWidthEdit(FindComponentAs<TEdit>(form, "Edit15")),
-      SurfaceWidthEdit(FindComponentAs<TEdit>(form, "Edit16")),
-      NoteLabel(FindComponentAs<TLabel>(form, "Label17")),
-      Sketch(FindComponentAs<TImage>(form, "Image2")) {
+TwoRodPage::TwoRodPage(TTabSheet &sheet)
+    : FormPage(sheet), SphereRadiusEdit(Control<TEdit>("TwoRodSphereRadiusEdit")),
+      Rod1HeightEdit(Control<TEdit>("TwoRodRod1HeightEdit")),
+      Rod2HeightEdit(Control<TEdit>("TwoRodRod2HeightEdit")),
+      DistanceEdit(Control<TEdit>("TwoRodDistanceEdit")),
+      SurfaceHeightEdit(Control<TEdit>("TwoRodSurfaceHeightEdit")),
+      CalculateButton(Control<TButton>("TwoRodCalculateButton")),
+      CopyBookButton(Control<TButton>("TwoRodCopyBookButton")),
+      Rod1RadiusEdit(Control<TEdit>("TwoRodRx1Edit")),
+      Rod2RadiusEdit(Control<TEdit>("TwoRodRx2Edit")),
+      LowestHeightEdit(Control<TEdit>("TwoRodH0Edit")),
+      GroundWidthEdit(Control<TEdit>("TwoRodB0Edit")),
+      SurfaceWidthEdit(Control<TEdit>("TwoRodBxEdit")),
+      NoteLabel(Control<TLabel>("TwoRodNoteLabel")), Sketch(Control<TImage>("TwoRodSketch")) {
     Sketch->SetAccessibleName(kSketchName);
     CalculateButton->OnClick = [this](TObject *sender) { CalculateClick(sender); };
     CopyBookButton->OnClick = [this](TObject *sender) { CopyBookClick(sender); };
+}
+
+TEdit *TwoRodPage::InputEdit(two_rod::Input input) const {
+    switch (input) {
+    case two_rod::Input::SphereRadius:
+        return SphereRadiusEdit;
+    case two_rod::Input::Rod1Height:
+        return Rod1HeightEdit;
+    case two_rod::Input::Rod2Height:
+        return Rod2HeightEdit;
+    case two_rod::Input::Distance:
+        return DistanceEdit;
+    case two_rod::Input::SurfaceHeight:
+        return SurfaceHeightEdit;
+    }
+    return nullptr;
 }
 
 void TwoRodPage::CalculateClick(TObject *) {
@@ -55,7 +71,7 @@ std::optional<two_rod::Result> TwoRodPage::calculate() {
     std::array<std::string, two_rod::kInputCount> texts;
     std::array<std::string_view, two_rod::kInputCount> views;
     for (std::size_t i = 0; i < two_rod::kInputCount; ++i) {
-        texts[i] = Inputs[i]->Text();
+        texts[i] = InputEdit(static_cast<two_rod::Input>(i))->Text();
         views[i] = texts[i];
     }
     const auto parsed = two_rod::ParseInputs(views, FormatSettings);

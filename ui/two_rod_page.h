@@ -5,32 +5,34 @@
 // Data flow: the five input boxes' texts -> two_rod::ParseInputs -> either the error box
 // naming the box at fault, or two_rod::Calculate -> the five result boxes, the note under
 // them and the sketch (ui/two_rod_sketch.h); "复制计算书" does the same, then puts the
-// calculation book on the clipboard. The layout is TabSheet2's part of TFORM1; this class
-// binds those controls by name and owns the page's two handlers.
+// calculation book on the clipboard. The layout is ui/two_rod_page.json.
 
 #include <optional>
 
 #include "calc/two_rod.h"
-#include "platform/controls.h"
+#include "ui/form_page.h"
 
-class TwoRodPage {
+class TwoRodPage : public FormPage {
   public:
-    // Binds the page's controls, which form's layout made.
-    explicit TwoRodPage(TForm &form);
-    TwoRodPage(const TwoRodPage &) = delete;
-    TwoRodPage &operator=(const TwoRodPage &) = delete;
+    explicit TwoRodPage(TTabSheet &sheet);
 
-    // The input boxes in the order of two_rod::Input.
-    TEdit *Inputs[two_rod::kInputCount];
+    TEdit *SphereRadiusEdit;  // hr
+    TEdit *Rod1HeightEdit;    // h1
+    TEdit *Rod2HeightEdit;    // h2
+    TEdit *DistanceEdit;      // D
+    TEdit *SurfaceHeightEdit; // hx
     TButton *CalculateButton;
     TButton *CopyBookButton;
-    TEdit *Rod1RadiusEdit;  // rx1
-    TEdit *Rod2RadiusEdit;  // rx2
+    TEdit *Rod1RadiusEdit;   // rx1
+    TEdit *Rod2RadiusEdit;   // rx2
     TEdit *LowestHeightEdit; // h0
-    TEdit *GroundWidthEdit; // b0
+    TEdit *GroundWidthEdit;  // b0
     TEdit *SurfaceWidthEdit; // bx
     TLabel *NoteLabel;
     TImage *Sketch;
+
+    // The input box of each quantity.
+    TEdit *InputEdit(two_rod::Input input) const;
 
     void CalculateClick(TObject *Sender);
     void CopyBookClick(TObject *Sender);

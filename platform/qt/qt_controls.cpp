@@ -2,13 +2,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
-#include <QPolygonF>
 #include <QRegion>
 #include <QScreen>
 #include <QStackedWidget>
@@ -17,9 +15,9 @@
 
 #include <algorithm>
 #include <string>
-#include <variant>
 
-#include "platform/overloaded.h"
+#include "platform/keep_on_screen.h"
+#include "platform/qt/qt_picture.h"
 #include "sysutils/resources.h"
 
 namespace qt_backend {
@@ -114,14 +112,14 @@ void FormWidget::keepOnScreen() {
     QScreen *shownOn = screen();
     if (!shownOn)
         return;
-    const QRect available = shownOn->availableGeometry();
+    const auto rect = [](const QRect &r) {
+        return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    };
     const QRect frame = frameGeometry();
-    const int dx =
-        std::max(available.left() - frame.left(), std::min(0, available.right() - frame.right()));
-    const int dy =
-        std::max(available.top() - frame.top(), std::min(0, available.bottom() - frame.bottom()));
-    if (dx != 0 || dy != 0)
-        move(pos() + QPoint(dx, dy));
+    const TRect kept = KeepOnScreen(rect(frame), rect(shownOn->availableGeometry()));
+    const QPoint offset(kept.Left - frame.left(), kept.Top - frame.top());
+    if (!offset.isNull())
+        move(pos() + offset);
 }
 
 // Tells the window system the fixed size again, even where Qt thinks it knows it.
@@ -341,7 +339,7 @@ void EditPeer::SetReadOnly(bool readOnly) {
     // As Windows shows a read-only box: on the button face, so that it does not look like
     // a box to type into.
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, ColorToQColor(readOnly ? clBtnFace : 0x80000005));
+    palette.setColor(QPalette::Base, ColorToQColor(readOnly ? clBtnFace : clWindow));
     edit->setPalette(palette);
 }
 
@@ -392,98 +390,10 @@ const QImage *ImageWidget::Picture() {
     return picture_.get();
 }
 
-namespace {
-
-// In the picture's own pixels: a box's edges on whole pixels, an outline of a whole
-// number of pixels (one logical pixel, rounded), inside the box. Right and bottom are
-// exclusive. At 1.5 times, a one-pixel outline is then 2 pixels all round instead of
-// alternately 1 and 2.
-void paintBox(QPainter &painter, const display::Box &box, qreal ratio) {
-    const auto device = [ratio](int length) { return qRound(length * ratio); };
-    const int width = std::max(1, qRound(box.pen.Width * ratio));
-    const QRectF outline(device(box.x1) + width / 2.0, device(box.y1) + width / 2.0,
-                         device(box.x2) - device(box.x1) - width,
-                         device(box.y2) - device(box.y1) - width);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(ColorToQColor(box.pen.Color));
-    pen.setWidth(width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(ColorToQColor(box.brush.Color));
-    if (box.kind == display::Box::Ellipse)
-        painter.drawEllipse(outline);
-    else
-        painter.drawRect(outline);
-}
-
-QPolygonF devicePolygon(const std::vector<TPointF> &points, qreal ratio) {
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(points.size()));
-    for (const TPointF &point : points)
-        polygon.append(QPointF(point.X * ratio, point.Y * ratio));
-    return polygon;
-}
-
-void paintText(QPainter &painter, const display::Text &text, qreal ratio) {
-    QFont font = FontToQFont(text.font);
-    font.setPixelSize(std::max(1, qRound(font.pixelSize() * ratio)));
-    painter.setFont(font);
-    painter.setPen(ColorToQColor(text.font.Color));
-    const QString string = toQ(text.text);
-    const QFontMetricsF metrics(font, painter.device());
-    qreal x = text.at.X * ratio;
-    const qreal advance = metrics.horizontalAdvance(string);
-    if (text.align == display::Text::Center)
-        x -= advance / 2;
-    else if (text.align == display::Text::Right)
-        x -= advance;
-    qreal baseline = text.at.Y * ratio;
-    if (text.baseline == display::Text::Top)
-        baseline += metrics.ascent();
-    else if (text.baseline == display::Text::Middle)
-        baseline += (metrics.ascent() - metrics.descent()) / 2;
-    painter.drawText(QPointF(x, baseline), string);
-}
-
-} // namespace
-
 void ImageWidget::renderAtCurrentRatio() {
     // At the screen's own resolution, so that on a scaled screen the sketch stays sharp
     // instead of being enlarged pixel by pixel.
-    const qreal ratio = devicePixelRatioF();
-    picture_ = std::make_unique<QImage>(size() * ratio, QImage::Format_RGB32);
-    picture_->fill(Qt::white);
-    {
-        QPainter painter(picture_.get());
-        for (const display::Command &command : list_) {
-            painter.save();
-            std::visit(Overloaded{
-                           [&](const display::Box &box) { paintBox(painter, box, ratio); },
-                           [&](const display::Line &line) {
-                               painter.setRenderHint(QPainter::Antialiasing);
-                               QPen pen(ColorToQColor(line.color));
-                               pen.setWidthF(std::max(1, qRound(line.width * ratio)));
-                               pen.setCapStyle(Qt::RoundCap);
-                               pen.setJoinStyle(Qt::RoundJoin);
-                               painter.setPen(pen);
-                               painter.drawPolyline(devicePolygon(line.points, ratio));
-                           },
-                           [&](const display::Fill &fill) {
-                               painter.setRenderHint(QPainter::Antialiasing);
-                               painter.setPen(Qt::NoPen);
-                               painter.setBrush(ColorToQColor(fill.color));
-                               painter.drawPolygon(devicePolygon(fill.points, ratio));
-                           },
-                           [&](const display::Text &text) {
-                               painter.setRenderHint(QPainter::TextAntialiasing);
-                               paintText(painter, text, ratio);
-                           },
-                       },
-                       command);
-            painter.restore();
-        }
-    }
-    picture_->setDevicePixelRatio(ratio);
+    picture_ = std::make_unique<QImage>(RenderPicture(list_, size(), devicePixelRatioF()));
 }
 
 void ImageWidget::paintEvent(QPaintEvent *) {
@@ -501,10 +411,6 @@ ImagePeer::ImagePeer(QWidget *parent) : Peer(parent), canvas_(*typed()) {
 backend::CanvasPeer &ImagePeer::Canvas() {
     typed()->MakePicture();
     return canvas_;
-}
-
-bool ImagePeer::HasPicture() const {
-    return typed()->Picture() != nullptr;
 }
 
 } // namespace qt_backend

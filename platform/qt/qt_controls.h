@@ -136,8 +136,9 @@ class ButtonPeer : public Peer<backend::ButtonPeer, PushButton> {
 };
 
 // Shows the image's picture, if it has one, at its top-left corner. The picture is kept at
-// the widget's device-pixel ratio: its display list is kept too, and drawn again when the
-// window moves to a screen of another scale, so the sketch stays crisp.
+// the widget's device-pixel ratio: its display list is kept too, and drawn again
+// (qt_picture.h) when the window moves to a screen of another scale, so the sketch stays
+// crisp.
 class ImageWidget : public QWidget {
   public:
     using QWidget::QWidget;
@@ -172,7 +173,6 @@ class ImagePeer : public Peer<backend::ImagePeer, ImageWidget> {
   public:
     explicit ImagePeer(QWidget *parent);
     backend::CanvasPeer &Canvas() override;
-    bool HasPicture() const override;
 
   private:
     CanvasPeer canvas_;

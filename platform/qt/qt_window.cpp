@@ -6,11 +6,6 @@ namespace qt_backend {
 
 namespace {
 
-// One of the system's palette, by its GetSysColor index.
-QColor systemColor(unsigned index) {
-    return ColorToQColor(0x80000000u | index);
-}
-
 constexpr char kAccessibleRole[] = "lrcAccessibleRole";
 
 QAccessibleInterface *accessibleWithRole(const QString &, QObject *object) {
@@ -49,19 +44,19 @@ QColor ColorToQColor(TColor color) {
 
 QPalette LayoutPalette() {
     const QColor face = ColorToQColor(clBtnFace), text = ColorToQColor(clWindowText);
-    QPalette palette(text, face, systemColor(20), systemColor(16), systemColor(16), text,
-                     systemColor(20), systemColor(5), face);
-    palette.setColor(QPalette::Midlight, systemColor(22));
-    palette.setColor(QPalette::Shadow, systemColor(21));
-    palette.setColor(QPalette::Highlight, systemColor(13));
-    palette.setColor(QPalette::HighlightedText, systemColor(14));
-    palette.setColor(QPalette::ToolTipBase, systemColor(24));
+    const QColor light = ColorToQColor(clBtnHighlight), dark = ColorToQColor(clBtnShadow);
+    QPalette palette(text, face, light, dark, dark, text, light, ColorToQColor(clWindow), face);
+    palette.setColor(QPalette::Midlight, ColorToQColor(cl3DLight));
+    palette.setColor(QPalette::Shadow, ColorToQColor(cl3DDkShadow));
+    palette.setColor(QPalette::Highlight, ColorToQColor(clHighlight));
+    palette.setColor(QPalette::HighlightedText, ColorToQColor(clHighlightText));
+    palette.setColor(QPalette::ToolTipBase, ColorToQColor(clInfoBk));
     palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::Link, systemColor(26));
-    palette.setColor(QPalette::PlaceholderText, systemColor(17));
-    palette.setColor(QPalette::AlternateBase, systemColor(22));
+    palette.setColor(QPalette::Link, ColorToQColor(clHotLight));
+    palette.setColor(QPalette::PlaceholderText, ColorToQColor(clGrayText));
+    palette.setColor(QPalette::AlternateBase, ColorToQColor(cl3DLight));
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, systemColor(17));
+        palette.setColor(QPalette::Disabled, role, ColorToQColor(clGrayText));
     return palette;
 }
 

@@ -105,7 +105,6 @@ class ImagePeer : public Peer<backend::ImagePeer> {
   public:
     explicit ImagePeer(const backend::ControlPeer &parent);
     backend::CanvasPeer &Canvas() override;
-    bool HasPicture() const override { return hasPicture_; }
 
   private:
     CanvasPeer canvas_;

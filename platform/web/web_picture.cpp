@@ -2,9 +2,11 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -14,7 +16,8 @@
 // The list as it crosses into the page: each command is its kind, then its numbers; a
 // text's strings are a start and a length in bytes of the text buffer, so that a text may
 // hold any byte, a NUL too. Colours are 0x00BBGGRR. The page reads it back in
-// lrc_show_picture, which must agree with this:
+// Module.lrcReadPicture, which must agree with this; a kind is the index of the command's
+// type in display::Command:
 //   0 box:   ellipse (1) or rectangle (0), x1, y1, x2, y2, pen colour, pen width, brush colour
 //   1 line:  colour, width, n, then n points as x, y
 //   2 fill:  colour, n, then n points as x, y
@@ -92,6 +95,41 @@ EM_JS(void, lrc_make_canvas, (int image), {
     };
     var ALIGN = ['left', 'center', 'right'];
     var BASELINE = ['top', 'middle', 'alphabetic'];
+
+    // The list as the program encodes it (Encode, below): the numbers and the texts' bytes,
+    // read into objects of the page's own. A kind it does not know means that the program
+    // and this reader disagree: anything read past it would be garbage, so it stops there,
+    // loudly.
+    Module.lrcReadPicture = function(n, bytes) {
+        var decoder = new TextDecoder();
+        var text = function(at) { return decoder.decode(bytes.subarray(n[at], n[at] + n[at + 1])); };
+        var picture = [];
+        for (var i = 0; i < n.length;) {
+            var kind = n[i];
+            if (kind === 0) {
+                picture.push({kind: 0, ellipse: n[i + 1] !== 0, x1: n[i + 2], y1: n[i + 3],
+                              x2: n[i + 4], y2: n[i + 5], pen: n[i + 6], penWidth: n[i + 7],
+                              brush: n[i + 8]});
+                i += 9;
+            } else if (kind === 1) {
+                var end = i + 4 + 2 * n[i + 3];
+                picture.push({kind: 1, color: n[i + 1], width: n[i + 2], points: n.slice(i + 4, end)});
+                i = end;
+            } else if (kind === 2) {
+                var last = i + 3 + 2 * n[i + 2];
+                picture.push({kind: 2, color: n[i + 1], points: n.slice(i + 3, last)});
+                i = last;
+            } else if (kind === 3) {
+                picture.push({kind: 3, align: n[i + 1], baseline: n[i + 2], x: n[i + 3], y: n[i + 4],
+                              pixels: n[i + 5], bold: n[i + 6] !== 0, italic: n[i + 7] !== 0,
+                              color: n[i + 8], text: text(i + 9), family: text(i + 11)});
+                i += 13;
+            } else {
+                throw new Error('a display-list command of unknown kind ' + kind + ' at number ' + i);
+            }
+        }
+        return picture;
+    };
 
     // Over white, in order. Boxes are set pixel by pixel (lrcRasterise), a run of them in
     // one pass over the pixels; lines, fills and texts go through the 2D context, smoothed.
@@ -184,35 +222,8 @@ EM_JS(void, lrc_make_canvas, (int image), {
 // returns), replaces the one the canvas kept, and is drawn.
 EM_JS(void, lrc_show_picture,
       (int image, const double *numbers, int count, const char *texts, int textsLength), {
-          var n = HEAPF64.subarray(numbers >> 3, (numbers >> 3) + count);
-          var bytes = HEAPU8.subarray(texts, texts + textsLength);
-          var decoder = new TextDecoder();
-          var text = function(at) { return decoder.decode(bytes.subarray(n[at], n[at] + n[at + 1])); };
-          var picture = [];
-          for (var i = 0; i < count;) {
-              var kind = n[i];
-              if (kind === 0) {
-                  picture.push({kind: 0, ellipse: n[i + 1] !== 0, x1: n[i + 2], y1: n[i + 3],
-                                x2: n[i + 4], y2: n[i + 5], pen: n[i + 6], penWidth: n[i + 7],
-                                brush: n[i + 8]});
-                  i += 9;
-              } else if (kind === 1) {
-                  var end = i + 4 + 2 * n[i + 3];
-                  picture.push({kind: 1, color: n[i + 1], width: n[i + 2], points: n.slice(i + 4, end)});
-                  i = end;
-              } else if (kind === 2) {
-                  var last = i + 3 + 2 * n[i + 2];
-                  picture.push({kind: 2, color: n[i + 1], points: n.slice(i + 3, last)});
-                  i = last;
-              } else if (kind === 3) {
-                  picture.push({kind: 3, align: n[i + 1], baseline: n[i + 2], x: n[i + 3], y: n[i + 4],
-                                pixels: n[i + 5], bold: n[i + 6] !== 0, italic: n[i + 7] !== 0,
-                                color: n[i + 8], text: text(i + 9), family: text(i + 11)});
-                  i += 13;
-              } else {
-                  break;
-              }
-          }
+          var picture = Module.lrcReadPicture(HEAPF64.subarray(numbers >> 3, (numbers >> 3) + count),
+                                              HEAPU8.subarray(texts, texts + textsLength));
           var canvas = Module.lrcElements[image];
           canvas.lrcPicture = picture;
           canvas.lrcShowName();
@@ -223,7 +234,26 @@ namespace web_backend {
 
 namespace {
 
-enum Kind { kBox = 0, kLine = 1, kFill = 2, kText = 3 };
+// The kinds as Module.lrcReadPicture numbers them. A command added to display::Command, or
+// the commands reordered, stops the build here until the encoder and the reader are taught.
+enum Kind { kBox = 0, kLine = 1, kFill = 2, kText = 3, kKinds };
+
+// The index of a type among a variant's alternatives.
+template <typename Alternative, typename Variant> constexpr std::size_t kIndexIn = 0;
+template <typename Alternative, typename... Alternatives>
+constexpr std::size_t kIndexIn<Alternative, std::variant<Alternatives...>> = [] {
+    constexpr bool matches[] = {std::is_same_v<Alternative, Alternatives>...};
+    std::size_t index = 0;
+    while (index < sizeof...(Alternatives) && !matches[index])
+        ++index;
+    return index;
+}();
+
+static_assert(std::variant_size_v<display::Command> == kKinds);
+static_assert(kIndexIn<display::Box, display::Command> == kBox);
+static_assert(kIndexIn<display::Line, display::Command> == kLine);
+static_assert(kIndexIn<display::Fill, display::Command> == kFill);
+static_assert(kIndexIn<display::Text, display::Command> == kText);
 
 struct EncodedPicture {
     std::vector<double> numbers;

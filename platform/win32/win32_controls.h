@@ -246,9 +246,9 @@ class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
 };
 
 // The image control and its canvas. The image keeps the display list it was last given,
-// and only that one, and draws it into a bitmap of its size at the window's dpi: at 96 dpi
-// its boxes are pixel for pixel what GDI draws; at a higher dpi the list is drawn again at
-// that scale rather than the bitmap stretched, so the picture stays sharp.
+// and only that one, and draws it (win32_picture.h) into a bitmap of its size at the
+// window's dpi: at a higher dpi the list is drawn again at that scale rather than the
+// bitmap stretched, so the picture stays sharp.
 class ImagePeer;
 
 class CanvasPeer final : public backend::CanvasPeer {
@@ -266,7 +266,6 @@ class ImagePeer final : public WindowPeer<backend::ImagePeer> {
     ~ImagePeer() override;
 
     backend::CanvasPeer &Canvas() override;
-    bool HasPicture() const override { return canvas_ != nullptr; }
     bool TakesTabFocus() const override { return false; }
 
     void SetPicture(const display::List &picture);

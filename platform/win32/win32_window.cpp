@@ -48,7 +48,7 @@ std::string Narrow(const std::wstring &text) {
 }
 
 COLORREF ResolveColor(TColor color) {
-    if (color & 0x80000000u)
+    if (color & clSystemColor)
         return GetSysColor(static_cast<int>(color & 0xFF));
     return static_cast<COLORREF>(color & 0xFFFFFF);
 }

@@ -16,6 +16,7 @@
 #include "platform/application.h"
 #include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
+#include "ui/two_rod_page.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST_F(MainWindow, OtherPagesHideTheFirstWhichComesBackAsLeft) {
         EXPECT_FALSE(QtWidget(*form->Button1)->isVisible());
     }
     // The second page holds the calculation for two rods; the third stays empty.
-    EXPECT_FALSE(QtWidget(*form->twoRodPage->CalculateButton)->isVisible());
+    EXPECT_FALSE(QtWidget(*form->Page<TwoRodPage>().CalculateButton)->isVisible());
     EXPECT_TRUE(tabs->widget(2)->findChildren<QWidget *>().isEmpty());
     tabs->setCurrentIndex(0);
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);

@@ -16,6 +16,7 @@
 #include "dialog_watch.h"
 #include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
+#include "ui/two_rod_page.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class TwoRodPageTest : public testing::Test {
         return watch.seen();
     }
 
-    TwoRodPage &page() { return *form->twoRodPage; }
+    TwoRodPage &page() { return form->Page<TwoRodPage>(); }
 
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>(nullptr);
 };
@@ -86,27 +87,13 @@ TEST_P(Results, AreShownInTheNamedBoxes) {
         << page().NoteLabel->Caption();
 }
 
+// Every case is in the layer's tests (tests/layer/); here, one, as the toolkit shows it.
 INSTANTIATE_TEST_SUITE_P(
     TwoRods, Results,
-    testing::Values(
-        ResultRow{"Joint",
-                  {"60", "40", "40", "64.42", "15"},
-                  {"16.88", "16.88", "22.09", "46.50", "6.82"},
-                  "联合"},
-        ResultRow{"JointWithBlanksAndUnequalHeights",
-                  {" 45", "30 ", "20", "40", "5"},
-                  {"21.81", "16.80", "15.85", "34.28", "13.66"},
-                  "联合"},
-        ResultRow{"FarApart", {"60", "20", "20", "200", "5"}, {"20.74", "20.74", "—", "—", "—"},
-                  "单支"},
-        ResultRow{"LineCEOutsideTheRods",
-                  {"60", "60", "5", "20", "0"},
-                  {"60.00", "23.98", "—", "—", "—"},
-                  "CE"},
-        ResultRow{"RodAboveTheSphereRadius",
-                  {"60", "70", "30", "50", "10"},
-                  {"26.83", "18.80", "26.00", "49.44", "16.27"},
-                  "hr"}),
+    testing::Values(ResultRow{"Joint",
+                              {"60", "40", "40", "64.42", "15"},
+                              {"16.88", "16.88", "22.09", "46.50", "6.82"},
+                              "联合"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct RejectedRow {
@@ -134,20 +121,14 @@ TEST_P(Rejected, InputsGetAnErrorBoxNamingTheirBoxAndLeaveTheResults) {
     EXPECT_EQ(page().NoteLabel->Caption(), noteBefore);
 }
 
+// Every fault is in the layer's tests (tests/layer/); here, the box as the toolkit shows
+// it, and a long paste shortened.
 INSTANTIATE_TEST_SUITE_P(
     TwoRods, Rejected,
     testing::Values(
         RejectedRow{"NotANumber",
                     {"6O", "40", "40", "64.42", "15"},
                     "“滚球半径 hr”中的“6O”不是有效的数值，请输入数字，可带一个小数点！"},
-        RejectedRow{"Empty", {"60", "", "40", "64.42", "15"}, "“针高 h1”不能为空！"},
-        RejectedRow{"Zero", {"60", "40", "0", "64.42", "15"}, "“针高 h2”必须大于0！"},
-        RejectedRow{"BeyondTheRange",
-                    {"60", "40", "40", "1000.01", "15"},
-                    "“两针间距 D”超出范围：应不大于1000（米）！"},
-        RejectedRow{"ASign",
-                    {"60", "40", "40", "64.42", "-1"},
-                    "“保护面高度 hx”中的“-1”不是有效的数值，请输入数字，可带一个小数点！"},
         RejectedRow{"ALongPasteIsShortened",
                     {"60", "40", "40", "64.42",
                      "1234567890123456789012345678901234567890x1234567890"},
@@ -244,7 +225,7 @@ TEST_F(TwoRodPageTest, EnterInABoxPressesNothingAndTabRunsTopToBottom) {
         QTest::keyClick(box(kInputNames[0]), Qt::Key_Return);
         EXPECT_TRUE(watch.seen().empty());
     }
-    EXPECT_EQ(outputs()[0], "0");
+    EXPECT_EQ(outputs()[0], "—");
 
     std::vector<QWidget *> expected;
     for (const char *name : kInputNames)

@@ -1,12 +1,13 @@
 // Drives the calculator's page in Debian's Chromium, headless, as a user would, finding
 // every control by the name a screen reader gives it: the start-up texts, the message box
-// they bring, one calculation and its sketch, the error box, a radius too large, the tab
-// order and the keys, the decimal separator of the browser's language, the second page's
-// calculations, read-only results, note, sketch and calculation book on the clipboard, what
-// a screen reader is given and the keys around the boxes, the page zoomed up to 400 %, one
-// column on phones, a new build reaching the page from a host that sends no cache headers,
-// the page without its program, and the page reloaded from its service worker with the
-// server gone. Any console error fails it.
+// they bring, one calculation and its sketch (and the sketch's reader refusing a command it
+// does not know), the error box, a radius too large, the tab order and the keys, the
+// decimal separator of the browser's language, the second page's calculations, read-only
+// results, note, sketch and calculation book on the clipboard, what a screen reader is
+// given and the keys around the boxes, the page zoomed up to 400 %, one column on phones, a
+// new build reaching the page from a host that sends no cache headers, the page without its
+// program, and the page reloaded from its service worker with the server gone. Any console
+// error fails it.
 //
 // Usage: node browser_test.mjs SITE [SHOTS]
 //   SITE   the built site (build-web/site)
@@ -287,6 +288,24 @@ async function sketch(page, what) {
         `(got ${got.colours.length} colours)`);
 }
 
+// The page reads a picture back as the program wrote it; a command of a kind it does not
+// know means the two disagree, and stops it with the kind and where it stood, rather than
+// leaving a picture cut short without a word.
+async function unknownCommand(page) {
+  const got = await page.page.evaluate(() => {
+    // A rectangle of nine numbers, then kind 7.
+    const numbers = new Float64Array([0, 0, 0, 0, 10, 10, 0, 1, 0xFFFFFF, 7, 1, 2]);
+    try {
+      return `read ${Module.lrcReadPicture(numbers, new Uint8Array()).length} commands`;
+    } catch (error) {
+      return error.message;
+    }
+  });
+  check(/\bkind 7\b/.test(got) && /\bnumber 9\b/.test(got),
+        `a command of unknown kind stops the page's reader, naming the kind and where it ` +
+        `stood (got "${got}")`);
+}
+
 // Texts that are no number: the error box quotes them as typed, a long one by its first
 // 40 characters, so the box stays small whatever was pasted.
 const NOT_NUMBERS = [
@@ -444,6 +463,9 @@ async function twoRodCalculations(page) {
   const start = await page.values(TWO_ROD_INPUTS);
   check(JSON.stringify(start) === JSON.stringify(['60', '0', '0', '0', '0']),
         `the second page's start-up texts 60, 0, 0, 0, 0 (got ${start})`);
+  const before = await page.values(TWO_ROD_RESULTS);
+  check(JSON.stringify(before) === JSON.stringify(['—', '—', '—', '—', '—']),
+        `nothing computed yet: every result box shows "—" (got ${before})`);
   for (const [what, texts, results] of TWO_ROD_CASES) {
     const got = await calculateTwoRods(page, texts, results);
     check(JSON.stringify(got) === JSON.stringify(results),
@@ -1219,6 +1241,7 @@ async function main() {
     await keys(page);
     await calculation(page, '1384.74', 'desktop-result.png');
     await sketch(page, 'on a desktop');
+    await unknownCommand(page);
     await errors(page);
     await tabOrder(page);
     await twoRodCalculations(page);

@@ -13,6 +13,7 @@
 #include "platform/win32/win32_application.h"
 #include "platform/win32/win32_window.h"
 #include "ui/main_form.h"
+#include "ui/two_rod_page.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST(Win32StartUp, EachControlIsMadeInItsParentWhereItStaysOnceItIsToBeSeen) {
         madeWhereItStays(*control);
     // What was set on a control before its window was made is on the window.
     wchar_t caption[32] = {};
-    GetWindowTextW(windowOf(*form->twoRodPage->CalculateButton).HandleIfMade(), caption, 32);
+    GetWindowTextW(windowOf(*form->Page<TwoRodPage>().CalculateButton).HandleIfMade(), caption, 32);
     EXPECT_EQ(win32::Narrow(caption), "开始计算");
 }
 

@@ -429,6 +429,8 @@ def two_rods(window, origin):
     time.sleep(0.5)
     texts = [X.read_text(origin, edit) for edit in SECOND_PAGE_INPUTS]
     check(texts == ["60", "0", "0", "0", "0"], f"the second page's inputs at start (got {texts})")
+    results = [X.read_text(origin, edit) for edit in SECOND_PAGE_OUTPUTS]
+    check(results == ["—"] * 5, f"the second page's results at start, nothing computed (got {results})")
     for edit, text in zip(SECOND_PAGE_INPUTS, ["60", "40", "40", "64.42", "15"]):
         X.replace_text(origin, edit, text)
     X.click(origin, CALCULATE_TWO_RODS, 60, 15)

@@ -1,0 +1,85 @@
+#pragma once
+
+// Reading one decimal quantity from the text of its box, the same way on every page.
+//
+// A page describes its boxes as a table of Rules (what names each box, which values it
+// takes); ReadTable reads the texts top to bottom and gives either every value or the first
+// fault, as a message that names its box. The pages turn that into their own inputs and
+// errors; nothing here knows a page.
+//
+// What a box takes: blanks (space, tab, U+3000 IDEOGRAPHIC SPACE) around an optional sign
+// ("+", "-", their full-width forms "＋" "－", and "−" U+2212 MINUS SIGN, which the
+// calculation books print), then digits with at most one decimal separator and at least one
+// digit. Digits are ASCII or full-width ("０"–"９"); the separator is ".", the full-width
+// "．" or the user's own (TFormatSettings). Chinese input methods in full-width mode type
+// the full-width forms; they mean the same number. The ideographic full stop "。" is not
+// taken: it ends sentences and is never a decimal mark, and most input methods already
+// type "." after a digit.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "sysutils/sysutils.h"
+
+namespace quantity_input {
+
+// The smallest value a box takes.
+enum class Lower {
+    AboveZero,  // a length that must exist: "必须大于0！"
+    ZeroOrMore, // a height that may be the ground: "不能小于0！"
+};
+
+// What a box takes, and how its messages name it.
+struct Rule {
+    std::string_view label;  // names the box, e.g. "滚球半径 hr"
+    Lower lower = Lower::AboveZero;
+    double largest = 0;      // the largest value taken
+    std::string_view unit;   // what largest is in, for the range message: "米"
+};
+
+// A text the box does not take. message names the box; where it quotes the user's text,
+// text is that text exactly as typed and textOffset the byte of message where the quote
+// starts (so that a box can isolate or shorten it), else text is empty and textOffset npos.
+struct Fault {
+    std::string message;
+    std::string text;
+    std::size_t textOffset = std::string::npos;
+};
+
+// The number text holds under the grammar above, or nothing when it holds none. A number
+// beyond any double is an infinity of its sign; one too small for a double is 0. "-0" is 0.
+std::optional<double> ReadNumber(std::string_view text,
+                                 const TFormatSettings &settings = TFormatSettings{});
+
+// The value of one box, or its first fault, in this order: empty or blanks only ("不能为空！"),
+// no number ("中的“…”不是有效的数值…", quoting the text), below rule.lower, above
+// rule.largest ("超出范围：应不大于1000（米）！").
+std::variant<double, Fault> Read(std::string_view text, const Rule &rule,
+                                 const TFormatSettings &settings = TFormatSettings{});
+
+// The fault of the topmost box that has one, and which box it is.
+struct TableFault {
+    std::size_t index = 0;
+    Fault fault;
+};
+
+// texts[i] read by rules[i], top to bottom; every box is checked whole before the next.
+template <std::size_t N>
+std::variant<std::array<double, N>, TableFault>
+ReadTable(const std::array<Rule, N> &rules, const std::array<std::string_view, N> &texts,
+          const TFormatSettings &settings = TFormatSettings{}) {
+    std::array<double, N> values{};
+    for (std::size_t i = 0; i < N; ++i) {
+        auto read = Read(texts[i], rules[i], settings);
+        if (auto *fault = std::get_if<Fault>(&read))
+            return TableFault{i, std::move(*fault)};
+        values[i] = std::get<double>(read);
+    }
+    return values;
+}
+
+} // namespace quantity_input

@@ -1,0 +1,109 @@
+#include "platform/qt/qt_picture.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "platform/overloaded.h"
+#include "platform/qt/qt_window.h"
+
+namespace qt_backend {
+
+namespace {
+
+// In the picture's own pixels: a box's edges on whole pixels, an outline of a whole
+// number of pixels (one logical pixel, rounded), inside the box. Right and bottom are
+// exclusive. At 1.5 times, a one-pixel outline is then 2 pixels all round instead of
+// alternately 1 and 2.
+void paintBox(QPainter &painter, const display::Box &box, qreal ratio) {
+    const auto device = [ratio](int length) { return qRound(length * ratio); };
+    const int width = std::max(1, qRound(box.pen.Width * ratio));
+    const QRectF outline(device(box.x1) + width / 2.0, device(box.y1) + width / 2.0,
+                         device(box.x2) - device(box.x1) - width,
+                         device(box.y2) - device(box.y1) - width);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(ColorToQColor(box.pen.Color));
+    pen.setWidth(width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(ColorToQColor(box.brush.Color));
+    if (box.kind == display::Box::Ellipse)
+        painter.drawEllipse(outline);
+    else
+        painter.drawRect(outline);
+}
+
+QPolygonF devicePolygon(const std::vector<TPointF> &points, qreal ratio) {
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const TPointF &point : points)
+        polygon.append(QPointF(point.X * ratio, point.Y * ratio));
+    return polygon;
+}
+
+void paintText(QPainter &painter, const display::Text &text, qreal ratio) {
+    QFont font = FontToQFont(text.font);
+    font.setPixelSize(std::max(1, qRound(font.pixelSize() * ratio)));
+    painter.setFont(font);
+    painter.setPen(ColorToQColor(text.font.Color));
+    const QString string = toQ(text.text);
+    const QFontMetricsF metrics(font, painter.device());
+    qreal x = text.at.X * ratio;
+    const qreal advance = metrics.horizontalAdvance(string);
+    if (text.align == display::Text::Center)
+        x -= advance / 2;
+    else if (text.align == display::Text::Right)
+        x -= advance;
+    qreal baseline = text.at.Y * ratio;
+    if (text.baseline == display::Text::Top)
+        baseline += metrics.ascent();
+    else if (text.baseline == display::Text::Middle)
+        baseline += (metrics.ascent() - metrics.descent()) / 2;
+    painter.drawText(QPointF(x, baseline), string);
+}
+
+} // namespace
+
+QImage RenderPicture(const display::List &picture, QSize size, qreal ratio) {
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        for (const display::Command &command : picture) {
+            painter.save();
+            std::visit(Overloaded{
+                           [&](const display::Box &box) { paintBox(painter, box, ratio); },
+                           [&](const display::Line &line) {
+                               painter.setRenderHint(QPainter::Antialiasing);
+                               QPen pen(ColorToQColor(line.color));
+                               pen.setWidthF(std::max(1, qRound(line.width * ratio)));
+                               pen.setCapStyle(Qt::RoundCap);
+                               pen.setJoinStyle(Qt::RoundJoin);
+                               painter.setPen(pen);
+                               painter.drawPolyline(devicePolygon(line.points, ratio));
+                           },
+                           [&](const display::Fill &fill) {
+                               painter.setRenderHint(QPainter::Antialiasing);
+                               painter.setPen(Qt::NoPen);
+                               painter.setBrush(ColorToQColor(fill.color));
+                               painter.drawPolygon(devicePolygon(fill.points, ratio));
+                           },
+                           [&](const display::Text &text) {
+                               painter.setRenderHint(QPainter::TextAntialiasing);
+                               paintText(painter, text, ratio);
+                           },
+                       },
+                       command);
+            painter.restore();
+        }
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+} // namespace qt_backend

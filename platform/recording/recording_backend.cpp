@@ -1,0 +1,286 @@
+#include "platform/recording/recording_backend.h"
+
+#include <utility>
+
+namespace recording {
+
+namespace {
+
+struct State {
+    std::vector<std::string> calls;
+    std::vector<Box> boxes;
+    std::string clipboard;
+    bool refuseClipboard = false;
+    std::string separator = ".";
+    int peersMade = 0;
+    backend::EventDispatch dispatch = nullptr;
+};
+
+State &state() {
+    static State s;
+    return s;
+}
+
+std::string name(const Peer &peer) {
+    return peer.kind + "#" + std::to_string(peer.number);
+}
+
+void record(const Peer &peer, const std::string &call, const std::string &arguments = {}) {
+    state().calls.push_back(name(peer) + " " + call + (arguments.empty() ? "" : " " + arguments));
+}
+
+// Every peer is one of these, whatever the interface the layer sees.
+template <typename Interface> class RecordingPeer : public Interface, public Peer {
+  public:
+    RecordingPeer(std::string kindName, backend::ControlPeer *parentPeer) {
+        kind = std::move(kindName);
+        number = ++state().peersMade;
+        parent = parentPeer ? &PeerOf(*parentPeer) : nullptr;
+        record(*this, "Make", parent ? "in " + name(*parent) : "");
+    }
+
+    void Show() override {
+        shown = true;
+        record(*this, "Show");
+    }
+    void SetBounds(int l, int t, int w, int h) override {
+        left = l;
+        top = t;
+        width = w;
+        height = h;
+        record(*this, "SetBounds",
+               std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(w) + "," +
+                   std::to_string(h));
+    }
+    void SetFont(const TFont &f) override {
+        font = f;
+        record(*this, "SetFont", f.Name + "," + std::to_string(f.Height));
+    }
+    bool TakesTabFocus() const override { return focusable_; }
+    void SetAccessibleName(const std::string &text) override {
+        accessibleName = text;
+        record(*this, "SetAccessibleName", text);
+    }
+
+  protected:
+    void setCaption(const std::string &text) {
+        caption = text;
+        record(*this, "SetCaption", text);
+    }
+    bool focusable_ = false;
+};
+
+class FormPeer final : public RecordingPeer<backend::FormPeer> {
+  public:
+    FormPeer() : RecordingPeer("Form", nullptr) {}
+    void SetCaption(const std::string &text) override { setCaption(text); }
+    void SetClientSize(int w, int h) override {
+        width = w;
+        height = h;
+        record(*this, "SetClientSize", std::to_string(w) + "," + std::to_string(h));
+    }
+    void SetPosition(int l, int t) override {
+        left = l;
+        top = t;
+        record(*this, "SetPosition", std::to_string(l) + "," + std::to_string(t));
+    }
+    void SetBorder(TFormBorderStyle, TBorderIcons) override { record(*this, "SetBorder"); }
+    void SetColor(TColor) override { record(*this, "SetColor"); }
+    void SetIcon(const std::string &resourceName) override {
+        record(*this, "SetIcon", resourceName);
+    }
+    void SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) override {
+        tabSequence.clear();
+        for (backend::ControlPeer *peer : sequence)
+            tabSequence.push_back(&PeerOf(*peer));
+        record(*this, "SetTabSequence");
+    }
+    void Show() override { RecordingPeer::Show(); }
+};
+
+class PageControlPeer final : public RecordingPeer<backend::PageControlPeer> {
+  public:
+    explicit PageControlPeer(backend::ControlPeer &parentPeer)
+        : RecordingPeer("PageControl", &parentPeer) {
+        focusable_ = true;
+    }
+    void SetPageCaption(int index, const std::string &text) override {
+        if (index >= 0 && static_cast<std::size_t>(index) < pageCaptions.size())
+            pageCaptions[static_cast<std::size_t>(index)] = text;
+        record(*this, "SetPageCaption", std::to_string(index) + "," + text);
+    }
+    int ActivePageIndex() const override { return activePage; }
+    void SetActivePageIndex(int index) override {
+        activePage = index;
+        record(*this, "SetActivePageIndex", std::to_string(index));
+    }
+};
+
+class SheetPeer final : public RecordingPeer<backend::ControlPeer> {
+  public:
+    explicit SheetPeer(PageControlPeer &pages) : RecordingPeer("TabSheet", &pages) {
+        pages.pageCaptions.emplace_back();
+        if (pages.activePage < 0)
+            pages.activePage = 0;
+    }
+};
+
+class GroupBoxPeer final : public RecordingPeer<backend::GroupBoxPeer> {
+  public:
+    explicit GroupBoxPeer(backend::ControlPeer &parentPeer) : RecordingPeer("GroupBox", &parentPeer) {}
+    void SetCaption(const std::string &text) override { setCaption(text); }
+};
+
+class LabelPeer final : public RecordingPeer<backend::LabelPeer> {
+  public:
+    explicit LabelPeer(backend::ControlPeer &parentPeer) : RecordingPeer("Label", &parentPeer) {}
+    void SetCaption(const std::string &text) override { setCaption(text); }
+    void SetFocusControl(backend::ControlPeer *control) override {
+        record(*this, "SetFocusControl", control ? name(PeerOf(*control)) : "none");
+    }
+    void SetWordWrap(bool wrap) override {
+        wordWrap = wrap;
+        record(*this, "SetWordWrap", wrap ? "true" : "false");
+    }
+};
+
+class EditPeer final : public RecordingPeer<backend::EditPeer> {
+  public:
+    explicit EditPeer(backend::ControlPeer &parentPeer) : RecordingPeer("Edit", &parentPeer) {
+        focusable_ = true;
+    }
+    std::string Text() const override { return caption; }
+    void SetText(const std::string &text) override { setCaption(text); }
+    void SetReadOnly(bool value) override {
+        readOnly = value;
+        record(*this, "SetReadOnly", value ? "true" : "false");
+    }
+};
+
+class ButtonPeer final : public RecordingPeer<backend::ButtonPeer> {
+  public:
+    explicit ButtonPeer(backend::ControlPeer &parentPeer) : RecordingPeer("Button", &parentPeer) {
+        focusable_ = true;
+    }
+    void SetCaption(const std::string &text) override { setCaption(text); }
+    void SetOnClick(std::function<void()> handler) override { onClick = std::move(handler); }
+};
+
+class ImagePeer final : public RecordingPeer<backend::ImagePeer>, public backend::CanvasPeer {
+  public:
+    explicit ImagePeer(backend::ControlPeer &parentPeer) : RecordingPeer("Image", &parentPeer) {}
+    backend::CanvasPeer &Canvas() override { return *this; }
+    bool HasPicture() const { return pictureSets > 0; }
+    void SetPicture(const display::List &list) override {
+        picture = list;
+        ++pictureSets;
+        record(*this, "SetPicture", std::to_string(list.size()));
+    }
+};
+
+} // namespace
+
+Peer &PeerOf(backend::ControlPeer &peer) {
+    // Every peer of this backend derives from Peer beside the interface.
+    return dynamic_cast<Peer &>(peer);
+}
+
+void Click(backend::ControlPeer &button) {
+    Peer &peer = PeerOf(button);
+    record(peer, "Click");
+    if (peer.onClick)
+        peer.onClick();
+}
+
+const std::vector<std::string> &Calls() {
+    return state().calls;
+}
+
+const std::vector<Box> &Boxes() {
+    return state().boxes;
+}
+
+const std::string &ClipboardText() {
+    return state().clipboard;
+}
+
+void RefuseClipboard(bool refuse) {
+    state().refuseClipboard = refuse;
+}
+
+void SetDecimalSeparator(const std::string &separator) {
+    state().separator = separator;
+}
+
+void Reset() {
+    State &s = state();
+    s.calls.clear();
+    s.boxes.clear();
+    s.clipboard.clear();
+    s.refuseClipboard = false;
+}
+
+} // namespace recording
+
+namespace backend {
+
+std::unique_ptr<FormPeer> NewFormPeer() {
+    return std::make_unique<recording::FormPeer>();
+}
+
+std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent) {
+    return std::make_unique<recording::PageControlPeer>(parent);
+}
+
+std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages) {
+    return std::make_unique<recording::SheetPeer>(static_cast<recording::PageControlPeer &>(pages));
+}
+
+std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent) {
+    return std::make_unique<recording::GroupBoxPeer>(parent);
+}
+
+std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent) {
+    return std::make_unique<recording::LabelPeer>(parent);
+}
+
+std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
+    return std::make_unique<recording::EditPeer>(parent);
+}
+
+std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {
+    return std::make_unique<recording::ButtonPeer>(parent);
+}
+
+std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent) {
+    return std::make_unique<recording::ImagePeer>(parent);
+}
+
+bool SetClipboardText(const std::string &text) {
+    auto &s = recording::state();
+    if (s.refuseClipboard)
+        return false;
+    s.clipboard = text;
+    return true;
+}
+
+void StartApplication(const std::string &, EventDispatch dispatch) {
+    recording::state().dispatch = dispatch;
+}
+
+void SetApplicationTitle(const std::string &) {}
+
+// Nothing waits for a user here: the loop ends at once, as if the window were closed.
+void RunEventLoop(FormPeer &) {}
+
+void StopApplication() {}
+
+std::string DecimalSeparator() {
+    return recording::state().separator;
+}
+
+void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
+    recording::state().boxes.push_back({caption, text, type});
+}
+
+} // namespace backend

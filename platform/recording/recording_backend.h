@@ -1,0 +1,65 @@
+#pragma once
+
+// A backend that draws nothing: it implements platform/backend.h by writing down what the
+// layer asks of it, so that the layer's rules, the layout reader, the pages' handlers and
+// the pictures they draw run in the core tests of every build, with no display, under Wine
+// and under node as well. What a user does is done here through the same peers a toolkit
+// would call: typing sets an edit peer's text, a click runs the button's handler.
+//
+// Message boxes return at once, as if dismissed; the clipboard keeps its text. Each peer
+// keeps its last state; Calls() lists every call in order, as "<peer> <call> <arguments>",
+// the peer named by its kind and number ("Edit#3"), for tests of the order of calls.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace recording {
+
+struct Peer {
+    std::string kind; // "Form", "PageControl", "TabSheet", "Label" …
+    int number = 0;   // in the order the peers were made, from 1
+    Peer *parent = nullptr;
+    bool shown = false;
+    int left = 0, top = 0, width = 0, height = 0;
+    TFont font;
+    std::string caption; // a form's title, a group box's, label's or button's, an edit's text
+    std::string accessibleName;
+    bool readOnly = false;
+    bool wordWrap = false;
+    std::vector<std::string> pageCaptions; // of a page control
+    int activePage = -1;
+    std::function<void()> onClick;
+    display::List picture; // of an image, the last one set
+    int pictureSets = 0;
+    std::vector<Peer *> tabSequence; // of a form
+};
+
+struct Box {
+    std::string caption;
+    std::string text;
+    TMsgDlgType type = TMsgDlgType::mtCustom;
+};
+
+// The peer behind a layer object's Peer().
+Peer &PeerOf(backend::ControlPeer &peer);
+
+// Presses a button as a user does: through the window system, into the layer's dispatch.
+void Click(backend::ControlPeer &button);
+
+// The calls since the last Reset, in order.
+const std::vector<std::string> &Calls();
+// The message boxes shown since the last Reset, in order.
+const std::vector<Box> &Boxes();
+// What the clipboard holds; nothing is written while refuse is set.
+const std::string &ClipboardText();
+void RefuseClipboard(bool refuse);
+// The decimal separator the "user's settings" give.
+void SetDecimalSeparator(const std::string &separator);
+
+// Forgets the calls, the boxes and the clipboard; the peers stay.
+void Reset();
+
+} // namespace recording

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <stdexcept>
+#include <vector>
+
+#include <string>
+#include <string_view>
+
+#include "platform/form_classes.h"
+#include "platform/form_loader.h"
+#include "platform/recording/recording_backend.h"
+
+namespace {
+
+// A layout of the tests, written as a stream by the build's own step at build time.
+struct TestLayout {
+    std::string_view name;
+    std::string_view stream;
+    std::string_view refused; // the step's message, where it refused the layout
+    std::string_view message; // the message the test expects
+};
+
+constexpr TestLayout kLayouts[] = {
+#include "test_layouts.inc"
+};
+
+const TestLayout &layout(std::string_view name) {
+    for (const TestLayout &known : kLayouts)
+        if (known.name == name)
+            return known;
+    throw std::logic_error("no test layout " + std::string(name));
+}
+
+// Reads the layout as the program would; a layout the build's step refused stops there,
+// with its message, as the build would.
+void read(TForm &form, const TestLayout &given) {
+    if (!given.refused.empty())
+        throw EFormError(std::string(given.refused));
+    ReadFormLayout(form, given.stream);
+}
+
+class MalformedLayout : public testing::TestWithParam<TestLayout> {};
+
+TEST_P(MalformedLayout, StopsNamingTheComponentAndProperty) {
+    TForm form(nullptr);
+    try {
+        read(form, GetParam());
+        FAIL() << "the layout was accepted";
+    } catch (const EFormError &e) {
+        EXPECT_EQ(e.Message, GetParam().message);
+    }
+}
+
+std::vector<TestLayout> faults() {
+    std::vector<TestLayout> rows;
+    for (const TestLayout &known : kLayouts)
+        if (!known.message.empty())
+            rows.push_back(known);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MalformedLayout, testing::ValuesIn(faults()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FormLoader, MakesEveryClassOfTheLayerInItsParent) {
+    TForm form(nullptr);
+    read(form, layout("EveryClass"));
+    for (const auto &[name, className, parent] :
+         std::initializer_list<std::array<std::string_view, 3>>{
+             {"Pages", "TPageControl", "F"},
+             {"Page1", "TTabSheet", "Pages"},
+             {"Group1", "TGroupBox", "Page1"},
+             {"Label1", "TLabel", "Group1"},
+             {"Edit1", "TEdit", "Group1"},
+             {"Button1", "TButton", "Page1"},
+             {"Image1", "TImage", "Page1"}}) {
+        SCOPED_TRACE(name);
+        const auto *control = dynamic_cast<TControl *>(form.FindComponent(name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->ClassName(), className);
+        EXPECT_EQ(control->Parent()->Name, parent);
+        EXPECT_TRUE(recording::PeerOf(control->Peer()).shown);
+    }
+}
+
+// The registry is filled by calls, not by static objects a linker may drop: each class the
+// layer offers is known once the layout reader has run, and a program's own class joins
+// the same way.
+TEST(FormLoader, EveryClassIsRegisteredAndAProgramMayAddItsOwn) {
+    RegisterStandardControls();
+    for (const char *name : {"TForm", "TControl", "TWinControl", "TPageControl", "TTabSheet",
+                             "TGroupBox", "TLabel", "TEdit", "TButton", "TImage"}) {
+        const ControlClass *known = ControlClass::Find(name);
+        ASSERT_NE(known, nullptr) << name;
+        EXPECT_EQ(known->Name, name);
+    }
+
+    static constexpr LayoutProperty kNoProperties[] = {{"Flavour", nullptr}};
+    static const ControlClass kOwnClass("TOwnEdit", &kEditClass,
+                                       std::span(kNoProperties).first(0), MakeControl<TEdit>);
+    EXPECT_EQ(ControlClass::Find("TOwnEdit"), nullptr);
+    RegisterControlClass(kOwnClass);
+    ASSERT_EQ(ControlClass::Find("TOwnEdit"), &kOwnClass);
+    EXPECT_NE(kOwnClass.FindProperty("Text"), nullptr); // its base's
+}
+
+TEST(FormLoader, FindComponentAsNamesAMissingOrMistypedMember) {
+    TForm form(nullptr);
+    read(form, layout("OneEdit"));
+    EXPECT_NE(FindComponentAs<TEdit>(form, "Edit1"), nullptr);
+    try {
+        FindComponentAs<TButton>(form, "Edit1");
+        ADD_FAILURE() << "a TEdit taken for a TButton";
+    } catch (const EFormError &e) {
+        EXPECT_EQ(e.Message, "Error reading Form9.Edit1: the layout is a TEdit, not the "
+                             "component the form declares");
+    }
+    EXPECT_THROW(FindComponentAs<TButton>(form, "Button1"), EFormError);
+}
+
+TEST(FormLoader, FindChildAsLooksOnlyWithinItsParent) {
+    TForm form(nullptr);
+    read(form, layout("EveryClass"));
+    auto *page = FindComponentAs<TTabSheet>(form, "Page1");
+    auto *group = FindComponentAs<TGroupBox>(form, "Group1");
+    EXPECT_EQ(FindChildAs<TEdit>(*page, "Edit1"), FindComponentAs<TEdit>(form, "Edit1"));
+    try {
+        FindChildAs<TButton>(*group, "Button1");
+        ADD_FAILURE() << "found a control outside its parent";
+    } catch (const EFormError &e) {
+        EXPECT_EQ(e.Message, "Error reading Group1.Button1: the layout has no component the "
+                             "form declares");
+    }
+}
+
+TEST(FormLoader, MissingResourceIsAnError) {
+    TForm form(nullptr);
+    EXPECT_THROW(ReadFormResource(form, "NOSUCHFORM"), EFormError);
+}
+
+// Each control is made in its parent and shown only once it has its place, font and texts,
+// so that nothing is drawn twice.
+TEST(FormLoader, AControlIsShownOnlyOnceItIsPlacedAndWritten) {
+    recording::Reset();
+    TForm form(nullptr);
+    read(form, layout("OneEdit"));
+    // The one edit box's calls, in order, without its name.
+    std::vector<std::string> editCalls;
+    for (const std::string &call : recording::Calls())
+        if (call.starts_with("Edit#"))
+            editCalls.push_back(call.substr(call.find(' ') + 1));
+    ASSERT_FALSE(editCalls.empty());
+    EXPECT_TRUE(editCalls.front().starts_with("Make in TabSheet#")) << editCalls.front();
+    EXPECT_EQ(editCalls.back(), "Show");
+    for (const char *call : {"SetBounds 8,16,121,28", "SetCaption x"})
+        EXPECT_NE(std::find(editCalls.begin(), editCalls.end(), call), editCalls.end()) << call;
+    EXPECT_EQ(std::count(editCalls.begin(), editCalls.end(), "Show"), 1);
+}
+
+} // namespace
