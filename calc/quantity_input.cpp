@@ -150,7 +150,8 @@ std::variant<double, Fault> Read(std::string_view text, const Rule &rule,
         return unquoted(rule, "不能小于0！");
     if (value > rule.largest) {
         const std::string unit = rule.unit.empty() ? "" : "（" + std::string(rule.unit) + "）";
-        return unquoted(rule, "超出范围：应不大于" + FloatToStr(rule.largest, settings) + unit + "！");
+        return unquoted(rule,
+                        "超出范围：应不大于" + FloatToStr(rule.largest, settings) + unit + "！");
     }
     return value;
 }

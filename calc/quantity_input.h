@@ -35,10 +35,10 @@ enum class Lower {
 
 // What a box takes, and how its messages name it.
 struct Rule {
-    std::string_view label;  // names the box, e.g. "滚球半径 hr"
+    std::string_view label; // names the box, e.g. "滚球半径 hr"
     Lower lower = Lower::AboveZero;
-    double largest = 0;      // the largest value taken
-    std::string_view unit;   // what largest is in, for the range message: "米"
+    double largest = 0;    // the largest value taken
+    std::string_view unit; // what largest is in, for the range message: "米"
 };
 
 // A text the box does not take. message names the box; where it quotes the user's text,

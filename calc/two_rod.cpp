@@ -59,16 +59,15 @@ Result Calculate(const Inputs &inputs) {
                  {r.h2, hr}, sphereSection);
 
     if (hx < hr)
-        r.k = work(r, {Quantity::k, "k", "√(hx(2hr − hx))", "√({0} × (2 × {1} − {0}))"},
-                   {hx, hr}, sphereSection);
+        r.k = work(r, {Quantity::k, "k", "√(hx(2hr − hx))", "√({0} × (2 × {1} − {0}))"}, {hx, hr},
+                   sphereSection);
     if (r.k && hx < r.h1)
         r.rx1 = work(r, {Quantity::rx1, "rx1", "r01 − k", "{0} − {1}"}, {r.r01, *r.k}, difference);
     if (r.k && hx < r.h2)
         r.rx2 = work(r, {Quantity::rx2, "rx2", "r02 − k", "{0} − {1}"}, {r.r02, *r.k}, difference);
 
-    const double radiiSum =
-        work(r, {Quantity::RadiiSum, "", "r01 + r02", "{0} + {1}"}, {r.r01, r.r02},
-             [](const Operands &o) { return o[0] + o[1]; });
+    const double radiiSum = work(r, {Quantity::RadiiSum, "", "r01 + r02", "{0} + {1}"},
+                                 {r.r01, r.r02}, [](const Operands &o) { return o[0] + o[1]; });
     if (D >= radiiSum) {
         r.kind = Case::Separate;
         return r;
@@ -76,17 +75,18 @@ Result Calculate(const Inputs &inputs) {
 
     // D1 is where the two ground circles' common chord CE crosses the line between the rods.
     // For equal rods it is the midpoint; said so, rather than left to the rounding of D²/2D.
-    const double d1 =
-        r.h1 == r.h2
-            ? work(r, {Quantity::D1, "D1", "D / 2", "{0} / 2"}, {D},
-                   [](const Operands &o) { return o[0] / 2; })
-            : work(r,
-                   {Quantity::D1, "D1", "((hr − h2)² − (hr − h1)² + D²) / (2D)",
-                    "(({0} − {1})² − ({0} − {2})² + {3}²) / (2 × {3})"},
-                   {hr, r.h2, r.h1, D}, [](const Operands &o) {
-                       const double a2 = o[0] - o[1], a1 = o[0] - o[2], d = o[3];
-                       return (a2 * a2 - a1 * a1 + d * d) / (2 * d);
-                   });
+    double d1 = 0;
+    if (r.h1 == r.h2)
+        d1 = work(r, {Quantity::D1, "D1", "D / 2", "{0} / 2"}, {D},
+                  [](const Operands &o) { return o[0] / 2; });
+    else
+        d1 = work(r,
+                  {Quantity::D1, "D1", "((hr − h2)² − (hr − h1)² + D²) / (2D)",
+                   "(({0} − {1})² − ({0} − {2})² + {3}²) / (2 × {3})"},
+                  {hr, r.h2, r.h1, D}, [](const Operands &o) {
+                      const double a2 = o[0] - o[1], a1 = o[0] - o[2], d = o[3];
+                      return (a2 * a2 - a1 * a1 + d * d) / (2 * d);
+                  });
     r.D1 = d1;
     r.D2 = work(r, {Quantity::D2, "D2", "D − D1", "{0} − {1}"}, {D, d1}, difference);
     if (d1 <= 0 || d1 >= D) {
@@ -97,10 +97,9 @@ Result Calculate(const Inputs &inputs) {
     r.kind = Case::Joint;
     // Factored, so that the difference keeps its digits when the circles barely overlap;
     // rounding may still leave it a hair below 0 there, which is 0.
-    r.b0 = work(r, {Quantity::b0, "b0", "√(r01² − D1²)", "√({0}² − {1}²)"}, {r.r01, d1},
-                [](const Operands &o) {
-                    return std::sqrt(std::max(0.0, (o[0] - o[1]) * (o[0] + o[1])));
-                });
+    r.b0 = work(
+        r, {Quantity::b0, "b0", "√(r01² − D1²)", "√({0}² − {1}²)"}, {r.r01, d1},
+        [](const Operands &o) { return std::sqrt(std::max(0.0, (o[0] - o[1]) * (o[0] + o[1]))); });
     r.h0 = work(r, {Quantity::h0, "h0", "hr − √((hr − h1)² + D1²)", "{0} − √(({0} − {1})² + {2}²)"},
                 {hr, r.h1, d1}, [](const Operands &o) {
                     const double a1 = o[0] - o[1];

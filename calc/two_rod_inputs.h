@@ -49,8 +49,7 @@ struct InputError {
 // full-width digits, at most one decimal separator, a sign, blanks around). The inputs are
 // checked in order, and the first fault wins: empty (or blanks only), not a number, then
 // hr, h1, h2 or D of 0 or less, hx below 0, and last more than kLargestInput.
-std::variant<Inputs, InputError>
-ParseInputs(const std::array<std::string_view, kInputCount> &texts,
-            const TFormatSettings &settings = TFormatSettings{});
+std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, kInputCount> &texts,
+                                             const TFormatSettings &settings = TFormatSettings{});
 
 } // namespace two_rod

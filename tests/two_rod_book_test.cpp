@@ -227,8 +227,8 @@ Check checkBook(const std::string &book, const TFormatSettings &settings) {
     };
     std::string section;
     for (const std::string &line : split(book, "\n")) {
-        if (line.size() > 6 && (line.starts_with("二、") || line.starts_with("三、") ||
-                                line.starts_with("四、"))) {
+        if (line.size() > 6 &&
+            (line.starts_with("二、") || line.starts_with("三、") || line.starts_with("四、"))) {
             section = line;
             continue;
         }
@@ -261,16 +261,14 @@ Check checkBook(const std::string &book, const TFormatSettings &settings) {
 
         const Interval shown = rounded(printed[1]);
         const double middle = (shown.lo + shown.hi) / 2, half = (shown.hi - shown.lo) / 2;
-        for (const auto &[how, text, known] :
-             {std::tuple{"substituted", substituted, Symbols{}},
-              std::tuple{"in symbols", formula, symbols}}) {
+        for (const auto &[how, text, known] : {std::tuple{"substituted", substituted, Symbols{}},
+                                               std::tuple{"in symbols", formula, symbols}}) {
             try {
                 const Interval worked = Evaluator(text, settings, known).Whole();
                 if (middle < worked.lo - half - slack || middle > worked.hi + half + slack)
-                    check.problems.push_back(what + " " + how + " gives " +
-                                             std::to_string(worked.lo) + " to " +
-                                             std::to_string(worked.hi) + ", printed " +
-                                             printed[1].str() + ": " + line);
+                    check.problems.push_back(
+                        what + " " + how + " gives " + std::to_string(worked.lo) + " to " +
+                        std::to_string(worked.hi) + ", printed " + printed[1].str() + ": " + line);
             } catch (const std::exception &error) {
                 check.problems.push_back(what + " " + how + ": " + error.what() + ": " + line);
             }
@@ -291,8 +289,8 @@ struct BookRow {
 const std::vector<std::string> kEveryStep{"k",  "r01", "r02", "rx1", "rx2", "r01 + r02",
                                           "D1", "D2",  "b0",  "h0",  "bx"};
 const std::vector<std::string> kNoJointStep{"k", "r01", "r02", "rx1", "rx2", "r01 + r02"};
-const std::vector<std::string> kOutsideSteps{"k",         "r01", "r02", "rx1",
-                                             "rx2",       "r01 + r02", "D1",  "D2"};
+const std::vector<std::string> kOutsideSteps{"k",   "r01",       "r02", "rx1",
+                                             "rx2", "r01 + r02", "D1",  "D2"};
 
 class WorkedAgain : public testing::TestWithParam<BookRow> {};
 
@@ -307,32 +305,31 @@ TEST_P(WorkedAgain, EveryPrintedValueFollowsFromThePrintedNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkedAgain,
-    testing::Values(
-        BookRow{"EqualRods", {45, 10, 10, 9, 3.55}, kEveryStep},
-        BookRow{"UnequalRods", {60, 30, 20, 40, 5}, kEveryStep},
-        BookRow{"CappedRod", {30, 40, 20, 30, 5}, kEveryStep},
-        BookRow{"BothCappedSurfaceAtH0",
-                {30, 40, 40, 20, 20},
-                {"k", "r01", "r02", "rx1", "rx2", "r01 + r02", "D1", "D2", "b0", "h0"}},
-        BookRow{"JointWithoutBx",
-                {45, 10, 10, 9, 9.8},
-                {"k", "r01", "r02", "rx1", "rx2", "r01 + r02", "D1", "D2", "b0", "h0"}},
-        BookRow{"CirclesBarelyOverlapping", {50, 50, 50, 99.99, 0}, kEveryStep},
-        BookRow{"Separate", {45, 10, 10, 60, 3}, kNoJointStep},
-        BookRow{"OutsideD1BelowZero", {60, 5, 60, 25, 0}, kOutsideSteps},
-        BookRow{"OutsideD1BeyondD", {60, 60, 5, 20, 0}, kOutsideSteps},
-        BookRow{"SurfaceAtTheSphere",
-                {45, 10, 10, 9, 45},
-                {"r01", "r02", "r01 + r02", "D1", "D2", "b0", "h0"}},
-        BookRow{"SurfaceAtTheLowerRod",
-                {60, 30, 20, 40, 20},
-                {"k", "r01", "r02", "rx1", "r01 + r02", "D1", "D2", "b0", "h0"}},
-        BookRow{"SurfaceAboveBothRods",
-                {60, 30, 20, 40, 35},
-                {"k", "r01", "r02", "r01 + r02", "D1", "D2", "b0", "h0"}},
-        BookRow{"AtTheLargest", {1000, 1000, 999.99, 1000, 100}, kEveryStep},
-        BookRow{"GermanCappedRod", {30, 40, 20, 30, 5}, kEveryStep, kComma},
-        BookRow{"GermanOutside", {60, 5, 60, 25, 0}, kOutsideSteps, kComma}),
+    testing::Values(BookRow{"EqualRods", {45, 10, 10, 9, 3.55}, kEveryStep},
+                    BookRow{"UnequalRods", {60, 30, 20, 40, 5}, kEveryStep},
+                    BookRow{"CappedRod", {30, 40, 20, 30, 5}, kEveryStep},
+                    BookRow{"BothCappedSurfaceAtH0",
+                            {30, 40, 40, 20, 20},
+                            {"k", "r01", "r02", "rx1", "rx2", "r01 + r02", "D1", "D2", "b0", "h0"}},
+                    BookRow{"JointWithoutBx",
+                            {45, 10, 10, 9, 9.8},
+                            {"k", "r01", "r02", "rx1", "rx2", "r01 + r02", "D1", "D2", "b0", "h0"}},
+                    BookRow{"CirclesBarelyOverlapping", {50, 50, 50, 99.99, 0}, kEveryStep},
+                    BookRow{"Separate", {45, 10, 10, 60, 3}, kNoJointStep},
+                    BookRow{"OutsideD1BelowZero", {60, 5, 60, 25, 0}, kOutsideSteps},
+                    BookRow{"OutsideD1BeyondD", {60, 60, 5, 20, 0}, kOutsideSteps},
+                    BookRow{"SurfaceAtTheSphere",
+                            {45, 10, 10, 9, 45},
+                            {"r01", "r02", "r01 + r02", "D1", "D2", "b0", "h0"}},
+                    BookRow{"SurfaceAtTheLowerRod",
+                            {60, 30, 20, 40, 20},
+                            {"k", "r01", "r02", "rx1", "r01 + r02", "D1", "D2", "b0", "h0"}},
+                    BookRow{"SurfaceAboveBothRods",
+                            {60, 30, 20, 40, 35},
+                            {"k", "r01", "r02", "r01 + r02", "D1", "D2", "b0", "h0"}},
+                    BookRow{"AtTheLargest", {1000, 1000, 999.99, 1000, 100}, kEveryStep},
+                    BookRow{"GermanCappedRod", {30, 40, 20, 30, 5}, kEveryStep, kComma},
+                    BookRow{"GermanOutside", {60, 5, 60, 25, 0}, kOutsideSteps, kComma}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The check above finds a book that says what its formulas do not give.
@@ -357,22 +354,28 @@ TEST_P(Doctored, IsFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Doctored,
-    testing::Values(
-        DoctoredRow{"ValueOffByTwoHundredths", {45, 10, 10, 9, 3.55},
-                    "bx = b0 − k = 27.92 − 17.52 = 10.41 m", "bx = b0 − k = 27.92 − 17.52 = 10.43 m"},
-        DoctoredRow{"OperandOffByThreeHundredths", {45, 10, 10, 9, 3.55},
-                    "bx = b0 − k = 27.92 − 17.52 = 10.41 m", "bx = b0 − k = 27.95 − 17.52 = 10.41 m"},
-        // Consistent in itself, but rx1 worked from rod 2's radius.
-        DoctoredRow{"OperandOfAnotherQuantity", {60, 30, 20, 40, 5},
-                    "rx1 = r01 − k = 51.96 − 23.98 = 27.98 m",
-                    "rx1 = r01 − k = 44.72 − 23.98 = 20.74 m"},
-        DoctoredRow{"FormulaNotTheWorking", {60, 30, 20, 40, 5},
-                    "rx1 = r01 − k = 51.96 − 23.98 = 27.98 m",
-                    "rx1 = r02 − k = 51.96 − 23.98 = 27.98 m"},
-        // The rod's own height in place of hr, which it counts as.
-        DoctoredRow{"HeightGivenForHeightUsed", {30, 40, 20, 30, 5},
-                    "√((30.00 − 30.00)² + 16.67²) = 13.33 m",
-                    "√((30.00 − 40.00)² + 16.67²) = 13.33 m"}),
+    testing::Values(DoctoredRow{"ValueOffByTwoHundredths",
+                                {45, 10, 10, 9, 3.55},
+                                "bx = b0 − k = 27.92 − 17.52 = 10.41 m",
+                                "bx = b0 − k = 27.92 − 17.52 = 10.43 m"},
+                    DoctoredRow{"OperandOffByThreeHundredths",
+                                {45, 10, 10, 9, 3.55},
+                                "bx = b0 − k = 27.92 − 17.52 = 10.41 m",
+                                "bx = b0 − k = 27.95 − 17.52 = 10.41 m"},
+                    // Consistent in itself, but rx1 worked from rod 2's radius.
+                    DoctoredRow{"OperandOfAnotherQuantity",
+                                {60, 30, 20, 40, 5},
+                                "rx1 = r01 − k = 51.96 − 23.98 = 27.98 m",
+                                "rx1 = r01 − k = 44.72 − 23.98 = 20.74 m"},
+                    DoctoredRow{"FormulaNotTheWorking",
+                                {60, 30, 20, 40, 5},
+                                "rx1 = r01 − k = 51.96 − 23.98 = 27.98 m",
+                                "rx1 = r02 − k = 51.96 − 23.98 = 27.98 m"},
+                    // The rod's own height in place of hr, which it counts as.
+                    DoctoredRow{"HeightGivenForHeightUsed",
+                                {30, 40, 20, 30, 5},
+                                "√((30.00 − 30.00)² + 16.67²) = 13.33 m",
+                                "√((30.00 − 40.00)² + 16.67²) = 13.33 m"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -140,8 +140,8 @@ TEST_P(NotANumber, IsQuoted) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, NotANumber,
                          testing::Values("1e3"sv, "1,5"sv, "1.2.3"sv, "."sv, "1 000"sv, "0x10"sv,
-                                         "inf"sv, "nan"sv, "5\0"sv, "\xff\xfe"sv, "5\n"sv,
-                                         "- 5"sv, "１２。５"sv));
+                                         "inf"sv, "nan"sv, "5\0"sv, "\xff\xfe"sv, "5\n"sv, "- 5"sv,
+                                         "１２。５"sv));
 
 // ---- The construction
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ constexpr double kLabelGap = 2;
 constexpr double kLineRoom = 1;
 // How far a label may move out from the point it labels, nearest first; past the first,
 // a leader joins them.
-constexpr double kLeaderLengths[] = {0, 8, 16, 26, 38, 52, 70, 90};
+constexpr double kLeaderLengths[] = {0, 8, 16, 26, 38, 52};
 
 double degrees(double radians) {
     return radians * 180 / std::numbers::pi;
@@ -89,7 +91,8 @@ struct Stroke {
     // How many of its segments cross the box, grown by the line's half width and room.
     int crossings(const TRectF &box, double room) const {
         const TRectF reach = inflated(box, halfWidth + room);
-        if (overlapArea(bounds, inflated(reach, 1)) == 0)
+        if (bounds.Right < reach.Left || reach.Right < bounds.Left || bounds.Bottom < reach.Top ||
+            reach.Bottom < bounds.Top)
             return 0;
         int count = 0;
         for (std::size_t i = 1; i < points.size(); ++i)
@@ -109,11 +112,11 @@ struct Spot {
     bool leader = true;
 };
 
-// A label put at a spot: its text as drawn, the box that covers it, and the leader's
-// length.
+// A label put at a spot: its text as drawn, the box that covers it, and the leader that
+// joins it to the spot (none where it sits right beside it).
 struct Placement {
     const Spot *spot = nullptr;
-    double leader = 0;
+    std::vector<TPointF> leader;
     display::Text text;
     TRectF box;
 };
@@ -233,7 +236,38 @@ class Sketch {
         else if (spot.toward.Y < -kSideways)
             top = from.Y - kLabelGap - height;
         placed.at.Y = top + line.Ascent;
-        return {&spot, leader, placed, TextBox(placed)};
+        Placement placement{&spot, {}, placed, TextBox(placed)};
+        if (leader > 0)
+            placement.leader = {spot.at, from};
+        return placement;
+    }
+
+    // The text with its box's top-left corner there, joined to the spot by a leader that
+    // ends kLabelGap short of the box, anchored on the side nearest the spot.
+    Placement placeFree(const Spot &spot, TPointF topLeft, double width,
+                        const std::string &text) const {
+        const TLineMetrics line = LineMetrics(canvas_.Font);
+        display::Text placed{display::Text::Center, display::Text::Bottom,
+                             {topLeft.X + width / 2, topLeft.Y + line.Ascent}, text,
+                             canvas_.Font};
+        if (topLeft.X > spot.at.X) {
+            placed.align = display::Text::Left;
+            placed.at.X = topLeft.X;
+        } else if (topLeft.X + width < spot.at.X) {
+            placed.align = display::Text::Right;
+            placed.at.X = topLeft.X + width;
+        }
+        Placement placement{&spot, {}, placed, TextBox(placed)};
+        const TRectF &box = placement.box;
+        const TPointF nearest{std::clamp(spot.at.X, box.Left, box.Right),
+                              std::clamp(spot.at.Y, box.Top, box.Bottom)};
+        const double distance = std::hypot(nearest.X - spot.at.X, nearest.Y - spot.at.Y);
+        if (distance > kLabelGap) {
+            const TPointF unit{(nearest.X - spot.at.X) / distance,
+                               (nearest.Y - spot.at.Y) / distance};
+            placement.leader = {spot.at, along(spot.at, unit, distance - kLabelGap)};
+        }
+        return placement;
     }
 
     bool inside(const TRectF &box) const {
@@ -262,19 +296,59 @@ class Sketch {
         };
         for (const Stroke &line : strokes_)
             fault += line.crossings(placement.box, kLineRoom);
-        const Spot &spot = *placement.spot;
-        if (spot.measure.size() >= 2)
-            crossings(Stroke(spot.measure, 1));
-        if (placement.leader > 0)
-            crossings(Stroke({spot.at, along(spot.at, spot.toward, placement.leader)}, 1));
+        if (placement.spot->measure.size() >= 2)
+            crossings(Stroke(placement.spot->measure, 1));
+        if (placement.leader.size() >= 2)
+            crossings(Stroke(placement.leader, 1));
         for (const TRectF &other : taken_)
             fault += overlapArea(inflated(placement.box, kLabelGap), other);
         return fault;
     }
 
+    // Where the label is clear of everything inside the picture, as near as may be to one
+    // of the spots that allow a leader, on a grid of a few pixels; none where it fits
+    // nowhere.
+    std::optional<Placement> nearestClear(const std::string &text,
+                                          const std::vector<Spot> &spots) const {
+        constexpr double kStep = 3;
+        const TLineMetrics line = LineMetrics(canvas_.Font);
+        const double width = WholePixelTextWidth(canvas_.Font, text);
+        const double height = line.Ascent + line.Descent;
+        struct Corner {
+            double distance;
+            const Spot *spot;
+            TPointF topLeft;
+        };
+        std::vector<Corner> corners;
+        for (double top = 0; top + height <= height_; top += kStep)
+            for (double left = 0; left + width <= width_; left += kStep) {
+                Corner nearest{std::numeric_limits<double>::infinity(), nullptr, {left, top}};
+                for (const Spot &spot : spots) {
+                    if (!spot.leader)
+                        continue;
+                    const double dx = std::max({left - spot.at.X, 0.0, spot.at.X - left - width});
+                    const double dy = std::max({top - spot.at.Y, 0.0, spot.at.Y - top - height});
+                    if (const double distance = std::hypot(dx, dy); distance < nearest.distance)
+                        nearest = {distance, &spot, {left, top}};
+                }
+                if (nearest.spot)
+                    corners.push_back(nearest);
+            }
+        std::stable_sort(corners.begin(), corners.end(), [](const Corner &a, const Corner &b) {
+            return a.distance < b.distance;
+        });
+        for (const Corner &corner : corners) {
+            const Placement placement = placeFree(*corner.spot, corner.topLeft, width, text);
+            if (inside(placement.box) && fault(placement) == 0)
+                return placement;
+        }
+        return std::nullopt;
+    }
+
     // Writes the label at the first of the spots, nearest first, where it is inside the
-    // picture and clear of everything (fault 0); where there is none, where it is least
-    // in the way, kept inside the picture. Draws the spot's measure and leader with it.
+    // picture and clear of everything (fault 0); else at the nearest place clear of
+    // everything, with a leader; where there is none, where it is least in the way, kept
+    // inside the picture. Draws the spot's measure and the leader with it.
     void label(const std::string &text, TColor color, const std::vector<Spot> &spots) {
         std::vector<Placement> tried;
         for (const double leader : kLeaderLengths)
@@ -286,6 +360,8 @@ class Sketch {
                     return put(placement, color);
                 tried.push_back(keptInside(placement));
             }
+        if (const auto placement = nearestClear(text, spots))
+            return put(*placement, color);
         if (tried.empty())
             return;
         const auto faults = [&](const Placement &a, const Placement &b) {
@@ -295,11 +371,9 @@ class Sketch {
     }
 
     void put(const Placement &placement, TColor color) {
-        const Spot &spot = *placement.spot;
         pen(color, 1);
-        stroke(spot.measure);
-        if (placement.leader > 0)
-            stroke({spot.at, along(spot.at, spot.toward, placement.leader)});
+        stroke(placement.spot->measure);
+        stroke(placement.leader);
         canvas_.Font.Color = color;
         const display::Text &text = placement.text;
         canvas_.TextOut(text.at, text.text, text.align, text.baseline);

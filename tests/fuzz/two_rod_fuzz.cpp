@@ -93,7 +93,8 @@ void checkResult(const Inputs &in, const TFormatSettings &settings) {
         require(at != std::string::npos, "the book's sections in order");
     }
     require(book.ends_with('\n'), "the book ends its last line");
-    require(book.find('{') == std::string::npos, "every operand put into its formula");
+    if (settings.DecimalSeparator.find('{') == std::string::npos)
+        require(book.find('{') == std::string::npos, "every operand put into its formula");
 }
 
 } // namespace
