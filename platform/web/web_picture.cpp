@@ -249,7 +249,8 @@ constexpr std::size_t kIndexIn<Alternative, std::variant<Alternatives...>> = [] 
     return index;
 }();
 
-static_assert(std::variant_size_v<display::Command> == kKinds);
+static_assert(std::variant_size_v<display::Command> == kKinds,
+              "a command Encode and Module.lrcReadPicture do not know");
 static_assert(kIndexIn<display::Box, display::Command> == kBox);
 static_assert(kIndexIn<display::Line, display::Command> == kLine);
 static_assert(kIndexIn<display::Fill, display::Command> == kFill);

@@ -21,13 +21,12 @@ class FirstPage : public RecordedWindow {
     }
 };
 
-TEST_F(FirstPage, StartsWithTheLayoutsTexts) {
-    EXPECT_EQ(form->Edit1->Text(), "0");
-    EXPECT_EQ(form->Edit2->Text(), "0");
-    EXPECT_EQ(form->Edit3->Text(), "60");
-    EXPECT_EQ(form->Edit4->Text(), "0");
-    EXPECT_EQ(form->Edit5->Text(), "0");
-    EXPECT_EQ(form->Edit6->Text(), "0");
+TEST_F(FirstPage, StartsWithTheLayoutsTextsOnTheFirstPage) {
+    std::vector<std::string> texts;
+    for (TEdit *box : {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Edit6})
+        texts.push_back(box->Text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"0", "0", "60", "0", "0", "0"}));
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);
     EXPECT_EQ(recording::PeerOf(form->Image1->Peer()).pictureSets, 0);
 }
 

@@ -68,73 +68,24 @@ class TwoRodPageTest : public testing::Test {
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>(nullptr);
 };
 
-struct ResultRow {
-    const char *name;
-    std::vector<const char *> inputs; // hr, h1, h2, D, hx
-    std::vector<std::string> outputs; // rx1, rx2, h0, b0, bx
-    const char *noteHas;
-};
-
-class Results : public TwoRodPageTest, public testing::WithParamInterface<ResultRow> {};
-
-// Expected values from the formulas worked by hand and in a calculator, to two decimals.
-TEST_P(Results, AreShownInTheNamedBoxes) {
-    const ResultRow &row = GetParam();
-    type(row.inputs);
+// Every case and every fault is in the layer's tests (tests/layer/); here, what the toolkit
+// shows of them: the boxes a screen reader names, and the error box with its icon.
+TEST_F(TwoRodPageTest, ResultsAndAFaultAsTheToolkitShowsThem) {
+    type({" 45", "30 ", "20", "40", "5"});
     EXPECT_TRUE(click(page().CalculateButton).empty());
-    EXPECT_EQ(outputs(), row.outputs);
-    EXPECT_NE(page().NoteLabel->Caption().find(row.noteHas), std::string::npos)
-        << page().NoteLabel->Caption();
-}
+    const std::vector<std::string> results{"21.81", "16.80", "15.85", "34.28", "13.66"};
+    EXPECT_EQ(outputs(), results);
+    EXPECT_NE(page().NoteLabel->Caption().find("联合"), std::string::npos);
 
-// Every case is in the layer's tests (tests/layer/); here, one, as the toolkit shows it.
-INSTANTIATE_TEST_SUITE_P(
-    TwoRods, Results,
-    testing::Values(ResultRow{"Joint",
-                              {"60", "40", "40", "64.42", "15"},
-                              {"16.88", "16.88", "22.09", "46.50", "6.82"},
-                              "联合"}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-struct RejectedRow {
-    const char *name;
-    std::vector<const char *> inputs;
-    const char *message;
-};
-
-class Rejected : public TwoRodPageTest, public testing::WithParamInterface<RejectedRow> {};
-
-TEST_P(Rejected, InputsGetAnErrorBoxNamingTheirBoxAndLeaveTheResults) {
-    const RejectedRow &row = GetParam();
-    type({"60", "40", "40", "64.42", "15"});
-    click(page().CalculateButton);
-    const std::vector<std::string> before = outputs();
-    const std::string noteBefore = page().NoteLabel->Caption();
-
-    type(row.inputs);
+    type({"60", "40", "40", "64.42", "1234567890123456789012345678901234567890x1234567890"});
     const std::vector<SeenDialog> seen = click(page().CalculateButton);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "避雷针计算");
-    EXPECT_EQ(seen[0].text, row.message);
+    EXPECT_EQ(seen[0].text, "“保护面高度 hx”中的“1234567890123456789012345678901234567890…”"
+                            "不是有效的数值，请输入数字，可带一个小数点！");
     EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(outputs(), before);
-    EXPECT_EQ(page().NoteLabel->Caption(), noteBefore);
+    EXPECT_EQ(outputs(), results);
 }
-
-// Every fault is in the layer's tests (tests/layer/); here, the box as the toolkit shows
-// it, and a long paste shortened.
-INSTANTIATE_TEST_SUITE_P(
-    TwoRods, Rejected,
-    testing::Values(
-        RejectedRow{"NotANumber",
-                    {"6O", "40", "40", "64.42", "15"},
-                    "“滚球半径 hr”中的“6O”不是有效的数值，请输入数字，可带一个小数点！"},
-        RejectedRow{"ALongPasteIsShortened",
-                    {"60", "40", "40", "64.42",
-                     "1234567890123456789012345678901234567890x1234567890"},
-                    "“保护面高度 hx”中的“1234567890123456789012345678901234567890…”"
-                    "不是有效的数值，请输入数字，可带一个小数点！"}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TwoRodPageTest, TheBookGoesToTheClipboardWithAQuietSign) {
     type({"45", "10", "10", "9", "3.55"});
