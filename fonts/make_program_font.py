@@ -4,11 +4,14 @@ exactly the characters of the program's texts plus printable ASCII, renamed to a
 our own, as the SIL Open Font License asks of a modified font.
 
 Usage: make_program_font.py --family NAME --regular TTC --bold TTC --output-dir DIR
-                            [--extra TEXT] TEXT-FILE...
+                            [--extra TEXT] [--undrawn TEXT] TEXT-FILE...
 
 Every character of the text files that is not ASCII (captions, messages, and whatever a
 comment holds, which costs a few glyphs but never misses a text) goes into the subset, with
-U+0020..U+007E and the characters of --extra. A character the source font lacks fails the
+U+0020..U+007E and the characters of --extra, but for the characters of --undrawn: those
+that only texts the program never draws hold (the calculation books' exponents, which go to
+the clipboard), which the source font may lack. Any other character the source font lacks
+fails the
 build, so no text of the program can lack a glyph. The line height is made DejaVu Sans's
 (see set_line_metrics). Writes DIR/<Family>-Regular.otf,
 DIR/<Family>-Bold.otf (the family without spaces) and DIR/characters.txt. The output does
@@ -30,14 +33,14 @@ SOURCE_FAMILY = "Noto Sans CJK SC"
 NAME_IDS_REPLACED = (1, 2, 3, 4, 6, 7, 16, 17, 18, 21, 22)
 
 
-def collect_characters(paths, extra):
+def collect_characters(paths, extra, undrawn=""):
     characters = {chr(c) for c in range(0x20, 0x7F)}
     characters.update(extra)
     for path in paths:
         with open(path, encoding="utf-8") as f:
             text = f.read()
         characters.update(c for c in text if ord(c) > 0x7E and c.isprintable())
-    return sorted(characters)
+    return sorted(characters - set(undrawn))
 
 
 def source_face(path):
@@ -128,10 +131,11 @@ def main():
     parser.add_argument("--bold", required=True)
     parser.add_argument("--output-dir", required=True)
     parser.add_argument("--extra", default="")
+    parser.add_argument("--undrawn", default="")
     parser.add_argument("texts", nargs="+")
     args = parser.parse_args()
 
-    characters = collect_characters(args.texts, args.extra)
+    characters = collect_characters(args.texts, args.extra, args.undrawn)
     os.makedirs(args.output_dir, exist_ok=True)
     stem = args.family.replace(" ", "")
     for style, source in (("Regular", args.regular), ("Bold", args.bold)):

@@ -15,8 +15,8 @@ struct Advance {
 // One face of the program's font, in font units.
 struct Face {
     int unitsPerEm;
-    int ascent, descent; // of the line, both positive
-    int missingAdvance;  // of the .notdef glyph, for a character the face lacks
+    int ascent, descent;               // of the line, both positive
+    int missingAdvance;                // of the .notdef glyph, for a character the face lacks
     std::span<const Advance> advances; // ascending by code point
 };
 
@@ -61,12 +61,11 @@ int advanceOf(const Face &face, char32_t c) {
         face.advances.begin(), face.advances.end(), c,
         [](const Advance &advance, char32_t code) { return advance.codePoint < code; });
     return found != face.advances.end() && found->codePoint == c ? found->units
-                                                                  : face.missingAdvance;
+                                                                 : face.missingAdvance;
 }
 
 // The sum over the text's characters of round(advance in pixels).
-template <class Round>
-double measure(const TFont &font, std::string_view utf8, Round round) {
+template <class Round> double measure(const TFont &font, std::string_view utf8, Round round) {
     const Face &face = faceOf(font);
     const double scale = pixelsPerUnit(font, face);
     double width = 0;

@@ -1,283 +1,23 @@
-// Every formula the calculation book works out is worked out again here from the numbers
-// the book prints, both as substituted and in symbols from the values printed before it,
-// so that a number printed beside a formula it did not come from shows up.
+// Every formula the two-rod book works out is worked out again from the numbers it prints
+// (tests/book_check.h).
 
 #include "calc/two_rod.h"
+#include "tests/book_check.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <map>
-#include <regex>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace {
 
 using namespace two_rod;
+using book_check::Check;
+using book_check::CheckBook;
 
 const TFormatSettings kPoint{"."};
 const TFormatSettings kComma{","};
-
-// Every value a printed number may stand for. Numbers printed with decimals are rounded to
-// their last digit; whole numbers ("2 × hr") are exact.
-struct Interval {
-    double lo, hi;
-};
-
-Interval operator+(Interval a, Interval b) {
-    return {a.lo + b.lo, a.hi + b.hi};
-}
-
-Interval operator-(Interval a, Interval b) {
-    return {a.lo - b.hi, a.hi - b.lo};
-}
-
-Interval operator*(Interval a, Interval b) {
-    const double p[] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
-    return {*std::min_element(std::begin(p), std::end(p)),
-            *std::max_element(std::begin(p), std::end(p))};
-}
-
-Interval operator/(Interval a, Interval b) {
-    if (b.lo <= 0 && b.hi >= 0)
-        throw std::runtime_error("division by an interval holding 0");
-    return a * Interval{1 / b.hi, 1 / b.lo};
-}
-
-Interval square(Interval a) {
-    if (a.lo >= 0)
-        return {a.lo * a.lo, a.hi * a.hi};
-    if (a.hi <= 0)
-        return {a.hi * a.hi, a.lo * a.lo};
-    return {0, std::max(a.lo * a.lo, a.hi * a.hi)};
-}
-
-Interval root(Interval a) {
-    if (a.hi < 0)
-        throw std::runtime_error("square root of a negative number");
-    return {std::sqrt(std::max(0.0, a.lo)), std::sqrt(a.hi)};
-}
-
-using Symbols = std::map<std::string, Interval, std::less<>>;
-
-// The book's notation: + − × / √ ² and brackets, numbers in the book's separator, symbols
-// (hr, D1 …), and a product written without its sign ("2hr", "hx(…)", "(2D)").
-class Evaluator {
-  public:
-    Evaluator(std::string_view text, const TFormatSettings &settings, const Symbols &symbols)
-        : rest_(text), separator_(settings.DecimalSeparator), symbols_(symbols) {}
-
-    Interval Whole() {
-        const Interval value = sum();
-        skipBlanks();
-        if (!rest_.empty())
-            throw std::runtime_error("unread: " + std::string(rest_));
-        return value;
-    }
-
-  private:
-    void skipBlanks() {
-        while (rest_.starts_with(' '))
-            rest_.remove_prefix(1);
-    }
-
-    bool take(std::string_view token) {
-        skipBlanks();
-        if (!rest_.starts_with(token))
-            return false;
-        rest_.remove_prefix(token.size());
-        return true;
-    }
-
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-    static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-    bool atOperand() {
-        skipBlanks();
-        return !rest_.empty() && (isDigit(rest_[0]) || isLetter(rest_[0]) || rest_[0] == '(' ||
-                                  rest_.starts_with("√"));
-    }
-
-    Interval sum() {
-        Interval value = product();
-        for (;;) {
-            if (take("+"))
-                value = value + product();
-            else if (take("−"))
-                value = value - product();
-            else
-                return value;
-        }
-    }
-
-    Interval product() {
-        Interval value = power();
-        for (;;) {
-            if (take("×"))
-                value = value * power();
-            else if (take("/"))
-                value = value / power();
-            else if (atOperand())
-                value = value * power();
-            else
-                return value;
-        }
-    }
-
-    Interval power() {
-        Interval value = operand();
-        while (take("²"))
-            value = square(value);
-        return value;
-    }
-
-    Interval operand() {
-        if (take("√"))
-            return root(operand());
-        if (take("(")) {
-            const Interval value = sum();
-            if (!take(")"))
-                throw std::runtime_error("no closing bracket");
-            return value;
-        }
-        skipBlanks();
-        if (!rest_.empty() && isLetter(rest_[0])) {
-            std::size_t length = 1;
-            while (length < rest_.size() && (isLetter(rest_[length]) || isDigit(rest_[length])))
-                ++length;
-            const std::string_view name = rest_.substr(0, length);
-            rest_.remove_prefix(length);
-            const auto found = symbols_.find(name);
-            if (found == symbols_.end())
-                throw std::runtime_error("no value printed for " + std::string(name));
-            return found->second;
-        }
-        return number();
-    }
-
-    // A negative number is printed with its '-' ("(-48.00)").
-    Interval number() {
-        std::string plain;
-        if (rest_.starts_with('-')) {
-            plain += '-';
-            rest_.remove_prefix(1);
-        }
-        auto digits = [&] {
-            std::size_t count = 0;
-            while (!rest_.empty() && isDigit(rest_[0])) {
-                plain += rest_[0];
-                rest_.remove_prefix(1);
-                ++count;
-            }
-            return count;
-        };
-        if (digits() == 0)
-            throw std::runtime_error("no number at: " + std::string(rest_));
-        double half = 0;
-        if (rest_.starts_with(separator_)) {
-            rest_.remove_prefix(separator_.size());
-            plain += '.';
-            half = 0.5 * std::pow(10.0, -static_cast<double>(digits()));
-        }
-        const double value = std::strtod(plain.c_str(), nullptr);
-        return {value - half, value + half};
-    }
-
-    std::string_view rest_;
-    std::string_view separator_;
-    const Symbols &symbols_;
-};
-
-std::vector<std::string> split(std::string_view text, std::string_view by) {
-    std::vector<std::string> parts;
-    for (;;) {
-        const std::size_t at = text.find(by);
-        parts.emplace_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            return parts;
-        text.remove_prefix(at + by.size());
-    }
-}
-
-struct Check {
-    std::vector<std::string> worked;   // each substitution's quantity, in the book's order
-    std::vector<std::string> problems; // where a printed value is not what its formula gives
-};
-
-// Reads the book as a reader would: the values given in 已知条件, then each line of 计算过程
-// of the form "name = formula = substituted = value m" (or "formula = substituted = value m"),
-// whose value must be what both the substituted numbers and the formula in the values
-// printed so far give.
-Check checkBook(const std::string &book, const TFormatSettings &settings) {
-    const std::string sep = settings.DecimalSeparator == "." ? "\\." : settings.DecimalSeparator;
-    const std::regex given("([A-Za-z][A-Za-z0-9]*) = (-?[0-9]+" + sep + "[0-9]+) m");
-    const std::regex value("^(-?[0-9]+" + sep + "[0-9]+) m");
-    const double slack = 1e-9;
-
-    Check check;
-    Symbols symbols;
-    auto rounded = [&](const std::string &text) {
-        return Evaluator(text, settings, symbols).Whole();
-    };
-    std::string section;
-    for (const std::string &line : split(book, "\n")) {
-        if (line.size() > 6 &&
-            (line.starts_with("二、") || line.starts_with("三、") || line.starts_with("四、"))) {
-            section = line;
-            continue;
-        }
-        if (section == "二、已知条件") {
-            // Later values replace earlier ones: the heights used follow the heights given.
-            for (std::sregex_iterator it(line.begin(), line.end(), given), end; it != end; ++it)
-                symbols[(*it)[1]] = rounded((*it)[2]);
-            continue;
-        }
-        if (section != "三、计算过程")
-            continue;
-
-        const std::vector<std::string> parts = split(line, " = ");
-        std::size_t at = 1;
-        std::smatch printed;
-        while (at < parts.size() && !std::regex_search(parts[at], printed, value))
-            ++at;
-        if (at >= parts.size() || at < 2)
-            continue; // no working: a comparison ("hx = 3.55 m ≥ h0 = …") or a heading
-        const std::string &substituted = parts[at - 1], &formula = parts[at - 2];
-        const std::string name = at >= 3 ? parts[at - 3] : "";
-        const std::string what = name.empty() ? formula : name;
-        check.worked.push_back(what);
-        if (at > 3 || std::any_of(substituted.begin(), substituted.end(), [](char c) {
-                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-            })) {
-            check.problems.push_back(line + ": not of the form name = formula = numbers = value");
-            continue;
-        }
-
-        const Interval shown = rounded(printed[1]);
-        const double middle = (shown.lo + shown.hi) / 2, half = (shown.hi - shown.lo) / 2;
-        for (const auto &[how, text, known] : {std::tuple{"substituted", substituted, Symbols{}},
-                                               std::tuple{"in symbols", formula, symbols}}) {
-            try {
-                const Interval worked = Evaluator(text, settings, known).Whole();
-                if (middle < worked.lo - half - slack || middle > worked.hi + half + slack)
-                    check.problems.push_back(
-                        what + " " + how + " gives " + std::to_string(worked.lo) + " to " +
-                        std::to_string(worked.hi) + ", printed " + printed[1].str() + ": " + line);
-            } catch (const std::exception &error) {
-                check.problems.push_back(what + " " + how + ": " + error.what() + ": " + line);
-            }
-        }
-        if (!name.empty())
-            symbols[name] = shown;
-    }
-    return check;
-}
 
 struct BookRow {
     const char *name;
@@ -297,7 +37,7 @@ class WorkedAgain : public testing::TestWithParam<BookRow> {};
 TEST_P(WorkedAgain, EveryPrintedValueFollowsFromThePrintedNumbers) {
     const BookRow &row = GetParam();
     const std::string book = CalculationBook(Calculate(row.in), row.settings);
-    const Check check = checkBook(book, row.settings);
+    const Check check = CheckBook(book, row.settings);
     EXPECT_EQ(check.worked, row.worked) << book;
     for (const std::string &problem : check.problems)
         ADD_FAILURE() << problem;
@@ -345,11 +85,11 @@ class Doctored : public testing::TestWithParam<DoctoredRow> {};
 TEST_P(Doctored, IsFound) {
     const DoctoredRow &row = GetParam();
     std::string book = CalculationBook(Calculate(row.in));
-    ASSERT_TRUE(checkBook(book, kPoint).problems.empty());
+    ASSERT_TRUE(CheckBook(book, kPoint).problems.empty());
     const std::size_t at = book.find(row.line);
     ASSERT_NE(at, std::string::npos) << row.line << " not in\n" << book;
     book.replace(at, std::string_view(row.line).size(), row.doctored);
-    EXPECT_FALSE(checkBook(book, kPoint).problems.empty()) << book;
+    EXPECT_FALSE(CheckBook(book, kPoint).problems.empty()) << book;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -170,7 +170,6 @@ class ImagePeer final : public RecordingPeer<backend::ImagePeer>, public backend
   public:
     explicit ImagePeer(backend::ControlPeer &parentPeer) : RecordingPeer("Image", &parentPeer) {}
     backend::CanvasPeer &Canvas() override { return *this; }
-    bool HasPicture() const { return pictureSets > 0; }
     void SetPicture(const display::List &list) override {
         picture = list;
         ++pictureSets;

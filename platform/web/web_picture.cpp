@@ -29,7 +29,7 @@ EM_JS(void, lrc_make_canvas, (int image), {
     var canvas = Module.lrcElements[image];
     // Blank, the drawing is no picture of anything: a screen reader passes it by until
     // something is drawn, and only then hears its name (lrc_set_element_label keeps it).
-    canvas.lrcName = '';
+    canvas.lrcName = "";
     canvas.lrcShowName = function() {
         var drawn = canvas.lrcPicture !== null && canvas.lrcPicture.length > 0;
         canvas.setAttribute('role', drawn ? 'img' : 'presentation');

@@ -62,8 +62,7 @@ bool paintsInside(const display::Line &line, const TRectF &box) {
     const TRectF grown{box.Left - reach, box.Top - reach, box.Right + reach, box.Bottom + reach};
     for (std::size_t i = 1; i < line.points.size(); ++i) {
         const TPointF from = line.points[i - 1], to = line.points[i];
-        const int steps =
-            1 + static_cast<int>(std::hypot(to.X - from.X, to.Y - from.Y) / 0.25);
+        const int steps = 1 + static_cast<int>(std::hypot(to.X - from.X, to.Y - from.Y) / 0.25);
         for (int s = 0; s <= steps; ++s) {
             const double t = static_cast<double>(s) / steps;
             const double x = from.X + (to.X - from.X) * t, y = from.Y + (to.Y - from.Y) * t;
@@ -98,9 +97,7 @@ class TwoRodSketchLabels : public testing::TestWithParam<SketchCase> {
 };
 
 TEST_P(TwoRodSketchLabels, AreWrittenInFull) {
-    const auto length = [](std::optional<double> metres) {
-        return two_rod::FormatLength(metres);
-    };
+    const auto length = [](std::optional<double> metres) { return two_rod::FormatLength(metres); };
     std::vector<std::string> expected{"平面（hx = " + length(result.inputs.hx) + "）",
                                       "立面（过两针）", "D=" + length(result.inputs.D)};
     if (result.rx1)

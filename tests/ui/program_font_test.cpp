@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -8,12 +9,15 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QRawFont>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "calc/single_rod.h"
 #include "platform/qt/qt_test_access.h"
+#include "platform/text_metrics.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -75,6 +79,59 @@ TEST(ProgramFont, LeavesWhatItLacksToTheSystemsFonts) {
     // é is in DejaVu, which every test machine has, and not among the program's texts.
     ASSERT_EQ(missingGlyphs(font, "é"), "é");
     EXPECT_TRUE(QFontMetrics(font).inFontUcs4(U'é'));
+}
+
+// The layer's own measure of the program's font (platform/text_metrics.h), against Qt's.
+struct MeasuredText {
+    const char *name;
+    const char *text;
+    TFont font;
+};
+
+void PrintTo(const MeasuredText &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// What Qt measures with the font the backend makes of a TFont, on a picture as the sketch
+// is drawn on.
+QFontMetricsF qtMetrics(const TFont &font) {
+    const QImage picture(1, 1, QImage::Format_RGB32);
+    return QFontMetricsF(FontToQFont(font), &picture);
+}
+
+class TextMetricsAgreeWithQt : public testing::TestWithParam<MeasuredText> {};
+
+TEST_P(TextMetricsAgreeWithQt, InWidthAndAscent) {
+    const MeasuredText &row = GetParam();
+    const QFontMetricsF qt = qtMetrics(row.font);
+    const double qtWidth = qt.horizontalAdvance(QString::fromUtf8(row.text));
+    EXPECT_NEAR(TextWidth(row.font, row.text), qtWidth, 1);
+    // Set on whole pixels as on Windows, never narrower than Qt sets it.
+    EXPECT_GE(WholePixelTextWidth(row.font, row.text), qtWidth - 0.1);
+    EXPECT_NEAR(LineMetrics(row.font).Ascent, qt.ascent(), 0.5);
+}
+
+const MeasuredText kMeasuredTexts[] = {
+    {"SketchLabel", "rx1=13.08", TFont{"MS Sans Serif", -12, 0, clBlue}},
+    {"LongestSketchLabel", "rx2=1000.00", TFont{"MS Sans Serif", -12, 0, clBlue}},
+    {"Caption", "平面（hx = 15.00）", TFont{"MS Sans Serif", -12, 0, clBlack}},
+    {"Chinese", "立面（过两针）", TFont{"MS Sans Serif", -12, 0, clBlack}},
+    {"BoldLabel", "保护半径 rx1", TFont{"MS Sans Serif", -12, fsBold, clMaroon}},
+    {"Larger", "D=64.42 hx", TFont{"MS Sans Serif", -16, 0, clBlack}},
+    {"LargerBold", "最低保护高度 h0", TFont{"MS Sans Serif", -18, fsBold, clBlack}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProgramFont, TextMetricsAgreeWithQt, testing::ValuesIn(kMeasuredTexts),
+                         [](const testing::TestParamInfo<MeasuredText> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ProgramFont, MeasuresWhatItLacksNoNarrowerThanQtDrawsIt) {
+    // é comes from a fallback font; the layer counts it as wide as an ideograph.
+    const TFont font{"MS Sans Serif", -12, 0, clBlack};
+    for (const char *text : {"café", "é"})
+        EXPECT_GE(TextWidth(font, text), qtMetrics(font).horizontalAdvance(QString::fromUtf8(text)))
+            << text;
 }
 
 } // namespace

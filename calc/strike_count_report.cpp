@@ -1,0 +1,280 @@
+// What the page and the calculation book say about a Result. Every number printed here is
+// one the calculation kept (Result's quantities and Steps); nothing is worked out again.
+
+#include "calc/strike_count.h"
+
+#include <charconv>
+#include <cstdio>
+#include <utility>
+
+namespace strike_count {
+
+namespace {
+
+// Enough for the widest double in fixed notation with every decimal asked for below.
+constexpr std::size_t kFixedWidth = 400;
+// A value closer to a bound than this many decimals tell is printed at this many anyway;
+// two different doubles near the bounds used here differ well before.
+constexpr int kMostDecimals = 30;
+
+// value in fixed notation with '.', correctly rounded.
+std::string fixed(double value, int decimals) {
+    std::array<char, kFixedWidth> buffer{};
+#if defined(__cpp_lib_to_chars)
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed, decimals);
+    (void)error;
+    return std::string(buffer.data(), end);
+#else
+    // The libc++ of emscripten's browser builds has no floating-point to_chars; its C
+    // library's locale is always "C", so printf writes '.'.
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+    return std::string(buffer.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
+#endif
+}
+
+// text with each '.' in settings' separator: a number, or a formula's constants ("0.1 × Td").
+std::string localised(std::string_view text, const TFormatSettings &settings) {
+    std::string out;
+    for (const char c : text)
+        out += c == '.' ? settings.DecimalSeparator : std::string(1, c);
+    return out;
+}
+
+// How many decimals give value (above 0) six significant digits.
+int sixSignificant(double value) {
+    const std::string text = fixed(value, 17);
+    const auto point = static_cast<int>(text.find('.'));
+    const auto first = static_cast<int>(text.find_first_not_of("0."));
+    return first < point ? 6 - (point - first) : 5 + (first - point);
+}
+
+// value with decimals; where that reads as bound, which value is not, with six significant
+// digits, or more until it reads otherwise. A value printed beside a bound it was weighed
+// against must not seem to fall on the other side.
+std::string apart(double value, int decimals, double bound) {
+    std::string text = fixed(value, decimals);
+    if (value == bound || text != fixed(bound, decimals))
+        return text;
+    for (decimals = sixSignificant(bound); decimals <= kMostDecimals; ++decimals) {
+        text = fixed(value, decimals);
+        if (text != fixed(bound, decimals))
+            break;
+    }
+    return text;
+}
+
+// How the book writes each quantity, in the order of Quantity.
+struct Written {
+    std::string_view symbol, unit;
+};
+constexpr std::array<Written, 8> kWritten{{{"L", "m"},
+                                           {"W", "m"},
+                                           {"H", "m"},
+                                           {"Td", "d/a"},
+                                           {"k", ""},
+                                           {"Ng", "次/(km²·a)"},
+                                           {"Ae", "km²"},
+                                           {"N", "次/a"}}};
+
+Written writtenOf(Quantity quantity) {
+    const auto index = static_cast<std::size_t>(quantity);
+    return index < kWritten.size() ? kWritten[index] : Written{};
+}
+
+// value with its unit, where it has one.
+std::string withUnit(Quantity quantity, double value, const TFormatSettings &settings) {
+    const std::string_view unit = writtenOf(quantity).unit;
+    const std::string text = FormatQuantity(quantity, value, settings);
+    return unit.empty() ? text : text + " " + std::string(unit);
+}
+
+// step.substituted with each "{i}" replaced by operand i as its quantity is printed, and the
+// formula's own decimal constants ("0.1") in settings' separator.
+std::string substitute(const Step &step, const TFormatSettings &settings) {
+    const std::string_view pattern = step.substituted;
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        std::size_t index = step.operands.size();
+        const std::size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string_view::npos;
+        if (close != std::string_view::npos)
+            std::from_chars(pattern.data() + i + 1, pattern.data() + close, index);
+        if (index < step.operands.size()) {
+            const Operand &operand = step.operands[index];
+            text += FormatQuantity(operand.quantity, operand.value, settings);
+            i = close;
+        } else {
+            text += localised(pattern.substr(i, 1), settings);
+        }
+    }
+    return text;
+}
+
+// "Ng = 0.1 × Td = 0.1 × 76.00 = 7.60 次/(km²·a)".
+std::string worked(const Result &r, Quantity quantity, const TFormatSettings &settings) {
+    const Step *step = r.StepOf(quantity);
+    if (!step)
+        return {};
+    return std::string(writtenOf(quantity).symbol) + " = " + localised(step->formula, settings) +
+           " = " + substitute(*step, settings) + " = " + withUnit(quantity, step->value, settings);
+}
+
+std::string_view classText(ProtectionClass kind) {
+    switch (kind) {
+    case ProtectionClass::Second:
+        return "第二类";
+    case ProtectionClass::Third:
+        return "第三类";
+    case ProtectionClass::Neither:
+        break;
+    }
+    return "按 N 不属第二、三类";
+}
+
+// The clause that places a building of this use in this class by its N.
+std::string_view clauseOf(ProtectionClass kind, Use use) {
+    const bool important = use == Use::ImportantOrCrowded;
+    if (kind == ProtectionClass::Second)
+        return important ? "第 3.0.3 条第 9 款" : "第 3.0.3 条第 10 款";
+    return important ? "第 3.0.4 条第 2 款" : "第 3.0.4 条第 3 款";
+}
+
+// The comparison that gave the class, the use and the class, as one sentence of the book.
+std::string classSentence(const Result &r, const TFormatSettings &settings) {
+    const Thresholds at = ThresholdsOf(r.choices.use);
+    const std::string n = "N = " + FormatN(r.N, settings);
+    const std::string use = "，建筑物性质为" + TextOf(r.choices.use).whole;
+    const auto bound = [&](double value) { return FloatToStr(value, settings); };
+    switch (r.kind) {
+    case ProtectionClass::Second:
+        return n + " > " + bound(at.second) + use + "，属第二类防雷建筑物（" +
+               std::string(clauseOf(r.kind, r.choices.use)) + "）。";
+    case ProtectionClass::Third:
+        return bound(at.third) + " ≤ " + n + " ≤ " + bound(at.second) + use +
+               "，属第三类防雷建筑物（" + std::string(clauseOf(r.kind, r.choices.use)) + "）。";
+    case ProtectionClass::Neither:
+        break;
+    }
+    return n + " < " + bound(at.third) + use +
+           "，按年预计雷击次数不属第二类、第三类防雷建筑物；是否因规范的其他条件而属防雷建筑物，"
+           "另行判定。";
+}
+
+// The text after the factor in each form of a choice of k, in the order of Correction.
+struct CorrectionWords {
+    std::string_view brief, whole;
+};
+constexpr std::array<CorrectionWords, 4> kCorrectionWords{{
+    {"一般情况", "一般情况"},
+    {"河边、湖边等", "位于河边、湖边、山坡下或山地中土壤电阻率较小处、地下水露头处、土山顶部、"
+                     "山谷风口等处的建筑物，以及特别潮湿的建筑物"},
+    {"金属屋面砖木结构", "金属屋面没有接地的砖木结构建筑物"},
+    {"山顶或旷野孤立建筑物", "位于山顶上或旷野的孤立建筑物"},
+}};
+
+} // namespace
+
+ChoiceText TextOf(Correction k, const TFormatSettings &settings) {
+    const auto index = static_cast<std::size_t>(k);
+    const CorrectionWords words =
+        index < kCorrectionWords.size() ? kCorrectionWords[index] : CorrectionWords{};
+    const std::string factor = FloatToStr(Factor(k), settings);
+    return {factor + "（" + std::string(words.brief) + "）",
+            factor + "：" + std::string(words.whole)};
+}
+
+ChoiceText TextOf(Use use) {
+    if (use == Use::ImportantOrCrowded)
+        return {"重要或人员密集的公共建筑物等",
+                "部、省级办公建筑物和其他重要或人员密集的公共建筑物以及火灾危险场所"};
+    return {"住宅、办公楼等一般性建筑物", "住宅、办公楼等一般性民用建筑物或一般性工业建筑物"};
+}
+
+std::string FormatQuantity(Quantity quantity, double value, const TFormatSettings &settings) {
+    switch (quantity) {
+    case Quantity::k:
+        return FloatToStr(value, settings);
+    case Quantity::Ae:
+        return localised(fixed(value, 6), settings);
+    case Quantity::N:
+        return FormatN(value, settings);
+    default:
+        return localised(fixed(value, 2), settings);
+    }
+}
+
+std::string FormatN(double n, const TFormatSettings &settings) {
+    constexpr int decimals = 4;
+    for (const Use use : kUses) {
+        const Thresholds at = ThresholdsOf(use);
+        for (const double bound : {at.third, at.second})
+            if (fixed(n, decimals) == fixed(bound, decimals))
+                return localised(apart(n, decimals, bound), settings);
+    }
+    return localised(fixed(n, decimals), settings);
+}
+
+ResultTexts TextsOf(const Result &r, const TFormatSettings &settings) {
+    const std::optional<double> hr = SphereRadius(r.kind);
+    return {FormatQuantity(Quantity::Ng, r.Ng, settings),
+            FormatQuantity(Quantity::Ae, r.Ae, settings), FormatN(r.N, settings),
+            std::string(classText(r.kind)), hr ? FloatToStr(*hr, settings) : "—"};
+}
+
+std::string_view ResultNote() {
+    return "按年预计雷击次数判定，未计周边建筑物的影响；符合第 3.0.2 条、第 3.0.3 条第 1～8 款"
+           "或第 3.0.4 条第 1、4 款的建筑物，不论 N 多少，按该条分类。";
+}
+
+std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
+    const Inputs &in = r.inputs;
+    std::string book;
+    auto line = [&](const std::string &text) { book += text + "\n"; };
+
+    line("年预计雷击次数计算书");
+    line("");
+    line("一、计算依据");
+    line("《建筑物防雷设计规范》GB 50057-2010 附录 A（建筑物年预计雷击次数），"
+         "防雷类别按第 3.0.3 条、第 3.0.4 条。");
+    line("按孤立建筑物计算，未计周边建筑物的影响。");
+    line("");
+
+    line("二、已知条件");
+    const std::array<std::pair<Input, Operand>, kInputCount> given{{
+        {Input::Length, {Quantity::L, in.L}},
+        {Input::Width, {Quantity::W, in.W}},
+        {Input::Height, {Quantity::H, in.H}},
+        {Input::ThunderstormDays, {Quantity::Td, in.Td}},
+    }};
+    for (const auto &[input, operand] : given)
+        line(std::string(InputLabel(input)) + " = " +
+             withUnit(operand.quantity, operand.value, settings));
+    line(std::string(kCorrectionLabel) + " = " + TextOf(r.choices.k, settings).whole);
+    line(std::string(kUseLabel) + "：" + TextOf(r.choices.use).whole);
+    line("");
+
+    line("三、计算过程");
+    line("（1）雷击大地的年平均密度");
+    line(worked(r, Quantity::Ng, settings));
+    line("（2）建筑物的等效面积");
+    const std::string h = localised(apart(in.H, 2, kTallFrom), settings) + " m";
+    const std::string tall = FloatToStr(kTallFrom, settings) + " m";
+    line(in.H < kTallFrom ? "H = " + h + " < " + tall + "，每边扩大宽度取 √(H(200 − H))："
+                          : "H = " + h + " ≥ " + tall + "，每边扩大宽度取 H：");
+    line(worked(r, Quantity::Ae, settings));
+    line("（3）年预计雷击次数");
+    line(worked(r, Quantity::N, settings));
+    line("");
+
+    line("四、计算结果");
+    line("年预计雷击次数 N = " + withUnit(Quantity::N, r.N, settings));
+    line(classSentence(r, settings));
+    if (const std::optional<double> hr = SphereRadius(r.kind))
+        line("滚球半径 hr = " + FloatToStr(*hr, settings) + " m（表 5.2.12）");
+    else
+        line("滚球半径 hr：—（按 N 不属第二、三类）");
+    line("说明：" + std::string(ResultNote()));
+    return book;
+}
+
+} // namespace strike_count
