@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <variant>
 
 #include "sysutils/sysutils.h"
@@ -80,6 +82,36 @@ ReadTable(const std::array<Rule, N> &rules, const std::array<std::string_view, N
         values[i] = std::get<double>(read);
     }
     return values;
+}
+
+// A page's input text that is not a usable value, with the page's own name of the box
+// (its enum of inputs, in the order of its table of rules).
+template <typename Input> struct InputFault {
+    Input input{};
+    std::string message;
+    std::string text;
+    std::size_t textOffset = std::string::npos;
+};
+
+// The label of a page's box, or nothing for an input outside the table.
+template <typename Input, std::size_t N>
+constexpr std::string_view LabelOf(const std::array<Rule, N> &rules, Input input) {
+    const auto index = static_cast<std::size_t>(input);
+    return index < N ? rules[index].label : std::string_view{};
+}
+
+// A page's texts read by its table into its Inputs, an aggregate of the N values in the
+// table's order, or the first fault.
+template <typename Inputs, typename Input, std::size_t N>
+std::variant<Inputs, InputFault<Input>> ReadInputs(const std::array<Rule, N> &rules,
+                                                   const std::array<std::string_view, N> &texts,
+                                                   const TFormatSettings &settings) {
+    auto read = ReadTable(rules, texts, settings);
+    if (auto *fault = std::get_if<TableFault>(&read))
+        return InputFault<Input>{static_cast<Input>(fault->index), std::move(fault->fault.message),
+                                 std::move(fault->fault.text), fault->fault.textOffset};
+    return std::apply([](auto... values) { return Inputs{values...}; },
+                      std::get<std::array<double, N>>(read));
 }
 
 } // namespace quantity_input

@@ -40,18 +40,12 @@ double work(Result &r, Quantity quantity, std::string_view formula, std::string_
 } // namespace
 
 std::string_view InputLabel(Input input) {
-    const auto index = static_cast<std::size_t>(input);
-    return index < kRules.size() ? kRules[index].label : std::string_view{};
+    return quantity_input::LabelOf(kRules, input);
 }
 
 std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, kInputCount> &texts,
                                              const TFormatSettings &settings) {
-    auto read = quantity_input::ReadTable(kRules, texts, settings);
-    if (auto *fault = std::get_if<quantity_input::TableFault>(&read))
-        return InputError{static_cast<Input>(fault->index), std::move(fault->fault.message),
-                          std::move(fault->fault.text), fault->fault.textOffset};
-    const auto &v = std::get<std::array<double, kInputCount>>(read);
-    return Inputs{v[0], v[1], v[2], v[3]};
+    return quantity_input::ReadInputs<Inputs, Input>(kRules, texts, settings);
 }
 
 double Factor(Correction k) {

@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/quantity_input.h"
 #include "sysutils/sysutils.h"
 
 namespace strike_count {
@@ -93,12 +94,7 @@ inline constexpr double kLargestDays = 365;    // days a year
 // A box's text the calculation cannot take, as the page reports it. message names the box
 // and may quote the user's text: then text is that text as typed and textOffset the byte of
 // message where the quote starts, for a box that shortens or isolates it; else npos.
-struct InputError {
-    Input input = Input::Length;
-    std::string message;
-    std::string text;
-    std::size_t textOffset = std::string::npos;
-};
+using InputError = quantity_input::InputFault<Input>;
 
 // texts in the order of Input, each a number as calc/quantity_input.h reads it. Checked top
 // to bottom, the first fault wins: empty, not a number, 0 or less, above its largest value.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "calc/quantity_input.h"
 #include "sysutils/sysutils.h"
 
 namespace two_rod {
@@ -38,12 +39,7 @@ inline constexpr double kLargestInput = 1000;
 // quotes the user's text, text is that text exactly as typed and textOffset the byte of
 // message where the quote starts (so a box can shorten a long paste), else textOffset is
 // npos.
-struct InputError {
-    Input input = Input::SphereRadius;
-    std::string message;
-    std::string text;
-    std::size_t textOffset = std::string::npos;
-};
+using InputError = quantity_input::InputFault<Input>;
 
 // texts in the order of Input, each a number as calc/quantity_input.h reads it (ASCII or
 // full-width digits, at most one decimal separator, a sign, blanks around). The inputs are

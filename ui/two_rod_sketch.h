@@ -5,7 +5,8 @@
 // radius sqrt(hx(2hr - hx)) about C and E, the ground circles dashed); below, the elevation
 // through both rods (the ground, the rods, the upper edge between them about O' at height
 // hr, the single-rod arcs outside, hx dashed), with D, rx1, rx2, bx, h0 and hx written
-// beside what they measure.
+// beside what they measure, each inside the picture and clear of the lines and of one
+// another (ui/label_layout.h).
 
 #include "calc/two_rod.h"
 #include "platform/graphics.h"
