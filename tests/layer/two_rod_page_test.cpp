@@ -1,4 +1,6 @@
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recorded_window.h"
@@ -35,6 +37,23 @@ TEST_F(TwoRods, ThePageIsMadeFromItsOwnSheet) {
         while (sheet && sheet != form->TabSheet2)
             sheet = sheet->Parent();
         EXPECT_EQ(sheet, form->TabSheet2) << control->Name;
+    }
+}
+
+// Each control's font as the layout gives it or its parent passes it on: the inputs in the
+// window's text colour inside their maroon group, the results blue inside their green one.
+TEST_F(TwoRods, EachControlHasItsGroupsOrItsOwnColour) {
+    for (const auto &[control, colour] :
+         std::initializer_list<std::pair<const TControl *, TColor>>{
+             {page().SphereRadiusEdit, clWindowText},
+             {page().SphereRadiusEdit->Parent(), clMaroon},
+             {page().CalculateButton, clLime},
+             {page().CopyBookButton, clWindowText},
+             {page().Rod1RadiusEdit, clBlue},
+             {page().Rod1RadiusEdit->Parent(), clGreen},
+             {page().NoteLabel, clWindowText}}) {
+        EXPECT_EQ(control->Font().Color, colour) << control->Name;
+        EXPECT_EQ(recording::PeerOf(control->Peer()).font.Color, colour) << control->Name;
     }
 }
 
