@@ -45,6 +45,11 @@ class ControlPeer {
     // Whether Tab can stop on this control.
     virtual bool TakesTabFocus() const = 0;
 
+    // A disabled control is greyed, Tab passes it by, the mouse and the keys do nothing to
+    // it, and a screen reader says it is unavailable. Controls are made enabled; the layer
+    // disables what a disabled container holds as well.
+    virtual void SetEnabled(bool enabled) = 0;
+
     // What a screen reader calls the control, where no caption or label names it.
     virtual void SetAccessibleName(const std::string &name) = 0;
 };
@@ -112,6 +117,27 @@ class ButtonPeer : public ControlPeer {
     virtual void SetOnClick(std::function<void()> onClick) = 0;
 };
 
+// A drop-down list that the user picks an entry from and never types into (Windows'
+// CBS_DROPDOWNLIST). The closed box shows the selected entry's short form, and a screen
+// reader gives it as the box's value; the open list shows every entry's whole text, wrapped
+// within the list, never cut: the list is at least as wide as the box, wider for long texts
+// where the screen has room. The arrow keys and typing an entry's first characters select
+// it, closed or open.
+class ComboBoxPeer : public ControlPeer {
+  public:
+    // Replaces the entries; none is selected afterwards.
+    virtual void SetItems(const std::vector<TComboItem> &items) = 0;
+    // The selected entry's position, -1 for none.
+    virtual int ItemIndex() const = 0;
+    // Selects the entry at index, within the entries or -1 for none. The program's choice,
+    // not the user's: onChange is not called.
+    virtual void SetItemIndex(int index) = 0;
+    // Called on the user-interface thread each time the user selects another entry, once
+    // the choice is made: not for each entry the keys pass in the open list, nor for
+    // picking the one already selected.
+    virtual void SetOnChange(std::function<void()> onChange) = 0;
+};
+
 // The image's picture. SetPicture replaces what it shows with the list, drawn in order over
 // white (platform/display_list.h says how each command is drawn); the backend keeps the
 // list, and draws it again itself when the image's scale changes, so that the picture stays
@@ -138,6 +164,7 @@ std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent);
 std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent);
 std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent);
 std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent);
+std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ControlPeer &parent);
 std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent);
 
 // Puts the text on the system's clipboard as plain Unicode text, replacing what it held. On

@@ -45,6 +45,8 @@ TControl::TControl(TComponent *owner, TWinControl *parent,
         font_ = parent_->Font();
     }
     peer_->SetFont(font_);
+    if (parent_ && !parent_->enabledInWindow())
+        peer_->SetEnabled(false);
 }
 
 TControl::~TControl() {
@@ -78,6 +80,24 @@ void TControl::SetCaption(const std::string &caption) {
     ShowCaption(caption);
 }
 
+void TControl::SetEnabled(bool enabled) {
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    applyEnabled();
+}
+
+bool TControl::enabledInWindow() const {
+    return enabled_ && (!parent_ || parent_->enabledInWindow());
+}
+
+void TControl::applyEnabled() {
+    peer_->SetEnabled(enabledInWindow());
+    if (auto *container = dynamic_cast<TWinControl *>(this))
+        for (TControl *child : container->controls_)
+            child->applyEnabled();
+}
+
 void TControl::applyFont(const TFont &font) {
     font_ = font;
     peer_->SetFont(font_);
@@ -94,6 +114,7 @@ namespace {
 constexpr LayoutProperty kControlProperties[] = {
     {"Caption", SetProperty<&TControl::SetCaption, LayoutText>},
     {"Font", SetProperty<&TControl::SetFont, LayoutFont>},
+    {"Enabled", SetProperty<&TControl::SetEnabled, LayoutBoolean>},
     {"Left", GatherBound<&LayoutReading::left>},
     {"Top", GatherBound<&LayoutReading::top>},
     {"Width", GatherBound<&LayoutReading::width>},

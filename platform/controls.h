@@ -95,6 +95,13 @@ class TControl : public TComponent {
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }
 
+    // A disabled control is greyed and takes no input from the user: Tab passes it by, a
+    // click or a key does nothing to it. What a disabled container holds is shown disabled
+    // with it, whatever its own setting, as Windows gives a disabled window's children no
+    // input; enabled again, each shows its own setting.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
   protected:
     // The peer is made in the parent's; parent is null for a form only.
     TControl(TComponent *owner, TWinControl *parent, std::unique_ptr<backend::ControlPeer> peer);
@@ -108,6 +115,9 @@ class TControl : public TComponent {
   private:
     friend class TWinControl;
     void applyFont(const TFont &font);
+    // Enabled, and so is every container it is in.
+    bool enabledInWindow() const;
+    void applyEnabled();
 
     std::unique_ptr<backend::ControlPeer> peer_;
     std::string caption_;
@@ -116,6 +126,7 @@ class TControl : public TComponent {
     TFont font_;
     bool parentFont_ = true;
     int tabOrder_ = -1;
+    bool enabled_ = true;
 };
 
 // A control that can hold other controls.

@@ -22,7 +22,8 @@ void RegisterStandardControls() {
     static const bool registered = [] {
         for (const ControlClass *controlClass :
              {&kControlClass, &kWinControlClass, &kFormClass, &kPageControlClass, &kTabSheetClass,
-              &kGroupBoxClass, &kLabelClass, &kEditClass, &kButtonClass, &kImageClass})
+              &kGroupBoxClass, &kLabelClass, &kEditClass, &kButtonClass, &kComboBoxClass,
+              &kImageClass})
             RegisterControlClass(*controlClass);
         return true;
     }();

@@ -30,11 +30,15 @@ struct ControlPlace {
 };
 
 // What a property may leave to the reader: the bounds, gathered while a component's
-// properties are read and applied once after them (each change moves a window), and
-// names of components that may come later in the layout, resolved once it is all read.
+// properties are read and applied once after them (each change moves a window); what
+// needs another property of the same component, which the layout may give after it (a
+// combo box's ItemIndex, its Items), done once they are all read, before the component is
+// shown; and names of components that may come later in the layout, resolved once it is
+// all read.
 struct LayoutReading {
     TForm &form;
     std::optional<int> left, top, width, height;
+    std::vector<std::function<void()>> afterProperties;
     std::vector<std::function<void()>> deferred;
 };
 
@@ -98,7 +102,8 @@ void RegisterStandardControls();
 
 // The layer's classes, each described in the file of its code.
 extern const ControlClass kControlClass, kWinControlClass, kFormClass, kPageControlClass,
-    kTabSheetClass, kGroupBoxClass, kLabelClass, kEditClass, kButtonClass, kImageClass;
+    kTabSheetClass, kGroupBoxClass, kLabelClass, kEditClass, kButtonClass, kComboBoxClass,
+    kImageClass;
 
 template <typename T> TControl *MakeControl(const ControlPlace &place) {
     return new T(place.owner, place.parent);

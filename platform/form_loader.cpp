@@ -14,7 +14,7 @@ namespace {
 
 class Reader {
   public:
-    explicit Reader(TForm &form) : form_(form), reading_{form, {}, {}, {}, {}, {}} {}
+    explicit Reader(TForm &form) : form_(form), reading_{form, {}, {}, {}, {}, {}, {}} {}
 
     void read(const FormComponent &root) {
         if (root.className != form_.ClassName())
@@ -73,6 +73,8 @@ class Reader {
                 fail(component.Name, given.name, e.what);
             }
         }
+        for (const auto &complete : std::exchange(reading_.afterProperties, {}))
+            complete();
     }
 
     // A form's place and client size, and a control's bounds, go in one call each: every

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "sysutils/sysutils.h"
+
 namespace {
 
 struct Advance {
@@ -32,30 +34,6 @@ double pixelsPerUnit(const TFont &font, const Face &face) {
     return std::abs(static_cast<double>(font.Height)) / face.unitsPerEm;
 }
 
-// The code point of the UTF-8 sequence at the start of s and its length in bytes; a byte
-// that starts no valid sequence is read as U+FFFD on its own.
-std::pair<char32_t, std::size_t> decodeUtf8(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    const std::size_t length = lead < 0x80                   ? 1
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                             : 0;
-    if (length == 0 || length > s.size())
-        return {U'\uFFFD', 1};
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return {U'\uFFFD', 1};
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {U'\uFFFD', 1};
-    return {code, length};
-}
-
 int advanceOf(const Face &face, char32_t c) {
     const auto found = std::lower_bound(
         face.advances.begin(), face.advances.end(), c,
@@ -70,7 +48,7 @@ template <class Round> double measure(const TFont &font, std::string_view utf8, 
     const double scale = pixelsPerUnit(font, face);
     double width = 0;
     while (!utf8.empty()) {
-        const auto [c, length] = decodeUtf8(utf8);
+        const auto [c, length] = DecodeUtf8(utf8);
         width += round(advanceOf(face, c) * scale);
         utf8.remove_prefix(length);
     }

@@ -100,3 +100,13 @@ enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 }
 using TBorderIcons = unsigned;
 
 enum class TMsgDlgType { mtCustom, mtError };
+
+// An entry of a drop-down list (platform/combo_box.h): the short form that the closed box
+// shows, and the whole text that the open list shows, wrapped within it. An entry given as
+// one text has it as both.
+struct TComboItem {
+    std::string Short;
+    std::string Whole;
+
+    bool operator==(const TComboItem &) const = default;
+};

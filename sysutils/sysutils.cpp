@@ -115,29 +115,6 @@ bool isolateInitiatorAt(std::string_view s) {
     return s.starts_with("\u2066") || s.starts_with("\u2067") || s.starts_with("\u2068");
 }
 
-// The code point of the UTF-8 sequence at the start of s and its length in bytes; a byte
-// that starts no valid sequence is read as U+FFFD on its own.
-std::pair<char32_t, std::size_t> decodeUtf8(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80                   ? 1
-                         : lead >= 0xC2 && lead < 0xE0 ? 2
-                         : lead >= 0xE0 && lead < 0xF0 ? 3
-                         : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                       : 0;
-    if (length == 0 || length > s.size())
-        return {U'\uFFFD', 1};
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return {U'\uFFFD', 1};
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {U'\uFFFD', 1};
-    return {code, length};
-}
 
 struct CodePointRange {
     char32_t first, last;
@@ -164,7 +141,7 @@ bool isDirectionControl(char32_t c) {
 // Whether the text could change the order in which the message around it is shown.
 bool canReorder(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto [c, length] = decodeUtf8(text.substr(i));
+        const auto [c, length] = DecodeUtf8(text.substr(i));
         if (isRightToLeftLetter(c) || isDirectionControl(c))
             return true;
         i += length;
@@ -179,9 +156,33 @@ std::string AbbreviateText(std::string_view text, std::size_t maxCharacters) {
     for (std::size_t count = 0; end < text.size(); ++count) {
         if (count == maxCharacters)
             return std::string(text.substr(0, end)) + "…";
-        end += decodeUtf8(text.substr(end)).second;
+        end += DecodeUtf8(text.substr(end)).second;
     }
     return std::string(text);
+}
+
+std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view s) {
+    if (s.empty())
+        return {U'\uFFFD', 0};
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = lead < 0x80                   ? 1
+                         : lead >= 0xC2 && lead < 0xE0 ? 2
+                         : lead >= 0xE0 && lead < 0xF0 ? 3
+                         : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                       : 0;
+    if (length == 0 || length > s.size())
+        return {U'\uFFFD', 1};
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return {U'\uFFFD', 1};
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {U'\uFFFD', 1};
+    return {code, length};
 }
 
 std::string IsolateUserText(std::string_view message, std::size_t offset, std::size_t length) {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Base of every exception the platform raises; the application shows its Message in
 // the error box. Derives from std::exception so that code which does not know the
@@ -73,6 +74,12 @@ EConvertError InvalidIntegerError(std::string_view text);
 // anyway. A paragraph break in the text ends every isolate, so each of its lines is
 // isolated on its own. Offsets outside the message give the message unchanged.
 std::string IsolateUserText(std::string_view message, std::size_t offset, std::size_t length);
+
+// The code point of the UTF-8 sequence at the start of s and its length in bytes. A byte
+// that starts no valid sequence (a stray continuation byte, an overlong form, a surrogate, a
+// sequence cut short) is read as U+FFFD on its own, one byte long; an empty s gives U+FFFD
+// and 0.
+std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view s);
 
 // The first maxCharacters characters (code points) of the UTF-8 text followed by "…", or
 // the whole text when it has no more. A sequence is never cut in two.

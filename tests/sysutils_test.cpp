@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -209,6 +210,27 @@ INSTANTIATE_TEST_SUITE_P(
                     Abbreviated{"OutsideTheBasicPlane", "\U00020000\U00020001", 1, "\U00020000…"},
                     Abbreviated{"InvalidBytesCountOneEach", "\xFF\xFE" "ab", 2, "\xFF\xFE…"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Each row: the bytes, then the code point read and how many bytes it took.
+TEST(DecodeUtf8, ReadsOneSequenceAndTakesABadByteAlone) {
+    const std::tuple<const char *, std::string_view, char32_t, std::size_t> rows[] = {
+        {"ascii", "Ab", U'A', 1},
+        {"two bytes", "é", U'é', 2},
+        {"three bytes", "避雷", U'避', 3},
+        {"four bytes", "😀", U'😀', 4},
+        {"stray continuation", "\x80" "a", U'\uFFFD', 1},
+        {"overlong", "\xC0\x80", U'\uFFFD', 1},
+        {"surrogate", "\xED\xA0\x80", U'\uFFFD', 1},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", U'\uFFFD', 1},
+        {"cut short", "\xE9\x81", U'\uFFFD', 1},
+        {"empty", "", U'\uFFFD', 0},
+    };
+    for (const auto &[name, bytes, code, length] : rows) {
+        const auto [read, taken] = DecodeUtf8(bytes);
+        EXPECT_EQ(read, code) << name;
+        EXPECT_EQ(taken, length) << name;
+    }
+}
 
 TEST(Exception, EConvertErrorIsAnExceptionWithItsMessage) {
     try {

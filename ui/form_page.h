@@ -6,6 +6,7 @@
 // page reaches into another's by accident. The window (ui/main_form.h) makes each page from
 // one table row: the sheet's name and the page's class.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -20,6 +21,13 @@ class FormPage {
     FormPage &operator=(const FormPage &) = delete;
 
     TTabSheet &Sheet;
+
+    // A page with a box for the rolling-sphere radius takes the one another page found;
+    // metres is whole, as the first page's box takes it. Other pages ignore it.
+    virtual void UseSphereRadius(int metres) { (void)metres; }
+
+    // Set by the window: gives a radius to the first page and every page that takes one.
+    std::function<void(int metres)> ShareSphereRadius;
 
   protected:
     // The control of this name on the page's sheet, which must be of class T; the layout's

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/form_loader.h"
 #include "platform/overloaded.h"
+#include "ui/strike_count_page.h"
 #include "ui/two_rod_page.h"
 
 TForm1 *Form1 = nullptr;
@@ -17,6 +18,7 @@ namespace {
 // backend does its native work for a sheet when it is first shown.
 constexpr PageRow kPages[] = {
     {"TabSheet2", MakePage<TwoRodPage>},
+    {"TabSheet4", MakePage<StrikeCountPage>},
 };
 
 } // namespace
@@ -47,6 +49,14 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     Button1->OnClick = [this](TObject *sender) { Button1Click(sender); };
     for (const PageRow &row : kPages)
         Pages.push_back(row.make(*FindChildAs<TTabSheet>(*PageControl1, row.sheet)));
+    // A radius found on one page goes into the first page's box and every page's that has one.
+    const auto share = [this](int metres) {
+        Edit3->SetText(IntToStr(metres));
+        for (const auto &page : Pages)
+            page->UseSphereRadius(metres);
+    };
+    for (const auto &page : Pages)
+        page->ShareSphereRadius = share;
 }
 
 void TForm1::Button1Click(TObject *) {

@@ -51,6 +51,10 @@ TEdit *TwoRodPage::InputEdit(two_rod::Input input) const {
     return nullptr;
 }
 
+void TwoRodPage::UseSphereRadius(int metres) {
+    SphereRadiusEdit->SetText(IntToStr(metres));
+}
+
 void TwoRodPage::CalculateClick(TObject *) {
     calculate();
 }

@@ -37,6 +37,8 @@ class TwoRodPage : public FormPage {
     void CalculateClick(TObject *Sender);
     void CopyBookClick(TObject *Sender);
 
+    void UseSphereRadius(int metres) override;
+
   private:
     // The inputs' result, shown; or nothing, with the error box shown.
     std::optional<two_rod::Result> calculate();

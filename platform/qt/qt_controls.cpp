@@ -1,5 +1,6 @@
 #include "platform/qt/qt_controls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QValidator>
 
 #include <algorithm>
@@ -233,6 +235,13 @@ void FormPeer::Show() {
 
 // --- the page control ---
 
+PageControlPeer::PageControlPeer(QWidget *parent) : Peer(parent) {
+    QTabWidget *pages = typed();
+    pages->setUsesScrollButtons(true);
+    pages->setElideMode(Qt::ElideNone);
+    pages->tabBar()->setExpanding(false);
+}
+
 QWidget *PageControlPeer::PageParent() const {
     // addTab puts a page into the tab widget's stack, so a page made there from the start
     // is never moved from one parent to another. The stack is the tab widget's own child.
@@ -369,6 +378,85 @@ void ButtonPeer::SetCaption(const std::string &caption) {
 
 void ButtonPeer::SetOnClick(std::function<void()> onClick) {
     onClick_ = std::move(onClick);
+}
+
+// --- the combo box ---
+
+void WholeTextDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                        const QModelIndex &index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (const QVariant whole = index.data(kWholeTextRole); whole.isValid())
+        option->text = whole.toString();
+    option->features |= QStyleOptionViewItem::WrapText;
+}
+
+QSize WholeTextDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const {
+    // The style wraps the text within the rectangle it is given, as it does when it draws
+    // the entry in the list's wider one.
+    QStyleOptionViewItem measured = option;
+    if (textWidth_ > 0)
+        measured.rect = QRect(0, 0, textWidth_, QWIDGETSIZE_MAX);
+    return QStyledItemDelegate::sizeHint(measured, index);
+}
+
+ComboBox::ComboBox(QWidget *parent) : QComboBox(parent), delegate_(new WholeTextDelegate(this)) {
+    setItemDelegate(delegate_);
+    view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void ComboBox::showPopup() {
+    // The texts wrap within what the list's frames and a scroll bar leave of its width,
+    // counted whether or not the list shows them: an entry drawn wider than it was
+    // measured only has room to spare.
+    const QStyle *style = this->style();
+    const int chrome = 4 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) +
+                       2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+                       style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QFontMetrics metrics(view()->font());
+    int longest = 0;
+    for (int row = 0; row < count(); ++row)
+        longest = std::max(longest, metrics.horizontalAdvance(
+                                        itemData(row, WholeTextDelegate::kWholeTextRole).toString()));
+    const QScreen *shownOn = screen();
+    const int screenWidth = shownOn ? shownOn->availableGeometry().width() : kWidestList;
+    const int widest = std::min(screenWidth, std::max(width(), kWidestList));
+    const int listWidth = std::clamp(longest + chrome, std::min(width(), widest), widest);
+    delegate_->SetTextWidth(listWidth - chrome);
+    // The list's minimum width is its popup's, which QComboBox keeps within the screen.
+    view()->setMinimumWidth(listWidth);
+    view()->doItemsLayout();
+    QComboBox::showPopup();
+}
+
+ComboBoxPeer::ComboBoxPeer(QWidget *parent) : Peer(parent) {
+    QObject::connect(typed(), &QComboBox::activated, typed(), [this](int index) {
+        if (index == chosen_)
+            return;
+        chosen_ = index;
+        if (onChange_)
+            onChange_();
+    });
+}
+
+void ComboBoxPeer::SetItems(const std::vector<TComboItem> &items) {
+    ComboBox *box = typed();
+    box->clear();
+    for (const TComboItem &item : items) {
+        box->addItem(toQ(item.Short));
+        box->setItemData(box->count() - 1, toQ(item.Whole), WholeTextDelegate::kWholeTextRole);
+    }
+    // Qt selects the first entry added to an empty box.
+    SetItemIndex(-1);
+}
+
+int ComboBoxPeer::ItemIndex() const {
+    return typed()->currentIndex();
+}
+
+void ComboBoxPeer::SetItemIndex(int index) {
+    typed()->setCurrentIndex(index);
+    chosen_ = typed()->currentIndex();
 }
 
 // --- the image ---

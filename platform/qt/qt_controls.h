@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QWidget>
 #include <QWindow>
@@ -64,9 +66,11 @@ class FormPeer : public Peer<backend::FormPeer, FormWidget> {
     TFormBorderStyle style_ = TFormBorderStyle::bsSizeable;
 };
 
+// One row of tabs, each caption whole: where the captions need more room than the page
+// control has, arrows at the row's end scroll it, and the current tab is always in sight.
 class PageControlPeer : public Peer<backend::PageControlPeer, QTabWidget> {
   public:
-    using Peer::Peer;
+    explicit PageControlPeer(QWidget *parent);
     // The widget a page is made in: the tab widget's stack of pages.
     QWidget *PageParent() const;
     void SetPageCaption(int index, const std::string &caption) override;
@@ -133,6 +137,56 @@ class ButtonPeer : public Peer<backend::ButtonPeer, PushButton> {
 
   private:
     std::function<void()> onClick_;
+};
+
+// Draws an entry of a drop-down list's open list with its whole text, wrapped at the width
+// the list gives it and as tall as the text's lines; the closed box draws the entry's short
+// form, its display text.
+class WholeTextDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The model's role that holds an entry's whole text: a screen reader reads it in the
+    // open list too.
+    static constexpr int kWholeTextRole = Qt::AccessibleTextRole;
+
+    // The width an entry's text wraps at; the entry drawn is at least that wide.
+    void SetTextWidth(int width) { textWidth_ = width; }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+  private:
+    int textWidth_ = 0;
+};
+
+// A non-editable combo box whose open list is wide enough for its entries' whole texts,
+// wrapped: at least as wide as the box, as wide as the longest text on one line where
+// that fits within kWidestList pixels and the screen.
+class ComboBox : public QComboBox {
+  public:
+    explicit ComboBox(QWidget *parent);
+    void showPopup() override;
+
+    static constexpr int kWidestList = 600;
+
+  private:
+    WholeTextDelegate *delegate_;
+};
+
+class ComboBoxPeer : public Peer<backend::ComboBoxPeer, ComboBox> {
+  public:
+    explicit ComboBoxPeer(QWidget *parent);
+    void SetItems(const std::vector<TComboItem> &items) override;
+    int ItemIndex() const override;
+    void SetItemIndex(int index) override;
+    void SetOnChange(std::function<void()> onChange) override { onChange_ = std::move(onChange); }
+
+  private:
+    std::function<void()> onChange_;
+    // The selection last reported or set: Qt reports a choice of the same entry too.
+    int chosen_ = -1;
 };
 
 // Shows the image's picture, if it has one, at its top-left corner. The picture is kept at

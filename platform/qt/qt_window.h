@@ -74,13 +74,17 @@ template <typename Interface, typename Widget> class Peer : public Interface, pu
         widget_->setFont(FontToQFont(font));
         QPalette palette = widget_->palette();
         const QColor color = ColorToQColor(font.Color);
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, color);
+        // A disabled control keeps the palette's grey text.
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(group, role, color);
         widget_->setPalette(palette);
     }
 
     bool TakesTabFocus() const override { return widget_->focusPolicy() & Qt::TabFocus; }
+
+    void SetEnabled(bool enabled) override { widget_->setEnabled(enabled); }
 
     void SetAccessibleName(const std::string &name) override {
         widget_->setAccessibleName(toQ(name));

@@ -61,6 +61,10 @@ template <typename Interface> class RecordingPeer : public Interface, public Pee
         accessibleName = text;
         record(*this, "SetAccessibleName", text);
     }
+    void SetEnabled(bool value) override {
+        enabled = value;
+        record(*this, "SetEnabled", value ? "true" : "false");
+    }
 
   protected:
     void setCaption(const std::string &text) {
@@ -166,6 +170,25 @@ class ButtonPeer final : public RecordingPeer<backend::ButtonPeer> {
     void SetOnClick(std::function<void()> handler) override { onClick = std::move(handler); }
 };
 
+class ComboBoxPeer final : public RecordingPeer<backend::ComboBoxPeer> {
+  public:
+    explicit ComboBoxPeer(backend::ControlPeer &parentPeer)
+        : RecordingPeer("ComboBox", &parentPeer) {
+        focusable_ = true;
+    }
+    void SetItems(const std::vector<TComboItem> &entries) override {
+        items = entries;
+        itemIndex = -1;
+        record(*this, "SetItems", std::to_string(entries.size()));
+    }
+    int ItemIndex() const override { return itemIndex; }
+    void SetItemIndex(int index) override {
+        itemIndex = index;
+        record(*this, "SetItemIndex", std::to_string(index));
+    }
+    void SetOnChange(std::function<void()> handler) override { onChange = std::move(handler); }
+};
+
 class ImagePeer final : public RecordingPeer<backend::ImagePeer>, public backend::CanvasPeer {
   public:
     explicit ImagePeer(backend::ControlPeer &parentPeer) : RecordingPeer("Image", &parentPeer) {}
@@ -186,9 +209,24 @@ Peer &PeerOf(backend::ControlPeer &peer) {
 
 void Click(backend::ControlPeer &button) {
     Peer &peer = PeerOf(button);
+    if (!peer.enabled)
+        return;
     record(peer, "Click");
     if (peer.onClick)
         peer.onClick();
+}
+
+void Choose(backend::ControlPeer &comboBox, int index) {
+    Peer &peer = PeerOf(comboBox);
+    const bool offered = index >= 0 && static_cast<std::size_t>(index) < peer.items.size();
+    if (!peer.enabled || !offered)
+        return;
+    record(peer, "Choose", std::to_string(index));
+    if (index == peer.itemIndex)
+        return;
+    peer.itemIndex = index;
+    if (peer.onChange)
+        peer.onChange();
 }
 
 const std::vector<std::string> &Calls() {
@@ -249,6 +287,10 @@ std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
 
 std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {
     return std::make_unique<recording::ButtonPeer>(parent);
+}
+
+std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ControlPeer &parent) {
+    return std::make_unique<recording::ComboBoxPeer>(parent);
 }
 
 std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent) {

@@ -27,11 +27,15 @@ struct Peer {
     TFont font;
     std::string caption; // a form's title, a group box's, label's or button's, an edit's text
     std::string accessibleName;
+    bool enabled = true;
     bool readOnly = false;
     bool wordWrap = false;
     std::vector<std::string> pageCaptions; // of a page control
     int activePage = -1;
     std::function<void()> onClick;
+    std::vector<TComboItem> items; // of a combo box
+    int itemIndex = -1;
+    std::function<void()> onChange;
     display::List picture; // of an image, the last one set
     int pictureSets = 0;
     std::vector<Peer *> tabSequence; // of a form
@@ -47,7 +51,12 @@ struct Box {
 Peer &PeerOf(backend::ControlPeer &peer);
 
 // Presses a button as a user does: through the window system, into the layer's dispatch.
+// A disabled button takes no click.
 void Click(backend::ControlPeer &button);
+// Picks the entry at index of a combo box as a user does: the selection moves there and, if
+// it changed, the change goes into the layer's dispatch. A disabled box takes no choice,
+// and the list offers no entry outside it.
+void Choose(backend::ControlPeer &comboBox, int index);
 
 // The calls since the last Reset, in order.
 const std::vector<std::string> &Calls();

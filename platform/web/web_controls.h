@@ -90,6 +90,20 @@ class ButtonPeer : public Peer<backend::ButtonPeer> {
     void SetOnClick(std::function<void()> onClick) override;
 };
 
+// A select element. Its options hold the entries' whole texts, which the open list shows
+// (a phone's own picker too); while it is closed, the selected option is labelled with its
+// short form, which the closed box shows and a screen reader gives as its value.
+class ComboBoxPeer : public Peer<backend::ComboBoxPeer> {
+  public:
+    explicit ComboBoxPeer(const backend::ControlPeer &parent);
+    ~ComboBoxPeer() override;
+    bool TakesTabFocus() const override { return true; }
+    void SetItems(const std::vector<TComboItem> &items) override;
+    int ItemIndex() const override;
+    void SetItemIndex(int index) override;
+    void SetOnChange(std::function<void()> onChange) override;
+};
+
 class CanvasPeer : public backend::CanvasPeer {
   public:
     explicit CanvasPeer(int canvas) : canvas_(canvas) {}

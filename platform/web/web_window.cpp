@@ -65,6 +65,19 @@ EM_JS(void, lrc_set_element_label, (int handle, const char *name), {
     else element.removeAttribute('aria-label');
 });
 
+// A control that the page knows as one that can be disabled (a button, a box, a list) is
+// disabled: greyed, passed by Tab, deaf to clicks and keys, and unavailable to a screen
+// reader. Any other element is marked so for a screen reader and greyed by the style sheet;
+// an element that knows better (a page control, for its tabs) does it itself.
+EM_JS(void, lrc_set_element_enabled, (int handle, int enabled), {
+    var element = Module.lrcElements[handle];
+    if (element.lrcSetEnabled) element.lrcSetEnabled(enabled !== 0);
+    else if ('disabled' in element) element.disabled = !enabled;
+    else if (enabled) element.removeAttribute('aria-disabled');
+    else element.setAttribute('aria-disabled', 'true');
+    element.classList.toggle('lrc-disabled', !enabled);
+});
+
 namespace web_backend {
 
 std::string CssColor(TColor color) {
@@ -125,6 +138,10 @@ void SetElementFont(int element, const TFont &font) {
 
 void SetElementLabel(int element, const std::string &name) {
     lrc_set_element_label(element, name.c_str());
+}
+
+void SetElementEnabled(int element, bool enabled) {
+    lrc_set_element_enabled(element, enabled);
 }
 
 } // namespace web_backend

@@ -54,6 +54,7 @@ void DestroyElement(int element);
 void PlaceElement(int element, int left, int top, int width, int height);
 void SetElementFont(int element, const TFont &font);
 void SetElementLabel(int element, const std::string &name);
+void SetElementEnabled(int element, bool enabled);
 
 // What every peer does with its element. Interface is the peer class of backend.h that
 // the control's kind needs.
@@ -76,6 +77,7 @@ template <typename Interface> class Peer : public Interface, public ElementPeer 
     void SetAccessibleName(const std::string &name) override {
         SetElementLabel(Element(), name);
     }
+    void SetEnabled(bool enabled) override { SetElementEnabled(Element(), enabled); }
 };
 
 } // namespace web_backend

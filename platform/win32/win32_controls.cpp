@@ -9,6 +9,7 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -248,7 +249,8 @@ bool FormPeer::SwitchPage(bool backwards) {
 
 bool FormPeer::PressFocusedButton() {
     HWND focus = GetFocus();
-    if (!focus || !IsChild(Handle(), focus) || !hasClass(focus, WC_BUTTONW))
+    if (!focus || !IsChild(Handle(), focus) || !hasClass(focus, WC_BUTTONW) ||
+        !IsWindowEnabled(focus))
         return false;
     const auto type = GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
     if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW)
@@ -608,8 +610,9 @@ void GroupBoxPeer::Paint(HDC dc) {
     RECT text{Scale(8, dpi), 0, Scale(8, dpi) + extent.cx, metrics.tmHeight};
     RECT behind{text.left - gap, 0, text.right + gap, metrics.tmHeight};
     PaintBackground(dc, behind);
-    DrawTextIn(dc, caption_, text, font, ResolveColor(Font().Color),
-               DT_LEFT | DT_TOP | DT_SINGLELINE);
+    const COLORREF color =
+        IsWindowEnabled(Handle()) ? ResolveColor(Font().Color) : GetSysColor(COLOR_GRAYTEXT);
+    DrawTextIn(dc, caption_, text, font, color, DT_LEFT | DT_TOP | DT_SINGLELINE);
 }
 
 // --- the label ---
@@ -638,7 +641,9 @@ void LabelPeer::DrawWindowless(HDC dc, const RECT &place) const {
     // DrawText breaks Chinese text between characters, as Windows' line breaking allows
     // there, and other text at spaces; it keeps to place.
     const UINT lines = wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
-    DrawTextIn(dc, caption_, place, FontFor(Font(), Dpi()), ResolveColor(Font().Color),
+    const COLORREF color =
+        WindowEnabled() ? ResolveColor(Font().Color) : GetSysColor(COLOR_GRAYTEXT);
+    DrawTextIn(dc, caption_, place, FontFor(Font(), Dpi()), color,
                DT_LEFT | DT_TOP | DT_EXPANDTABS | lines);
 }
 
@@ -725,8 +730,10 @@ bool ButtonPeer::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &re
     if (message == WM_COMMAND) {
         // An owner-drawn button reports the second click of a double click as such;
         // for the user it is one more press.
+        // Whoever sends it, a disabled button is not pressed.
         const UINT code = HIWORD(wParam);
-        if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && onClick_)
+        if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && onClick_ &&
+            IsWindowEnabled(Handle()))
             onClick_();
         result = 0;
         return true;
@@ -770,6 +777,210 @@ void ButtonPeer::Draw(const DRAWITEMSTRUCT &item) {
         InflateRect(&focus, -1, -1);
         DrawFocusRect(item.hDC, &focus);
     }
+}
+
+// --- the combo box ---
+
+namespace {
+
+// In pixels at 96 dpi: the gap between an entry's text and its edges; and how much of the
+// list's width its frame, the texts' gaps and a scroll bar take, counted whether or not the
+// list shows one, so that a text drawn where the list has more room is never cut.
+constexpr int kTextInset = 3;
+constexpr int kTextInsetY = 2;
+constexpr int kListChrome = 2 * kTextInset + 4 + 20;
+
+// The screen's device context with a font selected, for measuring texts.
+class MeasuringContext {
+  public:
+    explicit MeasuringContext(HFONT font)
+        : dc_(GetDC(nullptr)), previous_(SelectObject(dc_, font)) {}
+    ~MeasuringContext() {
+        SelectObject(dc_, previous_);
+        ReleaseDC(nullptr, dc_);
+    }
+    MeasuringContext(const MeasuringContext &) = delete;
+    MeasuringContext &operator=(const MeasuringContext &) = delete;
+    HDC dc() const { return dc_; }
+
+  private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+} // namespace
+
+ComboBoxPeer::ComboBoxPeer(const backend::ControlPeer &parent) {
+    CreateChild(parent, WC_COMBOBOXW,
+                WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE |
+                    CBS_HASSTRINGS | CBS_NOINTEGRALHEIGHT);
+}
+
+void ComboBoxPeer::SetItems(const std::vector<TComboItem> &items) {
+    entries_.clear();
+    for (const TComboItem &item : items)
+        entries_.push_back({Widen(item.Short), Widen(item.Whole)});
+    index_ = chosen_ = -1;
+    if (HandleIfMade()) {
+        // The open list's height follows its entries.
+        Window::ApplyBounds();
+        Fill(-1);
+    }
+}
+
+int ComboBoxPeer::ItemIndex() const {
+    HWND box = HandleIfMade();
+    return box ? static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0)) : index_;
+}
+
+void ComboBoxPeer::SetItemIndex(int index) {
+    index_ = chosen_ = index;
+    if (HWND box = HandleIfMade())
+        SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void ComboBoxPeer::Made() {
+    Fill(index_);
+}
+
+void ComboBoxPeer::ApplyBounds() {
+    Window::ApplyBounds();
+    Fill(ItemIndex());
+}
+
+void ComboBoxPeer::ApplyFont() {
+    Window::ApplyFont();
+    Fill(ItemIndex());
+}
+
+int ComboBoxPeer::ListWidth(UINT dpi) const {
+    const int box = Scale(width_, dpi);
+    int widest = std::max(box, Scale(kWidestList, dpi));
+    HWND near = HandleIfMade() ? HandleIfMade() : ParentWindow()->HandleIfMade();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(near, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        widest = std::min<int>(widest, monitor.rcWork.right - monitor.rcWork.left);
+    const MeasuringContext measuring(FontFor(Font(), dpi));
+    int longest = 0;
+    for (const Entry &entry : entries_) {
+        SIZE extent{0, 0};
+        GetTextExtentPoint32W(measuring.dc(), entry.whole.c_str(),
+                              static_cast<int>(entry.whole.size()), &extent);
+        longest = std::max<int>(longest, extent.cx);
+    }
+    return std::clamp(longest + Scale(kListChrome, dpi), std::min(box, widest), widest);
+}
+
+int ComboBoxPeer::EntryHeight(HDC dc, const Entry &entry, int listWidth, UINT dpi) const {
+    RECT text{0, 0, std::max(1, listWidth - Scale(kListChrome, dpi)), 0};
+    DrawTextW(dc, entry.whole.c_str(), static_cast<int>(entry.whole.size()), &text,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    // A list box's entry is at most 255 pixels tall.
+    return std::min(255, static_cast<int>(text.bottom - text.top) + 2 * Scale(kTextInsetY, dpi));
+}
+
+int ComboBoxPeer::WindowHeight(UINT dpi) const {
+    const int listWidth = ListWidth(dpi);
+    const MeasuringContext measuring(FontFor(Font(), dpi));
+    int list = 2 * Scale(1, dpi);
+    for (const Entry &entry : entries_)
+        list += EntryHeight(measuring.dc(), entry, listWidth, dpi);
+    return Scale(height_, dpi) + std::min(list, Scale(kTallestList, dpi));
+}
+
+void ComboBoxPeer::Fill(int selected) {
+    HWND box = HandleIfMade();
+    if (!box)
+        return;
+    const UINT dpi = Dpi();
+    SendMessageW(box, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    SendMessageW(box, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(ListWidth(dpi)), 0);
+    // The closed box is as tall as the layout says: its frame, whatever Windows draws it
+    // with, and the selection field within it.
+    RECT closed;
+    GetWindowRect(box, &closed);
+    const auto field = static_cast<int>(SendMessageW(box, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+    const int frame = static_cast<int>(closed.bottom - closed.top) - field;
+    SendMessageW(box, CB_SETITEMHEIGHT, WPARAM(-1), std::max(1, Scale(height_, dpi) - frame));
+    // Each entry is measured as it is added (WM_MEASUREITEM).
+    for (const Entry &entry : entries_)
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.shortForm.c_str()));
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    SendMessageW(box, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(box, nullptr, TRUE);
+}
+
+void ComboBoxPeer::ReportChoice() {
+    // Windows tells of each entry the keys pass while the list is open; the choice is
+    // what is selected once it closes.
+    if (SendMessageW(Handle(), CB_GETDROPPEDSTATE, 0, 0))
+        return;
+    const int index = ItemIndex();
+    if (index == chosen_)
+        return;
+    chosen_ = index;
+    if (onChange_)
+        onChange_();
+}
+
+bool ComboBoxPeer::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+    switch (message) {
+    case WM_COMMAND:
+        // In no order one can rely on, Windows' own documentation says.
+        switch (HIWORD(wParam)) {
+        case CBN_SELCHANGE:
+        case CBN_SELENDOK:
+        case CBN_CLOSEUP:
+            ReportChoice();
+            break;
+        default:
+            break;
+        }
+        result = 0;
+        return true;
+    case WM_MEASUREITEM: {
+        auto &measure = *reinterpret_cast<MEASUREITEMSTRUCT *>(lParam);
+        if (measure.itemID >= entries_.size())
+            return false;
+        const UINT dpi = Dpi();
+        const MeasuringContext measuring(FontFor(Font(), dpi));
+        measure.itemHeight = static_cast<UINT>(
+            EntryHeight(measuring.dc(), entries_[measure.itemID], ListWidth(dpi), dpi));
+        result = TRUE;
+        return true;
+    }
+    case WM_DRAWITEM:
+        Draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+        result = TRUE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ComboBoxPeer::Draw(const DRAWITEMSTRUCT &item) const {
+    const bool inBox = item.itemState & ODS_COMBOBOXEDIT;
+    const bool selected = item.itemState & ODS_SELECTED;
+    const bool disabled = item.itemState & ODS_DISABLED;
+    FillRect(item.hDC, &item.rcItem,
+             GetSysColorBrush(disabled ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (item.itemID < entries_.size()) {
+        const Entry &entry = entries_[item.itemID];
+        const UINT dpi = Dpi();
+        RECT text = item.rcItem;
+        InflateRect(&text, -Scale(kTextInset, dpi), inBox ? 0 : -Scale(kTextInsetY, dpi));
+        const COLORREF color = disabled   ? GetSysColor(COLOR_GRAYTEXT)
+                               : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                          : ResolveColor(Font().Color);
+        // The closed box's short form on one line; an entry's whole text in the list,
+        // broken between words or Chinese characters.
+        DrawTextIn(item.hDC, inBox ? entry.shortForm : entry.whole, text, FontFor(Font(), dpi),
+                   color, inBox ? DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS : DT_WORDBREAK);
+    }
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT))
+        DrawFocusRect(item.hDC, &item.rcItem);
 }
 
 // --- the image ---

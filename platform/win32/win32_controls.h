@@ -245,6 +245,57 @@ class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
     std::function<void()> onClick_;
 };
 
+// A drop-down list (COMBOBOX with CBS_DROPDOWNLIST) that the program draws, each entry at
+// its own height (CBS_OWNERDRAWVARIABLE): the closed box shows the selected entry's short
+// form, which the window keeps as the entry's string for type-ahead and screen readers; the
+// open list shows each entry's whole text, wrapped within the list. The list is at least as
+// wide as the box and as wide as the longest text on one line where that fits within
+// kWidestList pixels at 96 dpi and the monitor; it is as tall as its entries, up to
+// kTallestList pixels, and scrolls beyond.
+class ComboBoxPeer final : public WindowPeer<backend::ComboBoxPeer> {
+  public:
+    explicit ComboBoxPeer(const backend::ControlPeer &parent);
+
+    void SetItems(const std::vector<TComboItem> &items) override;
+    int ItemIndex() const override;
+    void SetItemIndex(int index) override;
+    void SetOnChange(std::function<void()> onChange) override { onChange_ = std::move(onChange); }
+
+    bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;
+
+    static constexpr int kWidestList = 600;
+    static constexpr int kTallestList = 400;
+
+  protected:
+    void Made() override;
+    void ApplyBounds() override;
+    void ApplyFont() override;
+    int WindowHeight(UINT dpi) const override;
+
+  private:
+    struct Entry {
+        std::wstring shortForm, whole;
+    };
+    // Gives the window its entries anew, measured at the list's width for the dpi, with
+    // the entry at selected selected.
+    void Fill(int selected);
+    int ListWidth(UINT dpi) const;
+    // The height of the entry's whole text wrapped within a list of listWidth, in dc with
+    // the box's font selected.
+    int EntryHeight(HDC dc, const Entry &entry, int listWidth, UINT dpi) const;
+    void Draw(const DRAWITEMSTRUCT &item) const;
+    // Tells the program of a choice made, once the list is closed.
+    void ReportChoice();
+
+    std::vector<Entry> entries_;
+    // The selection until the window is made.
+    int index_ = -1;
+    // The selection last reported or set: Windows tells of each entry passed in the open
+    // list, and of a choice of the same entry.
+    int chosen_ = -1;
+    std::function<void()> onChange_;
+};
+
 // The image control and its canvas. The image keeps the display list it was last given,
 // and only that one, and draws it (win32_picture.h) into a bitmap of its size at the
 // window's dpi: at a higher dpi the list is drawn again at that scale rather than the

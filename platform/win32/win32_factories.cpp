@@ -26,6 +26,9 @@ std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
 std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {
     return std::make_unique<win32::ButtonPeer>(parent);
 }
+std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ControlPeer &parent) {
+    return std::make_unique<win32::ComboBoxPeer>(parent);
+}
 std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent) {
     return std::make_unique<win32::ImagePeer>(parent);
 }

@@ -292,7 +292,7 @@ void Window::MakeWindow() {
     // messages and a redraw.
     HWND hwnd = CreateWindowExW(exStyle_, className_, L"", style_ | (shown_ ? WS_VISIBLE : 0),
                                 Scale(left_, dpi), Scale(top_, dpi), Scale(width_, dpi),
-                                Scale(height_, dpi), parent, reinterpret_cast<HMENU>(INT_PTR{id}),
+                                WindowHeight(dpi), parent, reinterpret_cast<HMENU>(INT_PTR{id}),
                                 GetModuleHandleW(nullptr), this);
     // As for the form: a control that could not be made (no memory, no more window
     // handles) stops what needed it rather than leaving a peer with no window.
@@ -328,6 +328,16 @@ void Window::SetAccessibleName(const std::wstring &name) {
     accessibleName_ = name;
     if (hwnd_)
         SetAccessibleNameOf(hwnd_, name);
+}
+
+void Window::SetWindowEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (Windowless())
+        Invalidate(TRUE);
+    else if (hwnd_)
+        EnableWindow(hwnd_, enabled ? TRUE : FALSE);
+    else
+        SetCreationStyle(enabled ? 0 : WS_DISABLED, enabled ? WS_DISABLED : 0);
 }
 
 DWORD Window::Style() const {
@@ -395,7 +405,7 @@ void Window::ApplyBounds() {
         return;
     const UINT dpi = Dpi();
     SetWindowPos(hwnd_, nullptr, Scale(left_, dpi), Scale(top_, dpi), Scale(width_, dpi),
-                 Scale(height_, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+                 WindowHeight(dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Window::ApplyFont() {
@@ -418,7 +428,7 @@ bool Window::Reflect(UINT, WPARAM, LPARAM, LRESULT &) {
 }
 
 // Passes a notification that a control sent its parent back to the control's peer.
-bool Window::ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+bool Window::ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) const {
     HWND from = nullptr;
     switch (message) {
     case WM_COMMAND:
@@ -432,6 +442,11 @@ bool Window::ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         break;
     case WM_DRAWITEM:
         from = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam)->hwndItem;
+        break;
+    case WM_MEASUREITEM:
+        // Named by the control's identifier, not its window.
+        from = GetDlgItem(hwnd_, static_cast<int>(reinterpret_cast<const MEASUREITEMSTRUCT *>(
+                                                      lParam)->CtlID));
         break;
     default:
         return false;

@@ -104,6 +104,11 @@ class Window {
     void ShowWindowed();
     // What a screen reader calls the window, given to it once it is made.
     void SetAccessibleName(const std::wstring &name);
+    // A disabled window is made disabled, or disabled at once: Windows greys it, gives it
+    // no input and tells screen readers it is unavailable. A windowless control is drawn
+    // greyed.
+    void SetWindowEnabled(bool enabled);
+    bool WindowEnabled() const { return enabled_; }
     // The style the window has, or is to be made with.
     DWORD Style() const;
 
@@ -156,6 +161,9 @@ class Window {
 
     virtual void ApplyBounds();
     virtual void ApplyFont();
+    // The height the window is made and placed with at the dpi: its bounds', but for a
+    // drop-down list, whose window takes the height of its open list as well.
+    virtual int WindowHeight(UINT dpi) const { return Scale(height_, dpi); }
 
     // The bounds at 96 dpi, relative to the parent's client area.
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -165,7 +173,7 @@ class Window {
     // back to the child that sent them and leaves the rest to DefWindowProc.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static bool ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
+    bool ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) const;
     friend void RegisterWindowClasses();
 
   private:
@@ -177,6 +185,7 @@ class Window {
     const wchar_t *className_ = nullptr;
     DWORD style_ = 0, exStyle_ = 0;
     bool shown_ = false;
+    bool enabled_ = true;
     std::wstring accessibleName_;
     // Children shown before this window was made, made right after it.
     std::vector<Window *> waiting_;
@@ -196,6 +205,7 @@ template <class Interface> class WindowPeer : public Interface, public Window {
     void SetAccessibleName(const std::string &name) override {
         Window::SetAccessibleName(Widen(name));
     }
+    void SetEnabled(bool enabled) override { SetWindowEnabled(enabled); }
     bool TakesTabFocus() const override { return (Style() & WS_TABSTOP) != 0; }
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
-#include <stdexcept>
 #include <vector>
 
 #include <string>
@@ -12,42 +11,16 @@
 #include "platform/form_classes.h"
 #include "platform/form_loader.h"
 #include "platform/recording/recording_backend.h"
+#include "tests/layer/test_layouts.h"
 
 namespace {
-
-// A layout of the tests, written as a stream by the build's own step at build time.
-struct TestLayout {
-    std::string_view name;
-    std::string_view stream;
-    std::string_view refused; // the step's message, where it refused the layout
-    std::string_view message; // the message the test expects
-};
-
-constexpr TestLayout kLayouts[] = {
-#include "test_layouts.inc"
-};
-
-const TestLayout &layout(std::string_view name) {
-    for (const TestLayout &known : kLayouts)
-        if (known.name == name)
-            return known;
-    throw std::logic_error("no test layout " + std::string(name));
-}
-
-// Reads the layout as the program would; a layout the build's step refused stops there,
-// with its message, as the build would.
-void read(TForm &form, const TestLayout &given) {
-    if (!given.refused.empty())
-        throw EFormError(std::string(given.refused));
-    ReadFormLayout(form, given.stream);
-}
 
 class MalformedLayout : public testing::TestWithParam<TestLayout> {};
 
 TEST_P(MalformedLayout, StopsNamingTheComponentAndProperty) {
     TForm form(nullptr);
     try {
-        read(form, GetParam());
+        ReadTestLayout(form, GetParam());
         FAIL() << "the layout was accepted";
     } catch (const EFormError &e) {
         EXPECT_EQ(e.Message, GetParam().message);
@@ -56,7 +29,7 @@ TEST_P(MalformedLayout, StopsNamingTheComponentAndProperty) {
 
 std::vector<TestLayout> faults() {
     std::vector<TestLayout> rows;
-    for (const TestLayout &known : kLayouts)
+    for (const TestLayout &known : kTestLayouts)
         if (!known.message.empty())
             rows.push_back(known);
     return rows;
@@ -67,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, MalformedLayout, testing::ValuesIn(faults()),
 
 TEST(FormLoader, MakesEveryClassOfTheLayerInItsParent) {
     TForm form(nullptr);
-    read(form, layout("EveryClass"));
+    ReadTestLayout(form, "EveryClass");
     for (const auto &[name, className, parent] :
          std::initializer_list<std::array<std::string_view, 3>>{
              {"Pages", "TPageControl", "F"},
@@ -76,6 +49,7 @@ TEST(FormLoader, MakesEveryClassOfTheLayerInItsParent) {
              {"Label1", "TLabel", "Group1"},
              {"Edit1", "TEdit", "Group1"},
              {"Button1", "TButton", "Page1"},
+             {"Combo1", "TComboBox", "Page1"},
              {"Image1", "TImage", "Page1"}}) {
         SCOPED_TRACE(name);
         const auto *control = dynamic_cast<TControl *>(form.FindComponent(name));
@@ -92,7 +66,7 @@ TEST(FormLoader, MakesEveryClassOfTheLayerInItsParent) {
 TEST(FormLoader, EveryClassIsRegisteredAndAProgramMayAddItsOwn) {
     RegisterStandardControls();
     for (const char *name : {"TForm", "TControl", "TWinControl", "TPageControl", "TTabSheet",
-                             "TGroupBox", "TLabel", "TEdit", "TButton", "TImage"}) {
+                             "TGroupBox", "TLabel", "TEdit", "TButton", "TComboBox", "TImage"}) {
         const ControlClass *known = ControlClass::Find(name);
         ASSERT_NE(known, nullptr) << name;
         EXPECT_EQ(known->Name, name);
@@ -109,7 +83,7 @@ TEST(FormLoader, EveryClassIsRegisteredAndAProgramMayAddItsOwn) {
 
 TEST(FormLoader, FindComponentAsNamesAMissingOrMistypedMember) {
     TForm form(nullptr);
-    read(form, layout("OneEdit"));
+    ReadTestLayout(form, "OneEdit");
     EXPECT_NE(FindComponentAs<TEdit>(form, "Edit1"), nullptr);
     try {
         FindComponentAs<TButton>(form, "Edit1");
@@ -123,7 +97,7 @@ TEST(FormLoader, FindComponentAsNamesAMissingOrMistypedMember) {
 
 TEST(FormLoader, FindChildAsLooksOnlyWithinItsParent) {
     TForm form(nullptr);
-    read(form, layout("EveryClass"));
+    ReadTestLayout(form, "EveryClass");
     auto *page = FindComponentAs<TTabSheet>(form, "Page1");
     auto *group = FindComponentAs<TGroupBox>(form, "Group1");
     EXPECT_EQ(FindChildAs<TEdit>(*page, "Edit1"), FindComponentAs<TEdit>(form, "Edit1"));
@@ -146,7 +120,7 @@ TEST(FormLoader, MissingResourceIsAnError) {
 TEST(FormLoader, AControlIsShownOnlyOnceItIsPlacedAndWritten) {
     recording::Reset();
     TForm form(nullptr);
-    read(form, layout("OneEdit"));
+    ReadTestLayout(form, "OneEdit");
     // The one edit box's calls, in order, without its name.
     std::vector<std::string> editCalls;
     for (const std::string &call : recording::Calls())

@@ -134,4 +134,10 @@ TEST(ProgramFont, MeasuresWhatItLacksNoNarrowerThanQtDrawsIt) {
             << text;
 }
 
+TEST(ProgramFont, MeasuresEachBrokenByteAsOneMissingCharacter) {
+    const TFont font{"MS Sans Serif", -12, 0, clBlack};
+    // A byte no sequence starts with, and a sequence cut short.
+    EXPECT_DOUBLE_EQ(TextWidth(font, "1\xff\xe4\xb8"), TextWidth(font, "1") + 3 * 12);
+}
+
 } // namespace
