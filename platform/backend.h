@@ -121,8 +121,8 @@ class ButtonPeer : public ControlPeer {
 // CBS_DROPDOWNLIST). The closed box shows the selected entry's short form, and a screen
 // reader gives it as the box's value; the open list shows every entry's whole text, wrapped
 // within the list, never cut: the list is at least as wide as the box, wider for long texts
-// where the screen has room. The arrow keys and typing an entry's first characters select
-// it, closed or open.
+// where the screen has room. The keys choose as the system's own lists let them (the arrow
+// keys, an entry's first characters typed), closed or open.
 class ComboBoxPeer : public ControlPeer {
   public:
     // Replaces the entries; none is selected afterwards.

@@ -82,8 +82,7 @@ constexpr LayoutProperty kComboBoxProperties[] = {
              const auto count = static_cast<int>(box.Items().size());
              if (index < -1 || index >= count)
                  throw EFormError("Error reading " + box.Name + ".ItemIndex: no entry " +
-                                  std::to_string(index) + " in a list of " +
-                                  std::to_string(count));
+                                  std::to_string(index) + " in a list of " + std::to_string(count));
              box.SetItemIndex(index);
          });
      }},

@@ -397,7 +397,8 @@ QSize WholeTextDelegate::sizeHint(const QStyleOptionViewItem &option,
     QStyleOptionViewItem measured = option;
     if (textWidth_ > 0)
         measured.rect = QRect(0, 0, textWidth_, QWIDGETSIZE_MAX);
-    return QStyledItemDelegate::sizeHint(measured, index);
+    // A little room above and below each entry, so that wrapped entries stand apart.
+    return QStyledItemDelegate::sizeHint(measured, index) + QSize(0, 2 * kEntryGap);
 }
 
 ComboBox::ComboBox(QWidget *parent) : QComboBox(parent), delegate_(new WholeTextDelegate(this)) {
@@ -416,8 +417,9 @@ void ComboBox::showPopup() {
     const QFontMetrics metrics(view()->font());
     int longest = 0;
     for (int row = 0; row < count(); ++row)
-        longest = std::max(longest, metrics.horizontalAdvance(
-                                        itemData(row, WholeTextDelegate::kWholeTextRole).toString()));
+        longest = std::max(
+            longest,
+            metrics.horizontalAdvance(itemData(row, WholeTextDelegate::kWholeTextRole).toString()));
     const QScreen *shownOn = screen();
     const int screenWidth = shownOn ? shownOn->availableGeometry().width() : kWidestList;
     const int widest = std::min(screenWidth, std::max(width(), kWidestList));
@@ -430,6 +432,7 @@ void ComboBox::showPopup() {
 }
 
 ComboBoxPeer::ComboBoxPeer(QWidget *parent) : Peer(parent) {
+    SetAccessibleRole(widget(), QAccessible::ComboBox);
     QObject::connect(typed(), &QComboBox::activated, typed(), [this](int index) {
         if (index == chosen_)
             return;

@@ -158,6 +158,7 @@ class WholeTextDelegate : public QStyledItemDelegate {
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
   private:
+    static constexpr int kEntryGap = 2;
     int textWidth_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_window.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 
 namespace qt_backend {
 
@@ -8,11 +10,51 @@ namespace {
 
 constexpr char kAccessibleRole[] = "lrcAccessibleRole";
 
+// A drop-down list of ours, named as a box is, by its label: Qt names a combo box on Linux
+// by its value, leaving its label to a relation. Its value is the text the closed list
+// shows; its open list is its child, which it opens as Qt's own does.
+class AccessibleComboBox : public QAccessibleWidget {
+  public:
+    explicit AccessibleComboBox(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? box()->currentText() : QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        return child && child->object() == box()->view() ? 0 : -1;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList(showMenuAction()) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override {
+        if (action == showMenuAction())
+            box()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+  private:
+    QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+};
+
 QAccessibleInterface *accessibleWithRole(const QString &, QObject *object) {
     auto *widget = qobject_cast<QWidget *>(object);
     const QVariant role = widget ? widget->property(kAccessibleRole) : QVariant();
-    return role.isValid() ? new QAccessibleWidget(widget, QAccessible::Role(role.toInt()))
-                          : nullptr;
+    if (!role.isValid())
+        return nullptr;
+    if (auto *box = qobject_cast<QComboBox *>(widget); box && role.toInt() == QAccessible::ComboBox)
+        return new AccessibleComboBox(box);
+    return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
 }
 
 } // namespace

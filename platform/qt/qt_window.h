@@ -32,7 +32,8 @@ QFont FontToQFont(const TFont &font);
 
 // The role screen readers see for a plain QWidget of ours; without one, it would be a mere
 // filler. Qt's accessibility finds the roles set between InstallAccessibleRoles and
-// RemoveAccessibleRoles.
+// RemoveAccessibleRoles. A combo box given the role ComboBox is named by its label, as a
+// box is.
 void InstallAccessibleRoles();
 void RemoveAccessibleRoles();
 void SetAccessibleRole(QWidget *widget, QAccessible::Role role);

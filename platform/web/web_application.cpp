@@ -27,12 +27,13 @@ EM_JS(char *, lrc_decimal_separator, (int *length), {
     return buffer;
 });
 
-// Called by the page for a press of the button with this handle (web_controls.cpp).
-extern "C" EMSCRIPTEN_KEEPALIVE void lrc_press(int button) {
+// Called by the page for a press of the button with this handle, or a choice in the list
+// (web_controls.cpp).
+extern "C" EMSCRIPTEN_KEEPALIVE void lrc_press(int control) {
     if (!state)
         return;
-    const auto found = state->pressHandlers.find(button);
-    if (found == state->pressHandlers.end() || !found->second)
+    const auto found = state->handlers.find(control);
+    if (found == state->handlers.end() || !found->second)
         return;
     // A copy: the handler may replace itself or its button while it runs.
     const std::function<void()> handler = found->second;

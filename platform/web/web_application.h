@@ -13,8 +13,9 @@ namespace web_backend {
 
 struct State {
     backend::EventDispatch dispatch = nullptr;
-    // What each button on the page runs when it is pressed, by the button's handle.
-    std::map<int, std::function<void()>> pressHandlers;
+    // What each button on the page runs when it is pressed, and each list when the user
+    // picks another entry, by the control's handle.
+    std::map<int, std::function<void()>> handlers;
 };
 
 // Null before StartApplication and after StopApplication.

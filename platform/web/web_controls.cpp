@@ -130,6 +130,10 @@ EM_JS(void, lrc_set_tab_sequence, (const int *handles, int count), {
 
 // --- the page control ---
 
+// The tabs stand in one row, each caption whole. Where they need more room than the page
+// control has, the row scrolls sideways: by a swipe, or with the arrows at its end, as on
+// Windows (a phone's one column leaves the row to its swipe and scroll bar); the selected
+// tab is always scrolled into sight.
 EM_JS(void, lrc_make_page_control, (int control, int tabList, int body), {
     var element = Module.lrcElements[control];
     var list = Module.lrcElements[tabList];
@@ -141,6 +145,69 @@ EM_JS(void, lrc_make_page_control, (int control, int tabList, int body), {
     element.lrcPages = [];
     element.lrcActive = -1;
     element.lrcTabIndex = 0;
+    // The arrows are for the mouse: the keys and a screen reader reach every tab through
+    // the tab list itself.
+    var arrows = document.createElement('div');
+    arrows.className = 'lrc-tab-arrows';
+    arrows.setAttribute('aria-hidden', 'true');
+    element.appendChild(arrows);
+    // Scrolls the row just enough to show the tab whole; the first and the last tab to the
+    // row's very ends, with the selected tab's frame that stands out over them.
+    function bringIn(index) {
+        var tabs = element.lrcTabs;
+        if (index === 0) {
+            list.scrollLeft = 0;
+        } else if (index === tabs.length - 1) {
+            list.scrollLeft = list.scrollWidth;
+        } else {
+            var row = list.getBoundingClientRect();
+            var place = tabs[index].getBoundingClientRect();
+            if (place.left < row.left) list.scrollLeft -= row.left - place.left;
+            else if (place.right > row.right) list.scrollLeft += place.right - row.right;
+        }
+    }
+    // Scrolls the row by one tab: the first one out of sight on that side comes in.
+    function scrollByTab(forward) {
+        var row = list.getBoundingClientRect();
+        var count = element.lrcTabs.length;
+        for (var step = 0; step < count; ++step) {
+            var index = forward ? step : count - 1 - step;
+            var place = element.lrcTabs[index].getBoundingClientRect();
+            if (forward ? place.right > row.right + 1 : place.left < row.left - 1) {
+                bringIn(index);
+                return;
+            }
+        }
+    }
+    var arrowButtons = [false, true].map(function(forward) {
+        var arrow = document.createElement('button');
+        arrow.type = 'button';
+        arrow.tabIndex = -1;
+        arrow.className = forward ? 'lrc-tab-next' : 'lrc-tab-previous';
+        // Where the row does not scroll, as it starts, neither goes anywhere.
+        arrow.disabled = true;
+        arrow.addEventListener('click', function() { scrollByTab(forward); });
+        arrows.appendChild(arrow);
+        return arrow;
+    });
+    // Each arrow is disabled at its end of the row; changed only when it changes, so that
+    // a window laid out again is not told it changed.
+    function showArrowsAt() {
+        var end = list.scrollWidth - list.clientWidth;
+        [list.scrollLeft <= 0, list.scrollLeft >= end - 1].forEach(function(atEnd, i) {
+            if (arrowButtons[i].disabled !== atEnd) arrowButtons[i].disabled = atEnd;
+        });
+    }
+    list.addEventListener('scroll', showArrowsAt, {passive: true});
+    // Whenever the row's or a tab's size changes (a caption, the font coming in, the
+    // window laid out in one column) and when a tab is selected.
+    element.lrcReveal = function() {
+        element.classList.toggle('lrc-tabs-overflow', list.scrollWidth > list.clientWidth + 1);
+        if (element.lrcActive >= 0) bringIn(element.lrcActive);
+        showArrowsAt();
+    };
+    element.lrcResized = new ResizeObserver(element.lrcReveal);
+    element.lrcResized.observe(list);
     element.lrcSelect = function(index, focus) {
         if (index < 0 || index >= element.lrcTabs.length) return;
         element.lrcActive = index;
@@ -151,6 +218,11 @@ EM_JS(void, lrc_make_page_control, (int control, int tabList, int body), {
             element.lrcPages[i].hidden = !selected;
         });
         if (focus) element.lrcTabs[index].focus();
+        element.lrcReveal();
+    };
+    element.lrcSetEnabled = function(enabled) {
+        element.lrcTabs.concat(arrowButtons).forEach(function(button) { button.disabled = !enabled; });
+        if (enabled) showArrowsAt();
     };
     element.lrcSetTabIndex = function(tabIndex) {
         element.lrcTabIndex = tabIndex;
@@ -188,6 +260,7 @@ EM_JS(void, lrc_add_page, (int control, int tabList, int page), {
     Module.lrcElements[tabList].appendChild(tab);
     element.lrcTabs.push(tab);
     element.lrcPages.push(panel);
+    element.lrcResized.observe(tab);
     element.lrcSelect(element.lrcActive < 0 ? 0 : element.lrcActive, false);
 });
 
@@ -286,25 +359,20 @@ EM_JS(void, lrc_set_edit_read_only, (int edit, int readOnly, const char *backgro
     element.style.backgroundColor = UTF8ToString(background);
 });
 
-// --- the button ---
+// --- the program's handlers ---
 
-// A press runs the program's handler, which may wait for a message box: it is called
-// asynchronously, and a press while one is still being handled (a box open) is not taken.
-// The boxes whose texts it changed are announced once it is done, each by its label, in a
-// polite live region: a screen reader says the results without leaving the button.
-// A held-down Enter presses once: its repeats would press again as soon as the box it
-// brought is closed.
-EM_JS(void, lrc_make_button, (int button), {
-    var element = Module.lrcElements[button];
-    element.type = 'button';
-    element.addEventListener('keydown', function(event) {
-        if (event.repeat && (event.key === 'Enter' || event.key === ' ')) event.preventDefault();
-    });
-    element.addEventListener('click', function() {
+// A press of a button, or an entry the user picks from a list, runs the program's handler,
+// which may wait for a message box: it is called asynchronously, and while one is still
+// being handled (a box open) no other is taken. The boxes whose texts it changed are
+// announced once it is done, each by its label, in a polite live region: a screen reader
+// says the results without leaving the control.
+EM_JS(void, lrc_install_handler_runner, (), {
+    if (Module.lrcRunHandler) return;
+    Module.lrcRunHandler = function(control) {
         if (Module.lrcPressing) return;
         Module.lrcPressing = true;
         Module.lrcChanged = new Set();
-        Promise.resolve(ccall('lrc_press', null, ['number'], [button], {async: true}))
+        Promise.resolve(ccall('lrc_press', null, ['number'], [control], {async: true}))
             .finally(function() {
                 Module.lrcPressing = false;
                 var said = [];
@@ -315,7 +383,92 @@ EM_JS(void, lrc_make_button, (int button), {
                 });
                 if (said.length && Module.lrcStatus) Module.lrcStatus.textContent = said.join('，');
             });
+    };
+});
+
+// --- the button ---
+
+// A held-down Enter presses once: its repeats would press again as soon as the box it
+// brought is closed.
+EM_JS(void, lrc_make_button, (int button), {
+    var element = Module.lrcElements[button];
+    element.type = 'button';
+    element.addEventListener('keydown', function(event) {
+        if (event.repeat && (event.key === 'Enter' || event.key === ' ')) event.preventDefault();
     });
+    element.addEventListener('click', function() { Module.lrcRunHandler(button); });
+});
+
+// --- the combo box ---
+
+// The closed box shows the selected entry's short form, the open list every entry's whole
+// text: the options hold the whole texts, and the selected one carries its short form as
+// its label while the list is closed. Whatever may open the list (a press, a touch, a key)
+// takes the labels off first, and they come back once the list is closed again, or on the
+// next frame where it did not open (a key that only moved the selection, or Tab). A phone's
+// picker opens after the touch ends: a touch waits for it a while before giving up.
+EM_JS(void, lrc_make_combo_box, (int handle), {
+    var select = Module.lrcElements[handle];
+    select.lrcShowShortForm = function() {
+        for (var i = 0; i < select.options.length; ++i) {
+            var option = select.options[i];
+            if (i === select.selectedIndex && option.lrcShort !== option.text)
+                option.label = option.lrcShort;
+            else
+                option.removeAttribute('label');
+        }
+    };
+    var watchesOpen = typeof CSS !== 'undefined' && CSS.supports('selector(:open)');
+    var watching = 0;
+    function choosing(patience) {
+        for (var i = 0; i < select.options.length; ++i) select.options[i].removeAttribute('label');
+        if (!watchesOpen) return;
+        var round = ++watching, since = performance.now(), seenOpen = false;
+        function watch() {
+            if (round !== watching) return;
+            var open = select.matches(':open');
+            seenOpen = seenOpen || open;
+            if (open || (!seenOpen && performance.now() - since < patience))
+                requestAnimationFrame(watch);
+            else
+                select.lrcShowShortForm();
+        }
+        requestAnimationFrame(watch);
+    }
+    select.addEventListener('pointerdown', function() { choosing(1000); });
+    select.addEventListener('keydown', function() { choosing(0); });
+    // The page's own list takes the focus from the box while it is open.
+    select.addEventListener('blur', function() {
+        if (!watchesOpen || !select.matches(':open')) select.lrcShowShortForm();
+    });
+    select.addEventListener('change', function() {
+        select.lrcShowShortForm();
+        Module.lrcRunHandler(handle);
+    });
+});
+
+EM_JS(void, lrc_clear_combo_box, (int handle), {
+    Module.lrcElements[handle].replaceChildren();
+});
+
+EM_JS(void, lrc_add_combo_entry,
+      (int handle, const char *shortForm, int shortLength, const char *whole, int wholeLength),
+      {
+          var decoder = new TextDecoder();
+          var option = document.createElement('option');
+          option.text = decoder.decode(HEAPU8.subarray(whole, whole + wholeLength));
+          option.lrcShort = decoder.decode(HEAPU8.subarray(shortForm, shortForm + shortLength));
+          Module.lrcElements[handle].appendChild(option);
+      });
+
+EM_JS(int, lrc_combo_box_index, (int handle), {
+    return Module.lrcElements[handle].selectedIndex;
+});
+
+EM_JS(void, lrc_set_combo_box_index, (int handle, int index), {
+    var select = Module.lrcElements[handle];
+    select.selectedIndex = index;
+    select.lrcShowShortForm();
 });
 
 namespace web_backend {
@@ -445,13 +598,27 @@ void EditPeer::SetReadOnly(bool readOnly) {
 
 // --- the button ---
 
+namespace {
+
+void setHandler(int element, std::function<void()> handler) {
+    if (State *state = CurrentState())
+        state->handlers[element] = std::move(handler);
+}
+
+void forgetHandler(int element) {
+    if (State *state = CurrentState())
+        state->handlers.erase(element);
+}
+
+} // namespace
+
 ButtonPeer::ButtonPeer(const backend::ControlPeer &parent) : Peer("button", "button", &parent) {
+    lrc_install_handler_runner();
     lrc_make_button(Element());
 }
 
 ButtonPeer::~ButtonPeer() {
-    if (State *state = CurrentState())
-        state->pressHandlers.erase(Element());
+    forgetHandler(Element());
 }
 
 void ButtonPeer::SetCaption(const std::string &caption) {
@@ -459,8 +626,40 @@ void ButtonPeer::SetCaption(const std::string &caption) {
 }
 
 void ButtonPeer::SetOnClick(std::function<void()> onClick) {
-    if (State *state = CurrentState())
-        state->pressHandlers[Element()] = std::move(onClick);
+    setHandler(Element(), std::move(onClick));
+}
+
+// --- the combo box ---
+
+ComboBoxPeer::ComboBoxPeer(const backend::ControlPeer &parent)
+    : Peer("select", "combobox", &parent) {
+    lrc_install_handler_runner();
+    lrc_make_combo_box(Element());
+}
+
+ComboBoxPeer::~ComboBoxPeer() {
+    forgetHandler(Element());
+}
+
+void ComboBoxPeer::SetItems(const std::vector<TComboItem> &items) {
+    lrc_clear_combo_box(Element());
+    for (const TComboItem &item : items)
+        lrc_add_combo_entry(Element(), item.Short.data(), static_cast<int>(item.Short.size()),
+                            item.Whole.data(), static_cast<int>(item.Whole.size()));
+    // A browser selects the first option of a list that had none.
+    SetItemIndex(-1);
+}
+
+int ComboBoxPeer::ItemIndex() const {
+    return lrc_combo_box_index(Element());
+}
+
+void ComboBoxPeer::SetItemIndex(int index) {
+    lrc_set_combo_box_index(Element(), index);
+}
+
+void ComboBoxPeer::SetOnChange(std::function<void()> onChange) {
+    setHandler(Element(), std::move(onChange));
 }
 
 // --- the image ---

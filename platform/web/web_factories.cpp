@@ -26,6 +26,9 @@ std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
 std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {
     return std::make_unique<web_backend::ButtonPeer>(parent);
 }
+std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ControlPeer &parent) {
+    return std::make_unique<web_backend::ComboBoxPeer>(parent);
+}
 std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent) {
     return std::make_unique<web_backend::ImagePeer>(parent);
 }

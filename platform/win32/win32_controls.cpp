@@ -856,10 +856,10 @@ void ComboBoxPeer::ApplyFont() {
 int ComboBoxPeer::ListWidth(UINT dpi) const {
     const int box = Scale(width_, dpi);
     int widest = std::max(box, Scale(kWidestList, dpi));
-    HWND near = HandleIfMade() ? HandleIfMade() : ParentWindow()->HandleIfMade();
+    HWND shownIn = HandleIfMade() ? HandleIfMade() : ParentWindow()->HandleIfMade();
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromWindow(near, MONITOR_DEFAULTTOPRIMARY), &monitor))
+    if (GetMonitorInfoW(MonitorFromWindow(shownIn, MONITOR_DEFAULTTOPRIMARY), &monitor))
         widest = std::min<int>(widest, monitor.rcWork.right - monitor.rcWork.left);
     const MeasuringContext measuring(FontFor(Font(), dpi));
     int longest = 0;
@@ -898,12 +898,19 @@ void ComboBoxPeer::Fill(int selected) {
     SendMessageW(box, CB_RESETCONTENT, 0, 0);
     SendMessageW(box, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(ListWidth(dpi)), 0);
     // The closed box is as tall as the layout says: its frame, whatever Windows draws it
-    // with, and the selection field within it.
-    RECT closed;
-    GetWindowRect(box, &closed);
-    const auto field = static_cast<int>(SendMessageW(box, CB_GETITEMHEIGHT, WPARAM(-1), 0));
-    const int frame = static_cast<int>(closed.bottom - closed.top) - field;
-    SendMessageW(box, CB_SETITEMHEIGHT, WPARAM(-1), std::max(1, Scale(height_, dpi) - frame));
+    // with, and the selection field within it. Wine's field is two pixels taller than it
+    // is set to, so the field is set again by what the first setting missed.
+    const int target = Scale(height_, dpi);
+    auto field = static_cast<int>(SendMessageW(box, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+    for (int setting = 0; setting < 2; ++setting) {
+        RECT closed;
+        GetWindowRect(box, &closed);
+        const int over = static_cast<int>(closed.bottom - closed.top) - target;
+        if (over == 0)
+            break;
+        field = std::max(1, field - over);
+        SendMessageW(box, CB_SETITEMHEIGHT, WPARAM(-1), field);
+    }
     // Each entry is measured as it is added (WM_MEASUREITEM).
     for (const Entry &entry : entries_)
         SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.shortForm.c_str()));
@@ -965,7 +972,9 @@ void ComboBoxPeer::Draw(const DRAWITEMSTRUCT &item) const {
     const bool selected = item.itemState & ODS_SELECTED;
     const bool disabled = item.itemState & ODS_DISABLED;
     FillRect(item.hDC, &item.rcItem,
-             GetSysColorBrush(disabled ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+             GetSysColorBrush(disabled   ? COLOR_BTNFACE
+                              : selected ? COLOR_HIGHLIGHT
+                                         : COLOR_WINDOW));
     if (item.itemID < entries_.size()) {
         const Entry &entry = entries_[item.itemID];
         const UINT dpi = Dpi();

@@ -445,8 +445,8 @@ bool Window::ReflectToSender(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         break;
     case WM_MEASUREITEM:
         // Named by the control's identifier, not its window.
-        from = GetDlgItem(hwnd_, static_cast<int>(reinterpret_cast<const MEASUREITEMSTRUCT *>(
-                                                      lParam)->CtlID));
+        from = GetDlgItem(
+            hwnd_, static_cast<int>(reinterpret_cast<const MEASUREITEMSTRUCT *>(lParam)->CtlID));
         break;
     default:
         return false;

@@ -104,6 +104,7 @@ class Window {
     void ShowWindowed();
     // What a screen reader calls the window, given to it once it is made.
     void SetAccessibleName(const std::wstring &name);
+    const std::wstring &AccessibleName() const { return accessibleName_; }
     // A disabled window is made disabled, or disabled at once: Windows greys it, gives it
     // no input and tells screen readers it is unavailable. A windowless control is drawn
     // greyed.

@@ -5,47 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "platform/combo_box.h"
-#include "platform/form_loader.h"
 #include "platform/recording/recording_backend.h"
-#include "tests/layer/test_layouts.h"
+#include "tests/layer/choices_form.h"
 
 namespace {
 
 const std::string kRiverside = "1.5：位于河边、湖边、山坡下或山地中土壤电阻率较小处、地下水露头"
                                "处、土山顶部、山谷风口等处的建筑物，以及特别潮湿的建筑物";
 
-// The layout's page: a drop-down list of four entries, the first selected, a button, and
-// a button the layout disables.
-class Choices : public testing::Test {
+class Choices : public testing::Test, protected ChoicesForm {
   protected:
-    void SetUp() override {
-        recording::Reset();
-        form = std::make_unique<TForm>(nullptr);
-        ReadTestLayout(*form, "Choices");
-        box = FindComponentAs<TComboBox>(*form, "Correction");
-        box->OnChange = [this](TObject *sender) {
-            EXPECT_EQ(sender, box);
-            changes.push_back(box->Text());
-        };
-    }
-
-    TButton *button(const char *name) const { return FindComponentAs<TButton>(*form, name); }
-    recording::Peer &peer(const TControl &control) const {
+    static recording::Peer &peer(const TControl &control) {
         return recording::PeerOf(control.Peer());
     }
-
-    std::unique_ptr<TForm> form;
-    TComboBox *box = nullptr;
-    // The box's text each time OnChange ran.
-    std::vector<std::string> changes;
 };
 
 TEST_F(Choices, TheLayoutGivesTheEntriesBothFormsAndSelectsOneBeforeTheBoxIsShown) {
+    recording::Reset();
+    ChoicesForm read;
+    TComboBox *box = read.list;
     const std::vector<TComboItem> expected{
         {"1：一般情况", "1：一般情况"},
         {"1.5（河边、湖边等）", kRiverside},
@@ -86,12 +68,12 @@ class ChoiceMade : public Choices, public testing::WithParamInterface<ChoiceRow>
 
 TEST_P(ChoiceMade, RunsOnChangeOnlyWhenTheUserSelectsAnotherEntry) {
     const ChoiceRow &row = GetParam();
-    box->SetEnabled(row.boxEnabled);
+    list->SetEnabled(row.boxEnabled);
     if (row.byUser)
-        recording::Choose(box->Peer(), row.index);
+        recording::Choose(list->Peer(), row.index);
     else
-        box->SetItemIndex(row.index);
-    EXPECT_EQ(box->ItemIndex(), row.selected);
+        list->SetItemIndex(row.index);
+    EXPECT_EQ(list->ItemIndex(), row.selected);
     EXPECT_EQ(changes, row.changes);
 }
 
@@ -108,54 +90,57 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Choices, NewEntriesLeaveNoneSelected) {
-    box->SetItems({{"a", "a"}});
-    EXPECT_EQ(box->ItemIndex(), -1);
-    EXPECT_EQ(box->Text(), "");
-    EXPECT_EQ(peer(*box).itemIndex, -1);
+    list->SetItems({{"a", "a"}});
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_EQ(list->Text(), "");
+    EXPECT_EQ(peer(*list).itemIndex, -1);
 }
 
 TEST_F(Choices, AnExceptionFromOnChangeIsShownInTheErrorBox) {
-    box->OnChange = [](TObject *) { throw Exception("no such factor"); };
-    recording::Choose(box->Peer(), 1);
+    list->OnChange = [](TObject *) { throw Exception("no such factor"); };
+    recording::Choose(list->Peer(), 1);
     ASSERT_EQ(recording::Boxes().size(), 1u);
     EXPECT_EQ(recording::Boxes()[0].text, "no such factor.");
     EXPECT_EQ(recording::Boxes()[0].type, TMsgDlgType::mtError);
 }
 
 TEST_F(Choices, ADisabledButtonIsNotPressed) {
+    auto *calculate = Control<TButton>("Calculate");
+    auto *copyBook = Control<TButton>("CopyBook");
     int presses = 0;
-    for (TButton *each : {button("Calculate"), button("CopyBook")})
+    for (TButton *each : {calculate, copyBook})
         each->OnClick = [&](TObject *) { ++presses; };
-    EXPECT_TRUE(button("Calculate")->Enabled());
-    EXPECT_FALSE(button("CopyBook")->Enabled()) << "the layout disables it";
-    EXPECT_FALSE(peer(*button("CopyBook")).enabled);
+    EXPECT_TRUE(calculate->Enabled());
+    EXPECT_FALSE(copyBook->Enabled()) << "the layout disables it";
+    EXPECT_FALSE(peer(*copyBook).enabled);
 
-    recording::Click(button("CopyBook")->Peer());
+    recording::Click(copyBook->Peer());
     EXPECT_EQ(presses, 0);
-    button("CopyBook")->SetEnabled(true);
-    recording::Click(button("CopyBook")->Peer());
+    copyBook->SetEnabled(true);
+    recording::Click(copyBook->Peer());
     EXPECT_EQ(presses, 1);
 }
 
 // As Windows gives no input to a disabled window's children: the controls on a disabled
 // page are disabled with it, and enabled again each takes its own setting back.
 TEST_F(Choices, WhatADisabledContainerHoldsIsDisabledWithIt) {
-    auto *page = FindComponentAs<TTabSheet>(*form, "Page1");
+    auto *page = Control<TTabSheet>("Page1");
+    auto *calculate = Control<TButton>("Calculate");
+    auto *copyBook = Control<TButton>("CopyBook");
     page->SetEnabled(false);
     for (const TControl *control :
-         std::initializer_list<const TControl *>{box, button("Calculate"), button("CopyBook")})
+         std::initializer_list<const TControl *>{list, calculate, copyBook})
         EXPECT_FALSE(peer(*control).enabled) << control->Name;
-    EXPECT_TRUE(button("Calculate")->Enabled()) << "its own setting stays";
+    EXPECT_TRUE(calculate->Enabled()) << "its own setting stays";
 
     // A control made in the disabled page is made disabled.
     auto *late = new TButton(form.get(), *page);
     EXPECT_FALSE(peer(*late).enabled);
 
     page->SetEnabled(true);
-    EXPECT_TRUE(peer(*box).enabled);
-    EXPECT_TRUE(peer(*button("Calculate")).enabled);
-    EXPECT_TRUE(peer(*late).enabled);
-    EXPECT_FALSE(peer(*button("CopyBook")).enabled) << "disabled by its own setting";
+    for (const TControl *control : std::initializer_list<const TControl *>{list, calculate, late})
+        EXPECT_TRUE(peer(*control).enabled) << control->Name;
+    EXPECT_FALSE(peer(*copyBook).enabled) << "disabled by its own setting";
 }
 
 } // namespace

@@ -17,7 +17,7 @@ import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { launchChromium, startSiteServer } from './harness.mjs';
+import { byRole, check, DESKTOP, launchChromium, PHONE, reportChecks, startSiteServer } from './harness.mjs';
 
 const SITE = path.resolve(process.argv[2] || 'build-web/site');
 const SHOTS = process.argv[3] ? path.resolve(process.argv[3])
@@ -31,17 +31,6 @@ const AREA = '能够保护的面积';
 const BUTTON = '开始计算';
 const SKETCH = '避雷针及其保护范围的示意图';
 const PAGES = ['单避雷针的计算', '双支避雷针的计算'];
-const DESKTOP = { width: 1280, height: 800, deviceScaleFactor: 1 };
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-
-const failures = [];
-function check(condition, what) {
-  console.log((condition ? 'ok   ' : 'FAIL ') + what);
-  if (!condition) failures.push(what);
-}
-
-const byRole = (role, name) => `aria/${name}[role="${role}"]`;
-
 class Page {
   // prepare(page) runs before the page is loaded.
   static async open(browser, origin, { locale = 'zh-CN', viewport = DESKTOP, prepare } = {}) {
@@ -1276,11 +1265,7 @@ async function main() {
     await browser.close();
     await server.stop();
   }
-  console.log(`screenshots in ${SHOTS}`);
-  if (failures.length) {
-    console.log(`${failures.length} checks failed`);
-    process.exitCode = 1;
-  }
+  reportChecks(SHOTS);
 }
 
 await main();

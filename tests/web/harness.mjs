@@ -1,7 +1,9 @@
-// What the browser test and the benchmark share: a static server for the built site on
+// What the browser tests and the benchmark share: a static server for the built site on
 // 127.0.0.1 (a free port, the site's MIME types, and a count of the bytes it sends,
 // compressed with gzip where the browser accepts it, as a web server would send them), and
-// Debian's Chromium, headless, with a fresh profile and nothing of its own on the network.
+// Debian's Chromium, headless, with a fresh profile and nothing of its own on the network;
+// for the tests, the screens they use, the selector of a control by what a screen reader
+// calls it, and their checks.
 import { createReadStream, promises as fs } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -102,4 +104,25 @@ export async function launchChromium() {
     await fs.rm(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+export const DESKTOP = { width: 1280, height: 800, deviceScaleFactor: 1 };
+export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+export const byRole = (role, name) => `aria/${name}[role="${role}"]`;
+
+// Each check says on a line of its own whether it held; those that failed are kept.
+export const failures = [];
+export function check(condition, what) {
+  console.log((condition ? 'ok   ' : 'FAIL ') + what);
+  if (!condition) failures.push(what);
+}
+
+// The end of a test: where its screenshots are, how many checks failed, and the status.
+export function reportChecks(shots) {
+  console.log(`screenshots in ${shots}`);
+  if (failures.length) {
+    console.log(`${failures.length} checks failed`);
+    process.exitCode = 1;
+  }
 }

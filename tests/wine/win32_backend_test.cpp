@@ -24,6 +24,7 @@
 #include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_program_font.h"
 #include "platform/win32/win32_window.h"
+#include "tests/wine/form_keys.h"
 
 namespace {
 
@@ -239,17 +240,8 @@ class Win32Form : public testing::Test {
     HWND formWindow() const { return handleOf(*form); }
     win32::FormPeer &formPeer() const { return dynamic_cast<win32::FormPeer &>(*form); }
 
-    // A key pressed while the focus is where it is, as the event loop hands it to the form.
     bool press(WPARAM key, std::initializer_list<int> held = {}) {
-        BYTE keys[256] = {};
-        for (int modifier : held)
-            keys[modifier] = 0x80;
-        SetKeyboardState(keys);
-        const MSG message{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
-        const bool handled = formPeer().HandleKeyboard(message);
-        keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
-        SetKeyboardState(keys);
-        return handled;
+        return PressOnForm(formPeer(), key, held);
     }
 
     static void pump() {

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/application.h"
 #include "platform/win32/win32_application.h"
 #include "platform/win32/win32_window.h"
 #include "ui/main_form.h"
@@ -158,11 +157,3 @@ TEST(Win32StartUp, EachControlIsMadeInItsParentWhereItStaysOnceItIsToBeSeen) {
 }
 
 } // namespace
-
-int main(int argc, char **argv) {
-    testing::InitGoogleTest(&argc, argv);
-    Application->Initialize();
-    const int result = RUN_ALL_TESTS();
-    Application->Finalize();
-    return result;
-}
