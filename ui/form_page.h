@@ -6,11 +6,18 @@
 // page reaches into another's by accident. The window (ui/main_form.h) makes each page from
 // one table row: the sheet's name and the page's class.
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/form_loader.h"
 
 class FormPage {
@@ -35,6 +42,32 @@ class FormPage {
     template <typename T> T *Control(std::string_view name) const {
         return FindChildAs<T>(Sheet, name);
     }
+
+    // The boxes' texts read by parse, a calculation's ParseInputs (texts in, its inputs or
+    // the fault of the topmost box out): the inputs, or nothing once the error box has named
+    // the box at fault, quoting its text shortened and isolated.
+    template <std::size_t N, typename Parse>
+    static auto ReadInputs(const std::array<TEdit *, N> &boxes, Parse parse) {
+        std::array<std::string, N> texts;
+        std::array<std::string_view, N> views;
+        for (std::size_t i = 0; i < N; ++i) {
+            texts[i] = boxes[i]->Text();
+            views[i] = texts[i];
+        }
+        auto parsed = parse(views, FormatSettings);
+        using Inputs = std::variant_alternative_t<0, decltype(parsed)>;
+        if (const auto *fault = std::get_if<1>(&parsed)) {
+            ShowErrorMessage(QuoteUserText(fault->message, fault->textOffset, fault->text));
+            return std::optional<Inputs>();
+        }
+        return std::optional<Inputs>(std::get<0>(std::move(parsed)));
+    }
+
+    // Puts a calculation book on the clipboard, and says so on the button that copied it
+    // until the next result (ShowResultIsNew); the error box where the system refuses.
+    static void CopyBook(TButton &button, const std::string &book);
+    // A new result: the book on the clipboard, if any, is no longer this one's.
+    static void ShowResultIsNew(TButton &copyButton);
 };
 
 // One row of the window's table of pages.

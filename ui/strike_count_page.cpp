@@ -5,13 +5,9 @@
 #include <variant>
 
 #include "platform/application.h"
-#include "platform/clipboard.h"
 #include "platform/dialogs.h"
 
 namespace {
-
-constexpr const char *kCopyBookCaption = "复制计算书";
-constexpr const char *kBookCopiedCaption = "计算书已复制";
 
 template <typename Choice, std::size_t N, typename Texts>
 std::vector<TComboItem> itemsOf(const std::array<Choice, N> &choices, Texts textOf) {
@@ -66,18 +62,8 @@ StrikeCountPage::StrikeCountPage(TTabSheet &sheet)
     UseRadiusButton->OnClick = [this](TObject *sender) { UseRadiusClick(sender); };
 }
 
-TEdit *StrikeCountPage::InputEdit(strike_count::Input input) const {
-    switch (input) {
-    case strike_count::Input::Length:
-        return LengthEdit;
-    case strike_count::Input::Width:
-        return WidthEdit;
-    case strike_count::Input::Height:
-        return HeightEdit;
-    case strike_count::Input::ThunderstormDays:
-        return ThunderDaysEdit;
-    }
-    return nullptr;
+std::array<TEdit *, strike_count::kInputCount> StrikeCountPage::InputEdits() const {
+    return {LengthEdit, WidthEdit, HeightEdit, ThunderDaysEdit};
 }
 
 void StrikeCountPage::CalculateClick(TObject *) {
@@ -85,15 +71,8 @@ void StrikeCountPage::CalculateClick(TObject *) {
 }
 
 void StrikeCountPage::CopyBookClick(TObject *) {
-    const std::optional<strike_count::Result> result = calculate();
-    if (!result)
-        return;
-    // Before anything is waited for: a browser allows the clipboard only while the click
-    // is being handled.
-    if (Clipboard()->SetAsText(strike_count::CalculationBook(*result, FormatSettings)))
-        CopyBookButton->SetCaption(kBookCopiedCaption);
-    else
-        ShowErrorMessage("无法写入剪贴板，计算书未复制！");
+    if (const std::optional<strike_count::Result> result = calculate())
+        CopyBook(*CopyBookButton, strike_count::CalculationBook(*result, FormatSettings));
 }
 
 void StrikeCountPage::UseRadiusClick(TObject *) {
@@ -102,23 +81,17 @@ void StrikeCountPage::UseRadiusClick(TObject *) {
 }
 
 std::optional<strike_count::Result> StrikeCountPage::calculate() {
-    std::array<std::string, strike_count::kInputCount> texts;
-    std::array<std::string_view, strike_count::kInputCount> views;
-    for (std::size_t i = 0; i < strike_count::kInputCount; ++i) {
-        texts[i] = InputEdit(static_cast<strike_count::Input>(i))->Text();
-        views[i] = texts[i];
-    }
-    const auto parsed = strike_count::ParseInputs(views, FormatSettings);
-    if (const auto *error = std::get_if<strike_count::InputError>(&parsed)) {
-        ShowErrorMessage(QuoteUserText(error->message, error->textOffset, error->text));
+    const auto inputs = ReadInputs(InputEdits(), [](const auto &texts, const auto &settings) {
+        return strike_count::ParseInputs(texts, settings);
+    });
+    if (!inputs)
         return std::nullopt;
-    }
     const strike_count::Choices start;
     const strike_count::Choices choices{
         chosen(*CorrectionCombo, strike_count::kCorrections, start.k),
         chosen(*UseCombo, strike_count::kUses, start.use)};
     const strike_count::Result result =
-        strike_count::Calculate(std::get<strike_count::Inputs>(parsed), choices);
+        strike_count::Calculate(*inputs, choices);
     show(result);
     return result;
 }
@@ -130,8 +103,7 @@ void StrikeCountPage::show(const strike_count::Result &result) {
     StrikesEdit->SetText(texts.N);
     ClassEdit->SetText(texts.kind);
     RadiusEdit->SetText(texts.hr);
-    // A new result: the book on the clipboard, if any, is no longer this one's.
-    CopyBookButton->SetCaption(kCopyBookCaption);
+    ShowResultIsNew(*CopyBookButton);
     const std::optional<double> hr = strike_count::SphereRadius(result.kind);
     radius_ = hr ? std::optional<int>(static_cast<int>(*hr)) : std::nullopt;
     UseRadiusButton->SetEnabled(radius_.has_value());

@@ -9,6 +9,7 @@
 // does the same, then puts the calculation book on the clipboard; "将 hr 用于各页" writes the
 // hr found into every page's box for it. The layout is ui/strike_count_page.json.
 
+#include <array>
 #include <optional>
 
 #include "calc/strike_count.h"
@@ -35,8 +36,8 @@ class StrikeCountPage : public FormPage {
     TEdit *RadiusEdit; // hr
     TLabel *NoteLabel;
 
-    // The input box of each quantity.
-    TEdit *InputEdit(strike_count::Input input) const;
+    // The input boxes in the order of strike_count::Input.
+    std::array<TEdit *, strike_count::kInputCount> InputEdits() const;
 
     void CalculateClick(TObject *Sender);
     void CopyBookClick(TObject *Sender);

@@ -7,6 +7,7 @@
 // them and the sketch (ui/two_rod_sketch.h); "复制计算书" does the same, then puts the
 // calculation book on the clipboard. The layout is ui/two_rod_page.json.
 
+#include <array>
 #include <optional>
 
 #include "calc/two_rod.h"
@@ -31,8 +32,8 @@ class TwoRodPage : public FormPage {
     TLabel *NoteLabel;
     TImage *Sketch;
 
-    // The input box of each quantity.
-    TEdit *InputEdit(two_rod::Input input) const;
+    // The input boxes in the order of two_rod::Input.
+    std::array<TEdit *, two_rod::kInputCount> InputEdits() const;
 
     void CalculateClick(TObject *Sender);
     void CopyBookClick(TObject *Sender);

@@ -18,7 +18,7 @@ class Strikes : public RecordedWindow {
     // L, W, H, Td; then k's and the use's places in their lists, as the user picks them.
     void enter(const std::vector<const char *> &texts, int k = 0, int use = 1) {
         for (std::size_t i = 0; i < texts.size(); ++i)
-            type(page().InputEdit(static_cast<strike_count::Input>(i)), texts[i]);
+            type(page().InputEdits()[i], texts[i]);
         recording::Choose(page().CorrectionCombo->Peer(), k);
         recording::Choose(page().UseCombo->Peer(), use);
     }

@@ -18,7 +18,7 @@ class TwoRods : public RecordedWindow {
 
     void typeAll(const std::vector<const char *> &texts) {
         for (std::size_t i = 0; i < texts.size(); ++i)
-            type(page().InputEdit(static_cast<two_rod::Input>(i)), texts[i]);
+            type(page().InputEdits()[i], texts[i]);
     }
 
     std::vector<std::string> outputs() {
