@@ -11,16 +11,17 @@ layout's text as it stands, which need not be JSON) or "child" (one control, pla
 only page of a small form)}.
 """
 
-import importlib.util
+import importlib
 import json
+import os
 import sys
 
 
 def load_step(path):
-    spec = importlib.util.spec_from_file_location("form_to_stream", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # The build's own step, imported from its folder, so that the tests' layouts are written
+    # exactly as the program's.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(path)))
+    return importlib.import_module(os.path.splitext(os.path.basename(path))[0])
 
 
 def with_child(child):
