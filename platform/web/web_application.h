@@ -16,6 +16,8 @@ struct State {
     // What each button on the page runs when it is pressed, and each list when the user
     // picks another entry, by the control's handle.
     std::map<int, std::function<void()>> handlers;
+    // What makes each page's elements when the page is first shown, by the page's handle.
+    std::map<int, std::function<void()>> pagesShown;
 };
 
 // Null before StartApplication and after StopApplication.

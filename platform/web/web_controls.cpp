@@ -72,31 +72,36 @@ EM_JS(void, lrc_show_form, (int form), {
     // screen, from the top, each label just before its box, the sketches last: they
     // illustrate what the rest says. Only the order in the page changes: on a wide screen
     // each stays where the layout puts it, and Tab keeps the layout's order.
-    var parts = new Set();
-    var byId = new Map();
-    element.querySelectorAll('[style]').forEach(function(child) {
-        if (child.style.top === "" || child.parentElement === element) return;
-        parts.add(child.parentElement);
-        byId.set(child.id, child);
-    });
-    parts.forEach(function(part) {
-        var placed = [].filter.call(part.children, function(child) { return child.style.top !== ""; });
-        // Each control's key once: the window is not yet in the document, and a label goes
-        // where its box stands.
-        var keyed = placed.map(function(child) {
-            var box = child.htmlFor ? byId.get(child.htmlFor) : null;
-            var at = box && box.parentElement === part ? box : child;
-            return {child: child, key: [child.classList.contains('lrc-image') ? 1 : 0,
-                                        parseFloat(at.style.top), parseFloat(at.style.left),
-                                        at === child ? 1 : 0]};
+    // A page made later, when first shown, is ordered then (lrc_wait_for_first_show).
+    Module.lrcOrderParts = function(root) {
+        var parts = new Set();
+        var byId = new Map();
+        root.querySelectorAll('[style]').forEach(function(child) {
+            if (child.style.top === "" || child.parentElement === element) return;
+            parts.add(child.parentElement);
+            byId.set(child.id, child);
         });
-        keyed.sort(function(a, b) {
-            var p = a.key, q = b.key;
-            return p[0] - q[0] || p[1] - q[1] || p[2] - q[2] || p[3] - q[3];
+        parts.forEach(function(part) {
+            var placed = [].filter.call(part.children, function(child) { return child.style.top !== ""; });
+            // Each control's key once; a label goes where its box stands.
+            var keyed = placed.map(function(child) {
+                var box = child.htmlFor ? byId.get(child.htmlFor) : null;
+                var at = box && box.parentElement === part ? box : child;
+                return {child: child, key: [child.classList.contains('lrc-image') ? 1 : 0,
+                                            parseFloat(at.style.top), parseFloat(at.style.left),
+                                            at === child ? 1 : 0]};
+            });
+            keyed.sort(function(a, b) {
+                var p = a.key, q = b.key;
+                return p[0] - q[0] || p[1] - q[1] || p[2] - q[2] || p[3] - q[3];
+            });
+            keyed.forEach(function(entry) { part.appendChild(entry.child); });
         });
-        keyed.forEach(function(entry) { part.appendChild(entry.child); });
-    });
+    };
+    Module.lrcOrderParts(element);
     element.lrcFit();
+
+    Module.lrcForm = element;
 
     // Ordered and placed while still outside the page, the window joins it in one step,
     // taking the place of its outline, which the page shows until now: the browser lays it
@@ -120,12 +125,18 @@ EM_JS(void, lrc_show_form, (int form), {
 
 // Tab visits the controls in the layout's order: each gets its place as a positive
 // tabindex. A page control's place goes to its selected tab, and moves with the selection.
+// A page's elements made later take their places as they are made.
 EM_JS(void, lrc_set_tab_sequence, (const int *handles, int count), {
-    for (var i = 0; i < count; ++i) {
-        var element = Module.lrcElements[HEAP32[(handles >> 2) + i]];
-        if (element.lrcSetTabIndex) element.lrcSetTabIndex(i + 1);
-        else element.tabIndex = i + 1;
-    }
+    var sequence = Array.from(HEAP32.subarray(handles >> 2, (handles >> 2) + count));
+    Module.lrcApplyTabSequence = function() {
+        sequence.forEach(function(handle, i) {
+            var element = Module.lrcElements[handle];
+            if (!element) return;
+            if (element.lrcSetTabIndex) element.lrcSetTabIndex(i + 1);
+            else element.tabIndex = i + 1;
+        });
+    };
+    Module.lrcApplyTabSequence();
 });
 
 // --- the page control ---
@@ -210,6 +221,8 @@ EM_JS(void, lrc_make_page_control, (int control, int tabList, int body), {
     element.lrcResized.observe(list);
     element.lrcSelect = function(index, focus) {
         if (index < 0 || index >= element.lrcTabs.length) return;
+        var first = element.lrcPages[index].lrcFirstShow;
+        if (first) first();
         element.lrcActive = index;
         element.lrcTabs.forEach(function(tab, i) {
             var selected = i === index;
@@ -262,6 +275,21 @@ EM_JS(void, lrc_add_page, (int control, int tabList, int page), {
     element.lrcPages.push(panel);
     element.lrcResized.observe(tab);
     element.lrcSelect(element.lrcActive < 0 ? 0 : element.lrcActive, false);
+});
+
+// A page whose elements wait until it is first shown (web_window.h) has them made just
+// before it shows, then ordered, placed in the Tab sequence and fitted as the window's
+// others were when it was shown.
+EM_JS(void, lrc_wait_for_first_show, (int page), {
+    var panel = Module.lrcElements[page];
+    panel.lrcFirstShow = function() {
+        panel.lrcFirstShow = null;
+        ccall('lrc_page_first_shown', null, ['number'], [page]);
+        if (!Module.lrcForm) return;
+        Module.lrcOrderParts(panel);
+        if (Module.lrcApplyTabSequence) Module.lrcApplyTabSequence();
+        Module.lrcForm.lrcFit();
+    };
 });
 
 EM_JS(void, lrc_set_page_caption, (int control, int index, const char *caption), {
@@ -475,6 +503,7 @@ namespace web_backend {
 
 // --- the window ---
 
+// The window itself is made at once: none of this waits.
 FormPeer::FormPeer() : Peer("main", "form", nullptr) {}
 
 void FormPeer::SetCaption(const std::string &caption) {
@@ -515,85 +544,133 @@ void FormPeer::Show() {
 // --- the page control ---
 
 PageControlPeer::PageControlPeer(const backend::ControlPeer &parent)
-    : Peer("div", "pagecontrol", &parent), tabList_(CreateElement("div", "tabs")),
-      body_(CreateElement("div", "pages")) {
-    lrc_make_page_control(Element(), tabList_, body_);
+    : Peer("div", "pagecontrol", &parent), tabList_(MakeElement("div", "tabs")),
+      body_(MakeElement("div", "pages")) {
+    WhenMade([control = Element(), tabList = tabList_, body = body_] {
+        lrc_make_page_control(control, tabList, body);
+    });
 }
 
 PageControlPeer::~PageControlPeer() {
-    DestroyElement(body_);
-    DestroyElement(tabList_);
+    WhenMade([body = body_, tabList = tabList_] {
+        DestroyElement(body);
+        DestroyElement(tabList);
+    });
 }
 
 void PageControlPeer::AddPage(int page) {
-    lrc_add_page(Element(), tabList_, page);
+    // The page control selects its first page as it gets it.
+    if (active_ < 0)
+        active_ = 0;
+    WhenMade([control = Element(), tabList = tabList_, page] {
+        lrc_add_page(control, tabList, page);
+    });
 }
 
 void PageControlPeer::SetPageCaption(int index, const std::string &caption) {
-    lrc_set_page_caption(Element(), index, caption.c_str());
+    WhenMade([control = Element(), index, caption] {
+        lrc_set_page_caption(control, index, caption.c_str());
+    });
 }
 
 int PageControlPeer::ActivePageIndex() const {
-    return lrc_active_page(Element());
+    return Made() ? lrc_active_page(Element()) : active_;
 }
 
 void PageControlPeer::SetActivePageIndex(int index) {
-    lrc_select_page(Element(), index);
+    active_ = index;
+    WhenMade([control = Element(), index] { lrc_select_page(control, index); });
 }
 
 TabSheetPeer::TabSheetPeer(PageControlPeer &pages) : Peer("div", "page", &pages) {
+    // Known before its tab is added: the first page is shown as it is added.
+    if (State *state = CurrentState())
+        state->pagesShown[Element()] = [this] { work_.Release(); };
+    WhenMade([page = Element()] { lrc_wait_for_first_show(page); });
     pages.AddPage(Element());
+}
+
+TabSheetPeer::~TabSheetPeer() {
+    if (State *state = CurrentState())
+        state->pagesShown.erase(Element());
+}
+
+PageWork *TabSheetPeer::WorkForChildren() const {
+    return work_.Waiting() ? &work_ : ElementPeer::WorkForChildren();
 }
 
 // --- group boxes, labels ---
 
 GroupBoxPeer::GroupBoxPeer(const backend::ControlPeer &parent)
-    : Peer("div", "groupbox", &parent), fieldset_(CreateElement("fieldset", "frame")),
-      legend_(CreateElement("legend", "caption")) {
-    lrc_make_group_box(Element(), fieldset_, legend_);
+    : Peer("div", "groupbox", &parent), fieldset_(MakeElement("fieldset", "frame")),
+      legend_(MakeElement("legend", "caption")) {
+    WhenMade([box = Element(), fieldset = fieldset_, legend = legend_] {
+        lrc_make_group_box(box, fieldset, legend);
+    });
 }
 
 GroupBoxPeer::~GroupBoxPeer() {
-    DestroyElement(legend_);
-    DestroyElement(fieldset_);
+    WhenMade([legend = legend_, fieldset = fieldset_] {
+        DestroyElement(legend);
+        DestroyElement(fieldset);
+    });
 }
 
+namespace {
+
+void setText(const ElementPeer &peer, int element, const std::string &text) {
+    peer.WhenMade([element, text] {
+        lrc_set_text(element, text.data(), static_cast<int>(text.size()));
+    });
+}
+
+} // namespace
+
 void GroupBoxPeer::SetCaption(const std::string &caption) {
-    lrc_set_text(legend_, caption.data(), static_cast<int>(caption.size()));
+    setText(*this, legend_, caption);
 }
 
 LabelPeer::LabelPeer(const backend::ControlPeer &parent) : Peer("label", "label", &parent) {}
 
 void LabelPeer::SetCaption(const std::string &caption) {
-    lrc_set_text(Element(), caption.data(), static_cast<int>(caption.size()));
+    setText(*this, Element(), caption);
 }
 
 void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
-    lrc_set_label_target(Element(), control ? ElementOf(*control) : 0);
+    WhenMade([label = Element(), target = control ? ElementOf(*control) : 0] {
+        lrc_set_label_target(label, target);
+    });
 }
 
 void LabelPeer::SetWordWrap(bool wrap) {
-    lrc_set_label_wrap(Element(), wrap);
+    WhenMade([label = Element(), wrap] { lrc_set_label_wrap(label, wrap); });
 }
 
 // --- input boxes ---
 
 EditPeer::EditPeer(const backend::ControlPeer &parent) : Peer("input", "edit", &parent) {
-    lrc_make_edit(Element());
+    WhenMade([edit = Element()] { lrc_make_edit(edit); });
 }
 
 std::string EditPeer::Text() const {
+    if (!Made())
+        return text_;
     int length = 0;
     char *text = lrc_edit_text(Element(), &length);
     return TakeString(text, length);
 }
 
 void EditPeer::SetText(const std::string &text) {
-    lrc_set_edit_text(Element(), text.data(), static_cast<int>(text.size()));
+    text_ = text;
+    WhenMade([edit = Element(), text] {
+        lrc_set_edit_text(edit, text.data(), static_cast<int>(text.size()));
+    });
 }
 
 void EditPeer::SetReadOnly(bool readOnly) {
-    lrc_set_edit_read_only(Element(), readOnly, readOnly ? CssColor(clBtnFace).c_str() : "");
+    WhenMade([edit = Element(), readOnly] {
+        lrc_set_edit_read_only(edit, readOnly, readOnly ? CssColor(clBtnFace).c_str() : "");
+    });
 }
 
 // --- the button ---
@@ -613,8 +690,10 @@ void forgetHandler(int element) {
 } // namespace
 
 ButtonPeer::ButtonPeer(const backend::ControlPeer &parent) : Peer("button", "button", &parent) {
-    lrc_install_handler_runner();
-    lrc_make_button(Element());
+    WhenMade([button = Element()] {
+        lrc_install_handler_runner();
+        lrc_make_button(button);
+    });
 }
 
 ButtonPeer::~ButtonPeer() {
@@ -622,7 +701,7 @@ ButtonPeer::~ButtonPeer() {
 }
 
 void ButtonPeer::SetCaption(const std::string &caption) {
-    lrc_set_text(Element(), caption.data(), static_cast<int>(caption.size()));
+    setText(*this, Element(), caption);
 }
 
 void ButtonPeer::SetOnClick(std::function<void()> onClick) {
@@ -633,8 +712,10 @@ void ButtonPeer::SetOnClick(std::function<void()> onClick) {
 
 ComboBoxPeer::ComboBoxPeer(const backend::ControlPeer &parent)
     : Peer("select", "combobox", &parent) {
-    lrc_install_handler_runner();
-    lrc_make_combo_box(Element());
+    WhenMade([list = Element()] {
+        lrc_install_handler_runner();
+        lrc_make_combo_box(list);
+    });
 }
 
 ComboBoxPeer::~ComboBoxPeer() {
@@ -642,20 +723,23 @@ ComboBoxPeer::~ComboBoxPeer() {
 }
 
 void ComboBoxPeer::SetItems(const std::vector<TComboItem> &items) {
-    lrc_clear_combo_box(Element());
-    for (const TComboItem &item : items)
-        lrc_add_combo_entry(Element(), item.Short.data(), static_cast<int>(item.Short.size()),
-                            item.Whole.data(), static_cast<int>(item.Whole.size()));
+    WhenMade([list = Element(), items] {
+        lrc_clear_combo_box(list);
+        for (const TComboItem &item : items)
+            lrc_add_combo_entry(list, item.Short.data(), static_cast<int>(item.Short.size()),
+                                item.Whole.data(), static_cast<int>(item.Whole.size()));
+    });
     // A browser selects the first option of a list that had none.
     SetItemIndex(-1);
 }
 
 int ComboBoxPeer::ItemIndex() const {
-    return lrc_combo_box_index(Element());
+    return Made() ? lrc_combo_box_index(Element()) : index_;
 }
 
 void ComboBoxPeer::SetItemIndex(int index) {
-    lrc_set_combo_box_index(Element(), index);
+    index_ = index;
+    WhenMade([list = Element(), index] { lrc_set_combo_box_index(list, index); });
 }
 
 void ComboBoxPeer::SetOnChange(std::function<void()> onChange) {
@@ -665,17 +749,17 @@ void ComboBoxPeer::SetOnChange(std::function<void()> onChange) {
 // --- the image ---
 
 void CanvasPeer::SetPicture(const display::List &picture) {
-    ShowPicture(canvas_, picture);
+    image_.WhenMade([canvas = image_.Element(), picture] { ShowPicture(canvas, picture); });
 }
 
 ImagePeer::ImagePeer(const backend::ControlPeer &parent)
-    : Peer("canvas", "image", &parent), canvas_(Element()) {
-    MakeCanvas(Element());
+    : Peer("canvas", "image", &parent), canvas_(*this) {
+    WhenMade([canvas = Element()] { MakeCanvas(canvas); });
 }
 
 backend::CanvasPeer &ImagePeer::Canvas() {
     if (!hasPicture_) {
-        ShowPicture(Element(), {});
+        canvas_.SetPicture({});
         hasPicture_ = true;
     }
     return canvas_;

@@ -42,13 +42,21 @@ class PageControlPeer : public Peer<backend::PageControlPeer> {
   private:
     int tabList_;
     int body_;
+    // The selected page's index, while the page control is not made.
+    int active_ = -1;
 };
 
+// A page's elements are made when it is first shown (web_window.h).
 class TabSheetPeer : public Peer<backend::ControlPeer> {
   public:
     explicit TabSheetPeer(PageControlPeer &pages);
+    ~TabSheetPeer() override;
     // A page fills its page control's body.
     void SetBounds(int, int, int, int) override {}
+    PageWork *WorkForChildren() const override;
+
+  private:
+    mutable PageWork work_;
 };
 
 // A fieldset, whose legend sits on its frame line as a Windows group box's caption does.
@@ -79,6 +87,10 @@ class EditPeer : public Peer<backend::EditPeer> {
     std::string Text() const override;
     void SetText(const std::string &text) override;
     void SetReadOnly(bool readOnly) override;
+
+  private:
+    // The text last given, which the box shows once it is made.
+    std::string text_;
 };
 
 class ButtonPeer : public Peer<backend::ButtonPeer> {
@@ -102,15 +114,19 @@ class ComboBoxPeer : public Peer<backend::ComboBoxPeer> {
     int ItemIndex() const override;
     void SetItemIndex(int index) override;
     void SetOnChange(std::function<void()> onChange) override;
+
+  private:
+    // The entry last selected, which the list shows once it is made.
+    int index_ = -1;
 };
 
 class CanvasPeer : public backend::CanvasPeer {
   public:
-    explicit CanvasPeer(int canvas) : canvas_(canvas) {}
+    explicit CanvasPeer(const ElementPeer &image) : image_(image) {}
     void SetPicture(const display::List &picture) override;
 
   private:
-    int canvas_;
+    const ElementPeer &image_;
 };
 
 // A canvas of the image's size in CSS pixels, backed by as many device pixels as the

@@ -11,14 +11,20 @@
 // none. Styles are set through the CSSOM, which the page's Content-Security-Policy allows,
 // where style attributes in markup would be refused.
 
-EM_JS(int, lrc_create_element, (const char *tag, const char *kind, int parent), {
+// A handle for an element to be made later; none stands under it until then.
+EM_JS(int, lrc_reserve_element, (), {
     var elements = Module.lrcElements || (Module.lrcElements = [null]);
+    elements.push(null);
+    return elements.length - 1;
+});
+
+EM_JS(void, lrc_create_element, (int handle, const char *tag, const char *kind, int parent), {
+    var elements = Module.lrcElements;
     var element = document.createElement(UTF8ToString(tag));
     element.className = 'lrc-' + UTF8ToString(kind);
-    element.id = 'lrc-' + elements.length;
-    elements.push(element);
+    element.id = 'lrc-' + handle;
+    elements[handle] = element;
     if (parent) elements[parent].appendChild(element);
-    return elements.length - 1;
 });
 
 EM_JS(void, lrc_destroy_element, (int handle), {
@@ -92,8 +98,33 @@ int ElementOf(const backend::ControlPeer &peer) {
     return dynamic_cast<const ElementPeer &>(peer).Element();
 }
 
-ElementPeer::ElementPeer(int element, const backend::ControlPeer *parent)
-    : element_(element), parent_(parent ? &dynamic_cast<const ElementPeer &>(*parent) : nullptr) {}
+void PageWork::Release() {
+    waiting_ = false;
+    // Taken first: the work may add more, which now runs at once.
+    const std::vector<std::function<void()>> work = std::move(work_);
+    work_.clear();
+    for (const std::function<void()> &each : work)
+        each();
+}
+
+ElementPeer::ElementPeer(const char *tag, const char *kind, const backend::ControlPeer *parent)
+    : parent_(parent ? &dynamic_cast<const ElementPeer &>(*parent) : nullptr),
+      waitsFor_(parent_ ? parent_->WorkForChildren() : nullptr),
+      element_(MakeElement(tag, kind, parent ? ClientElementOf(*parent) : 0)) {}
+
+void ElementPeer::WhenMade(std::function<void()> work) const {
+    if (Made())
+        work();
+    else
+        waitsFor_->Add(std::move(work));
+}
+
+int ElementPeer::MakeElement(const char *tag, const char *kind, int parent) {
+    const int element = lrc_reserve_element();
+    // The tag and the kind are the backend's own literals, there for the program's life.
+    WhenMade([=] { lrc_create_element(element, tag, kind, parent); });
+    return element;
+}
 
 void ElementPeer::ApplyFont(const TFont &font) {
     if (!ownFont_ && parent_ && parent_->font_ == font) {
@@ -102,7 +133,7 @@ void ElementPeer::ApplyFont(const TFont &font) {
     }
     font_ = font;
     ownFont_ = true;
-    SetElementFont(element_, font);
+    WhenMade([font, element = element_] { SetElementFont(element, font); });
 }
 
 int ClientElementOf(const backend::ControlPeer &peer) {
@@ -113,10 +144,6 @@ std::string TakeString(char *utf8, int length) {
     std::string text = utf8 ? std::string(utf8, static_cast<std::size_t>(length)) : "";
     std::free(utf8);
     return text;
-}
-
-int CreateElement(const char *tag, const char *kind, int parent) {
-    return lrc_create_element(tag, kind, parent);
 }
 
 void DestroyElement(int element) {
