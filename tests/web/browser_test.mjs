@@ -3,7 +3,8 @@
 // they bring, one calculation and its sketch (and the sketch's reader refusing a command it
 // does not know), the error box, a radius too large, the tab order and the keys, the
 // decimal separator of the browser's language, the second page's calculations, read-only
-// results, note, sketch and calculation book on the clipboard, what a screen reader is
+// results, note, sketch and calculation book on the clipboard, the expected strikes and the
+// hr they give to the other pages, what a screen reader is
 // given and the keys around the boxes, the page zoomed up to 400 %, one column on phones, a
 // new build reaching the page from a host that sends no cache headers, the page without its
 // program, and the page reloaded from its service worker with the server gone. Any console
@@ -30,7 +31,7 @@ const RADIUS = '能够保护的半径';
 const AREA = '能够保护的面积';
 const BUTTON = '开始计算';
 const SKETCH = '避雷针及其保护范围的示意图';
-const PAGES = ['单避雷针的计算', '双支避雷针的计算'];
+const PAGES = ['单避雷针的计算', '双支避雷针的计算', 'TabSheet3', '年预计雷击次数的计算'];
 class Page {
   // prepare(page) runs before the page is loaded.
   static async open(browser, origin, { locale = 'zh-CN', viewport = DESKTOP, prepare } = {}) {
@@ -677,6 +678,80 @@ async function calculationBook(browser, reader) {
   await reader.page.bringToFront();
 }
 
+// --- the fourth page: the expected strikes a year and the protection class ---
+
+const STRIKE_INPUTS = ['建筑物长 L', '建筑物宽 W', '建筑物高 H', '年平均雷暴日 Td'];
+const STRIKE_RESULTS = ['雷击大地的年平均密度 Ng', '等效面积 Ae', '年预计雷击次数 N', '防雷类别',
+                        '滚球半径 hr'];
+const USE_RADIUS = '将 hr 用于各页';
+// An examination paper's building: 42 × 18 × 54 m, 76 thunderstorm days, k 1, a dwelling.
+const PAPER = ['42', '18', '54', '76'];
+const PAPER_RESULTS = ['7.60', '0.036179', '0.2750', '第二类', '45'];
+
+async function calculateStrikes(page, texts, results, { touch = false } = {}) {
+  for (const [i, name] of STRIKE_INPUTS.entries()) {
+    if (touch) await tapType(page, name, texts[i]);
+    else await page.type(name, texts[i]);
+  }
+  if (touch) await tapButton(page);
+  else await page.press();
+  await page.waitForValue(STRIKE_RESULTS[2], results[2]);
+  return page.values(STRIKE_RESULTS);
+}
+
+async function useRadiusEnabled(page) {
+  return (await page.page.waitForSelector(byRole('button', USE_RADIUS))).evaluate((button) => !button.disabled);
+}
+
+// Its own window: the hr it finds goes into the other pages' boxes.
+async function strikeCount(browser, origin) {
+  const page = await Page.open(browser, origin);
+  await page.showPage(3);
+  const start = await page.values(STRIKE_RESULTS);
+  check(JSON.stringify(start) === JSON.stringify(['—', '—', '—', '—', '—']) && !await useRadiusEnabled(page),
+        `the strikes page starts with "—" in every result and "${USE_RADIUS}" disabled (got ${start})`);
+  const got = await calculateStrikes(page, PAPER, PAPER_RESULTS);
+  check(JSON.stringify(got) === JSON.stringify(PAPER_RESULTS) && await useRadiusEnabled(page),
+        `the examination paper's building gives ${PAPER_RESULTS.join(', ')}, and an hr to use (got ${got})`);
+
+  // k chosen with the keys: the list opens on the arrow, the next entry is taken with Enter.
+  await (await page.page.$(byRole('combobox', '校正系数 k'))).focus();
+  for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await page.page.keyboard.press(key);
+  await page.press();
+  await page.waitForValue(STRIKE_RESULTS[2], '0.4124');
+  check(await page.value(STRIKE_RESULTS[3]) === '第二类', 'k 1.5 by a lake makes N 0.4124, still 第二类');
+  await page.page.screenshot({ path: path.join(SHOTS, 'desktop-strikes.png') });
+
+  await page.type(STRIKE_INPUTS[2], 'abc');
+  await page.press();
+  const box = await page.box();
+  check(box.text === '“建筑物高 H”中的“abc”不是有效的数值，请输入数字，可带一个小数点！' && box.icon,
+        `the error box names the box of 'abc' (got ${box.text})`);
+  await page.page.keyboard.press('Enter');
+  check(await page.noBox() && await page.value(STRIKE_RESULTS[2]) === '0.4124',
+        'after the error box the results stay');
+
+  await page.type(STRIKE_INPUTS[2], '54');
+  await page.press(USE_RADIUS);
+  await page.showPage(0);
+  const first = await page.value(INPUTS[2]);
+  await page.showPage(1);
+  const second = await page.value(TWO_ROD_INPUTS[0]);
+  check(first === '45' && second === '45',
+        `"${USE_RADIUS}" writes 45 into the first and the second page's hr (got ${first}, ${second})`);
+  check(page.problems.length === 0, `no console error on the strikes page (got ${page.problems})`);
+  await page.page.close();
+}
+
+async function strikesOnPhone(page) {
+  await page.showPage(3);
+  const got = await calculateStrikes(page, PAPER, PAPER_RESULTS, { touch: true });
+  check(JSON.stringify(got) === JSON.stringify(PAPER_RESULTS), `on a phone, the strikes page gives ${got}`);
+  const sideways = await page.page.evaluate(() => document.documentElement.scrollWidth > innerWidth + 1);
+  check(!sideways, 'on a phone, nothing of the strikes page scrolls sideways');
+  await page.page.screenshot({ path: path.join(SHOTS, 'phone-strikes.png'), fullPage: true });
+}
+
 async function twoRodsOnPhone(page) {
   await page.showPage(1);
   const got = await calculateTwoRods(page, JOINT, JOINT_RESULTS);
@@ -701,6 +776,7 @@ async function phone(browser, origin) {
   await calculation(page, '1384.74', 'phone-result.png');
   await sketch(page, 'on a phone');
   await twoRodsOnPhone(page);
+  await strikesOnPhone(page);
   check(page.problems.length === 0, `no console error on the phone (got ${page.problems})`);
   await page.page.close();
 }
@@ -1237,6 +1313,7 @@ async function main() {
     await twoRodSketches(page);
     await calculationBook(browser, page);
     await page.showPage(0);
+    await strikeCount(browser, server.origin);
 
     for (const [locale, area] of LANGUAGES) {
       const other = await Page.open(browser, server.origin, { locale });

@@ -5,7 +5,9 @@ clipboard and the sketch's pixels, the message box and the error boxes dismissed
 (small ones for a full-width and a huge paste), the window with the keyboard again after
 each box, Enter and Space on the focused button, the pages by mouse and by Ctrl+Tab, the
 tab order; on the second page a two-rod calculation, its read-only results, its sketch and
-its calculation book on the clipboard; and a clean exit when the window is closed. Then,
+its calculation book on the clipboard; on the fourth page the expected strikes, k from its
+list by the keys, and the hr found given to the first page; and a clean exit when the window
+is closed. Then,
 for the Linux program, the faults a session can meet: the X server going away under the
 running program (status 1, no crash) and no display at all (one clear line, status 1).
 
@@ -69,6 +71,14 @@ SECOND_PAGE_INPUTS = [LAYOUT.at(LAYOUT.at(PAGE, 8, 8), 136, 24 + 32 * row) for r
 CALCULATE_TWO_RODS, COPY_BOOK = LAYOUT.at(PAGE, 8, 204), LAYOUT.at(PAGE, 144, 204)
 SECOND_PAGE_OUTPUTS = [LAYOUT.at(LAYOUT.at(PAGE, 8, 242), 176, 20 + 28 * row) for row in range(5)]
 DECIMAL = "," if OPTIONS.lang.startswith("de_") else "."
+# The fourth page: four inputs and two lists in their group box, three buttons, five
+# read-only results in theirs.
+STRIKE_GROUP, STRIKE_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 8, 222)
+STRIKE_INPUTS = [LAYOUT.at(STRIKE_GROUP, 160, 24 + 32 * row) for row in range(4)]
+STRIKE_CORRECTION = LAYOUT.at(STRIKE_GROUP, 296, 50)
+CALCULATE_STRIKES, USE_RADIUS = LAYOUT.at(PAGE, 8, 182), LAYOUT.at(PAGE, 288, 182)
+STRIKE_OUTPUTS = ([LAYOUT.at(STRIKE_RESULT_GROUP, 216, 24 + 32 * row) for row in range(3)] +
+                  [LAYOUT.at(STRIKE_RESULT_GROUP, 444, 24 + 32 * row) for row in range(2)])
 
 failures = []
 
@@ -413,6 +423,7 @@ def window_and_calculation():
           f"Tab visits sphere radius, surface height, radius, the outputs (got {got})")
 
     two_rods(window, origin)
+    strikes(origin)
 
     # Closing the window, as its close button does, ends the program with status 0.
     X.close(window)
@@ -478,6 +489,41 @@ def two_rods(window, origin):
     X.dismiss(box)
     got = X.read_text(origin, SECOND_PAGE_OUTPUTS[3])
     check(got == expected[3], f"the results stay after the error (got {got!r})")
+
+
+def strikes(origin):
+    """The fourth page, reached with Ctrl+Tab from the second: the examination paper's
+    building, then k 1.5 chosen from its list with the keys, and its hr given to the first
+    page."""
+    X.key("ctrl+Tab", "ctrl+Tab")
+    time.sleep(0.5)
+    results = [X.read_text(origin, edit) for edit in STRIKE_OUTPUTS]
+    check(results == ["—"] * 5, f"the fourth page's results at start (got {results})")
+    for edit, text in zip(STRIKE_INPUTS, ["42", "18", "54", "76"]):
+        X.replace_text(origin, edit, text)
+    X.click(origin, CALCULATE_STRIKES, 60, 15)
+    time.sleep(0.5)
+    expected = [value.replace(".", DECIMAL) for value in
+                ["7.60", "0.036179", "0.2750", "第二类", "45"]]
+    got = [X.read_text(origin, edit) for edit in STRIKE_OUTPUTS]
+    check(got == expected, f"Ng, Ae, N, the class and hr: {expected} (got {got})")
+
+    X.click(origin, STRIKE_CORRECTION, 100, 14)
+    time.sleep(0.5)
+    X.key("Down", "Return")
+    time.sleep(0.3)
+    X.click(origin, CALCULATE_STRIKES, 60, 15)
+    time.sleep(0.5)
+    got = X.read_text(origin, STRIKE_OUTPUTS[2])
+    check(got == "0.4124".replace(".", DECIMAL), f"k 1.5 from the list makes N 0.4124 (got {got})")
+    screenshot("strikes.png")
+
+    X.click(origin, USE_RADIUS, 80, 15)
+    time.sleep(0.3)
+    X.key("ctrl+shift+Tab", "ctrl+shift+Tab", "ctrl+shift+Tab")
+    time.sleep(0.5)
+    got = X.read_text(origin, EDITS[2])
+    check(got == "45", f"the first page's sphere radius takes the hr found (got {got})")
 
 
 def count_pixels(path, box, condition):
