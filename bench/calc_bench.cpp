@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include "calc/rolling_sphere.h"
 #include "calc/single_rod.h"
+
+#include <random>
+#include <variant>
 
 namespace {
 
@@ -31,10 +35,51 @@ void BM_StrToInt(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * 4);
 }
 
+// A 60 × 40 m roof with 50 conductors: a lattice of 40 rods and 10 wires across it, at hr
+// 45 m (class II) and hx 10 m, the kind of roof the coverage page redraws as the user types.
+rolling_sphere::Arrangement roof() {
+    rolling_sphere::Arrangement a{45, {}};
+    std::mt19937 random(50);
+    std::uniform_real_distribution<double> jitter(-1, 1);
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 5; ++j)
+            a.conductors.push_back(
+                rolling_sphere::Rod{i * 60.0 / 7 + jitter(random), j * 10.0 + jitter(random),
+                                    14 + 3 * jitter(random)});
+    for (int k = 0; k < 10; ++k)
+        a.conductors.push_back(rolling_sphere::Wire{0, k * 4.0, 60, k * 4.0 + jitter(random),
+                                                    12 + 2 * jitter(random)});
+    return a;
+}
+
+void coverage(benchmark::State &state, int cells) {
+    const auto arrangement = roof();
+    const rolling_sphere::Plan plan{0, 0, 60, 40, cells, cells};
+    for (auto _ : state) {
+        auto outcome = rolling_sphere::CoverageAt(arrangement, 10, plan);
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.SetItemsProcessed(state.iterations() * cells * cells);
+    // Seconds per cell (printed as "…n" for nanoseconds), to compare the sizes: the work
+    // should grow with the cells alone.
+    state.counters["per_cell"] = benchmark::Counter(
+        static_cast<double>(cells) * cells,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Coverage512With50Conductors(benchmark::State &state) {
+    coverage(state, 512);
+}
+void BM_CoveragePerCell(benchmark::State &state) {
+    coverage(state, static_cast<int>(state.range(0)));
+}
+
 BENCHMARK(BM_Result);
 BENCHMARK(BM_Rejection);
 BENCHMARK(BM_ConversionFailure);
 BENCHMARK(BM_StrToInt);
+BENCHMARK(BM_Coverage512With50Conductors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoveragePerCell)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
