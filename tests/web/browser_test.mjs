@@ -706,7 +706,14 @@ async function useRadiusEnabled(page) {
 // Its own window: the hr it finds goes into the other pages' boxes.
 async function strikeCount(browser, origin) {
   const page = await Page.open(browser, origin);
+  // A page's elements are made as it is first shown, not with the window.
+  const made = () => page.page.evaluate((names) => [...document.querySelectorAll('label')]
+    .filter((label) => names.includes(label.textContent)).length, STRIKE_INPUTS);
+  const before = await made();
   await page.showPage(3);
+  const after = await made();
+  check(before === 0 && after === STRIKE_INPUTS.length,
+        `the strikes page's boxes are made when it is first shown (got ${before}, then ${after})`);
   const start = await page.values(STRIKE_RESULTS);
   check(JSON.stringify(start) === JSON.stringify(['—', '—', '—', '—', '—']) && !await useRadiusEnabled(page),
         `the strikes page starts with "—" in every result and "${USE_RADIUS}" disabled (got ${start})`);
