@@ -1,9 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "calc/rolling_sphere.h"
+#include "bench/bench_roof.h"
 #include "calc/single_rod.h"
 
-#include <random>
 #include <variant>
 
 namespace {
@@ -35,28 +34,11 @@ void BM_StrToInt(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * 4);
 }
 
-// A 60 × 40 m roof with 50 conductors: a lattice of 40 rods and 10 wires across it, at hr
-// 45 m (class II) and hx 10 m, the kind of roof the coverage page redraws as the user types.
-rolling_sphere::Arrangement roof() {
-    rolling_sphere::Arrangement a{45, {}};
-    std::mt19937 random(50);
-    std::uniform_real_distribution<double> jitter(-1, 1);
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 5; ++j)
-            a.conductors.push_back(
-                rolling_sphere::Rod{i * 60.0 / 7 + jitter(random), j * 10.0 + jitter(random),
-                                    14 + 3 * jitter(random)});
-    for (int k = 0; k < 10; ++k)
-        a.conductors.push_back(rolling_sphere::Wire{0, k * 4.0, 60, k * 4.0 + jitter(random),
-                                                    12 + 2 * jitter(random)});
-    return a;
-}
-
 void coverage(benchmark::State &state, int cells) {
-    const auto arrangement = roof();
-    const rolling_sphere::Plan plan{0, 0, 60, 40, cells, cells};
+    const auto arrangement = bench::Roof();
+    const rolling_sphere::Plan plan = bench::RoofPlan(cells);
     for (auto _ : state) {
-        auto outcome = rolling_sphere::CoverageAt(arrangement, 10, plan);
+        auto outcome = rolling_sphere::CoverageAt(arrangement, bench::kSurfaceHeight, plan);
         benchmark::DoNotOptimize(outcome);
     }
     state.SetItemsProcessed(state.iterations() * cells * cells);
