@@ -431,6 +431,17 @@ def window_and_calculation():
     check(status == 0, f"exit status 0 after closing (got {status})")
 
 
+def calculate(origin, inputs, texts, button, outputs, results):
+    """Types the texts into a page's input boxes and presses its button: the results the
+    page should show, with the user's decimal separator, and those it shows."""
+    for edit, text in zip(inputs, texts):
+        X.replace_text(origin, edit, text)
+    X.click(origin, button, 60, 15)
+    time.sleep(0.5)
+    expected = [value.replace(".", DECIMAL) for value in results]
+    return expected, [X.read_text(origin, edit) for edit in outputs]
+
+
 def two_rods(window, origin):
     """The second page: two rods 40 high and 64.42 apart, a surface at 15, as the user types
     them; the results read back from the read-only boxes, which the user can select and copy
@@ -442,13 +453,9 @@ def two_rods(window, origin):
     check(texts == ["60", "0", "0", "0", "0"], f"the second page's inputs at start (got {texts})")
     results = [X.read_text(origin, edit) for edit in SECOND_PAGE_OUTPUTS]
     check(results == ["—"] * 5, f"the second page's results at start, nothing computed (got {results})")
-    for edit, text in zip(SECOND_PAGE_INPUTS, ["60", "40", "40", "64.42", "15"]):
-        X.replace_text(origin, edit, text)
-    X.click(origin, CALCULATE_TWO_RODS, 60, 15)
-    time.sleep(0.5)
-    expected = [value.replace(".", DECIMAL) for value in
-                ["16.88", "16.88", "22.09", "46.50", "6.82"]]
-    got = [X.read_text(origin, edit) for edit in SECOND_PAGE_OUTPUTS]
+    expected, got = calculate(origin, SECOND_PAGE_INPUTS, ["60", "40", "40", "64.42", "15"],
+                              CALCULATE_TWO_RODS, SECOND_PAGE_OUTPUTS,
+                              ["16.88", "16.88", "22.09", "46.50", "6.82"])
     check(got == expected, f"rx1, rx2, h0, b0, bx read through the clipboard: {expected} "
           f"(got {got})")
     X.click(origin, SECOND_PAGE_OUTPUTS[0])
@@ -499,13 +506,8 @@ def strikes(origin):
     time.sleep(0.5)
     results = [X.read_text(origin, edit) for edit in STRIKE_OUTPUTS]
     check(results == ["—"] * 5, f"the fourth page's results at start (got {results})")
-    for edit, text in zip(STRIKE_INPUTS, ["42", "18", "54", "76"]):
-        X.replace_text(origin, edit, text)
-    X.click(origin, CALCULATE_STRIKES, 60, 15)
-    time.sleep(0.5)
-    expected = [value.replace(".", DECIMAL) for value in
-                ["7.60", "0.036179", "0.2750", "第二类", "45"]]
-    got = [X.read_text(origin, edit) for edit in STRIKE_OUTPUTS]
+    expected, got = calculate(origin, STRIKE_INPUTS, ["42", "18", "54", "76"], CALCULATE_STRIKES,
+                              STRIKE_OUTPUTS, ["7.60", "0.036179", "0.2750", "第二类", "45"])
     check(got == expected, f"Ng, Ae, N, the class and hr: {expected} (got {got})")
 
     X.click(origin, STRIKE_CORRECTION, 100, 14)
