@@ -131,11 +131,12 @@ bool RowSpan(double centre, double halfWidth, double ox, double sx, int nx, int 
     return true;
 }
 
-void Flood(CentreField &field) {
+// queue is scratch.
+void Flood(CentreField &field, std::vector<std::uint32_t> &queue) {
     if (field.lower.empty())
         return;
     field.reached.assign(field.lower.size(), 0);
-    std::vector<std::uint32_t> queue;
+    queue.clear();
     const auto neighbours = [&](int i, int j, auto &&visit) {
         const std::array<std::pair<int, int>, 4> steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
         for (const auto &[di, dj] : steps) {
@@ -263,14 +264,18 @@ void RaiseFloors(CentreField &field, std::span<const Raiser> raisers, double hr)
 // split each column many times; beyond this the grid is refused rather than let grow.
 constexpr std::size_t kMostLowerIntervals = std::size_t{1} << 20;
 
-// The admissible centres on a grid of ny rows of nx nodes from (ox, oy), spaced sx and sy;
-// none where wires above hr split the columns into more intervals than the grid may hold.
-std::optional<CentreField> BuildField(const Arrangement &arrangement, double ox, double oy,
-                                      double sx, double sy, int nx, int ny) {
-    CentreField field;
+// The admissible centres on a grid of ny rows of nx nodes from (ox, oy), spaced sx and sy,
+// into field, whatever it held before (only its vectors' capacity is used again); false
+// where wires above hr split the columns into more intervals than the grid may hold.
+// queue is scratch.
+bool BuildField(const Arrangement &arrangement, double ox, double oy, double sx, double sy,
+                int nx, int ny, CentreField &field, std::vector<std::uint32_t> &queue) {
     field.ox = ox, field.oy = oy, field.sx = sx, field.sy = sy, field.nx = nx, field.ny = ny;
     const double hr = arrangement.hr, slack = field.Slack();
     field.top.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), hr);
+    field.first.clear();
+    field.lower.clear();
+    field.reached.clear();
 
     std::vector<Raiser> raisers;
     std::vector<Wire> high; // wires above hr: a sphere may pass beneath
@@ -286,7 +291,7 @@ std::optional<CentreField> BuildField(const Arrangement &arrangement, double ox,
     }
     RaiseFloors(field, raisers, hr);
     if (high.empty())
-        return field;
+        return true;
 
     // A high wire's tube forbids a band of heights. Where the band reaches down to the
     // column's floor it only raises the floor; where it starts above, a sphere may stand
@@ -333,7 +338,7 @@ std::optional<CentreField> BuildField(const Arrangement &arrangement, double ox,
                     continue;
                 if (band.lo > at) {
                     if (field.lower.size() == kMostLowerIntervals)
-                        return std::nullopt;
+                        return false;
                     field.lower.push_back({at, band.lo});
                 }
                 at = band.hi;
@@ -342,8 +347,8 @@ std::optional<CentreField> BuildField(const Arrangement &arrangement, double ox,
         }
     }
     field.first.back() = static_cast<std::uint32_t>(field.lower.size());
-    Flood(field);
-    return field;
+    Flood(field, queue);
+    return true;
 }
 
 // ---- The distance transform
@@ -449,6 +454,53 @@ std::pair<double, double> CentreSpacing(const Plan &plan, double cellWidth, doub
     return {sx, sy};
 }
 
+// CoverageAt's large buffers, kept from one call to the next on each thread. A plan needs
+// several megabytes of them; freed, the C library hands such blocks back to the system, and
+// the next call then takes a page fault on every fresh page, which costs more than the work
+// done on it. Only capacity carries over, never values: each call sizes and fills all it
+// reads, so no result depends on the calls before it.
+struct Scratch {
+    CentreField field;
+    std::vector<std::uint32_t> queue;
+    // The table between the distance transform's two passes, or the one row it copies
+    // aside; v and z are its own scratch.
+    std::vector<double> between;
+    std::vector<int> v;
+    std::vector<double> z;
+
+    std::size_t Bytes() const {
+        const auto bytes = [](const auto &vector) {
+            return vector.capacity() * sizeof(vector[0]);
+        };
+        return bytes(field.top) + bytes(field.first) + bytes(field.lower) +
+               bytes(field.reached) + bytes(queue) + bytes(between) + bytes(v) + bytes(z);
+    }
+};
+
+// Beyond this the buffers are let go after the call: one huge plan should not hold its
+// memory for the rest of the program's life.
+constexpr std::size_t kMostScratchKept = std::size_t{64} << 20;
+
+// The thread's scratch for one call, trimmed as the call ends, however it ends.
+class ScratchLease {
+  public:
+    ScratchLease() = default;
+    ScratchLease(const ScratchLease &) = delete;
+    ScratchLease &operator=(const ScratchLease &) = delete;
+    ~ScratchLease() {
+        if (scratch_.Bytes() > kMostScratchKept)
+            scratch_ = Scratch{};
+    }
+    Scratch &operator*() const { return scratch_; }
+
+  private:
+    static Scratch &Kept() {
+        thread_local Scratch scratch;
+        return scratch;
+    }
+    Scratch &scratch_ = Kept();
+};
+
 } // namespace
 
 std::optional<Fault> Check(const Arrangement &arrangement) {
@@ -519,11 +571,12 @@ std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double 
     const auto [sx, sy] = CentreSpacing(plan, coverage.cellWidth, coverage.cellHeight, ext);
     const Axis ax = NodesFor(plan.x0, plan.x1, plan.columns, ext, sx);
     const Axis ay = NodesFor(plan.y0, plan.y1, plan.rows, ext, sy);
-    std::optional<CentreField> built = BuildField(arrangement, ax.origin, ay.origin, ax.spacing,
-                                                  ay.spacing, ax.nodes, ay.nodes);
-    if (!built)
+    const ScratchLease lease;
+    Scratch &scratch = *lease;
+    CentreField &field = scratch.field;
+    if (!BuildField(arrangement, ax.origin, ay.origin, ax.spacing, ay.spacing, ax.nodes,
+                    ay.nodes, field, scratch.queue))
         return Fault{"高于滚球半径的避雷线上下层叠过多，无法计算！", std::nullopt};
-    CentreField &field = *built;
 
     // The squared distance from a point at hx to the lowest reachable centre of a column
     // is its plan distance squared plus this; every centre is at least hr > hx high.
@@ -547,14 +600,15 @@ std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double 
     // plan's shape.
     const auto nx = static_cast<std::size_t>(ax.nodes), ny = static_cast<std::size_t>(ay.nodes);
     const std::size_t columns = xs.size(), rows = ys.size();
-    std::vector<int> v;
-    std::vector<double> z;
+    std::vector<int> &v = scratch.v;
+    std::vector<double> &z = scratch.z;
     coverage.margins.resize(columns * rows);
     if (columns <= nx) {
         // Along x for each row of nodes, each written over the nodes' own values (row j's
         // plan columns end before row j + 1's nodes begin): fresh memory is costly, page by
         // page, and the nodes' is no longer needed.
-        std::vector<double> row(nx);
+        std::vector<double> &row = scratch.between;
+        row.resize(nx);
         for (std::size_t j = 0; j < ny; ++j) {
             std::copy_n(lifted.data() + j * nx, nx, row.data());
             LowerEnvelope(row.data(), 1, ax.nodes, ax.spacing, xs, lifted.data() + j * columns, 1,
@@ -566,7 +620,9 @@ std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double 
     } else if (columns * ny <= rows * nx) {
         // Along x for each row of nodes, into a table by plan column then node row, so that
         // the pass along y reads it in order.
-        std::vector<double> across(columns * ny);
+        // Every entry is written before it is read, so stale values need no clearing.
+        std::vector<double> &across = scratch.between;
+        across.resize(columns * ny);
         for (std::size_t j = 0; j < ny; ++j)
             LowerEnvelope(lifted.data() + j * nx, 1, ax.nodes, ax.spacing, xs,
                           across.data() + j, ny, v, z);
@@ -574,7 +630,8 @@ std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double 
             LowerEnvelope(across.data() + c * ny, 1, ay.nodes, ay.spacing, ys,
                           coverage.margins.data() + c, columns, v, z);
     } else {
-        std::vector<double> along(rows * nx);
+        std::vector<double> &along = scratch.between;
+        along.resize(rows * nx);
         for (std::size_t i = 0; i < nx; ++i)
             LowerEnvelope(lifted.data() + i, nx, ay.nodes, ay.spacing, ys, along.data() + i, nx,
                           v, z);
@@ -621,9 +678,10 @@ std::optional<double> ProtectedHeight(const Arrangement &arrangement, double x, 
     if (wires) {
         constexpr int kNodes = 193;
         const double half = 3 * hr, spacing = 2 * half / (kNodes - 1);
-        field = BuildField({hr, near}, x - half, y - half, spacing, spacing, kNodes, kNodes);
+        std::vector<std::uint32_t> queue;
         // Wires stacked too deep to be told apart: no height rather than one not computed.
-        if (!field)
+        if (!BuildField({hr, near}, x - half, y - half, spacing, spacing, kNodes, kNodes,
+                        field.emplace(), queue))
             return std::nullopt;
     }
     std::vector<Band> below;

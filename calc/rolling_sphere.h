@@ -15,7 +15,8 @@
 // linear in its cells (for the drawing and the roof's verdict); ProtectedHeight answers for
 // one plan point at every height (for elevations); NamedValues gives the quantities the
 // clauses name, each beside the value the method gives for the same conductors, so that a
-// book can say where a clause overstates the protection. Nothing here keeps state.
+// book can say where a clause overstates the protection. No result depends on an earlier
+// call; CoverageAt keeps its largest working buffers for the next call on its thread.
 //
 // The grid and the point computations are in rolling_sphere.cpp, the named values in
 // rolling_sphere_named.cpp, the geometry they share in rolling_sphere_geometry.h.
