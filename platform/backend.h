@@ -108,6 +108,20 @@ class EditPeer : public ControlPeer {
     virtual void SetReadOnly(bool readOnly) = 0;
 };
 
+// A box of several lines that wrap at its width, with a vertical scroll bar whenever the text
+// is taller than the box. Enter starts a new line and presses no button; a pasted text keeps
+// its lines, as plain text; Tab and Shift+Tab move the focus on and type nothing. Reached
+// with Tab, the box keeps its caret where it was: the whole text is not selected, so that a
+// key typed does not replace every line. Read-only as an edit box is.
+class MemoPeer : public ControlPeer {
+  public:
+    // The lines separated by the system's line breaks: "\n", "\r\n" or "\r".
+    virtual std::string Text() const = 0;
+    // Lines separated by "\n", shown from the start of the text.
+    virtual void SetText(const std::string &text) = 0;
+    virtual void SetReadOnly(bool readOnly) = 0;
+};
+
 // A push button that is neither default nor cancel button: Enter or Esc elsewhere never
 // presses it. A click, and Enter or Space while it has the focus, press it.
 class ButtonPeer : public ControlPeer {
@@ -163,6 +177,7 @@ std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages);
 std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent);
 std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent);
 std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent);
+std::unique_ptr<MemoPeer> NewMemoPeer(ControlPeer &parent);
 std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent);
 std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ControlPeer &parent);
 std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent);

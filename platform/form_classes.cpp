@@ -22,7 +22,7 @@ void RegisterStandardControls() {
     static const bool registered = [] {
         for (const ControlClass *controlClass :
              {&kControlClass, &kWinControlClass, &kFormClass, &kPageControlClass, &kTabSheetClass,
-              &kGroupBoxClass, &kLabelClass, &kEditClass, &kButtonClass, &kComboBoxClass,
+              &kGroupBoxClass, &kLabelClass, &kEditClass, &kMemoClass, &kButtonClass, &kComboBoxClass,
               &kImageClass})
             RegisterControlClass(*controlClass);
         return true;

@@ -102,8 +102,8 @@ void RegisterStandardControls();
 
 // The layer's classes, each described in the file of its code.
 extern const ControlClass kControlClass, kWinControlClass, kFormClass, kPageControlClass,
-    kTabSheetClass, kGroupBoxClass, kLabelClass, kEditClass, kButtonClass, kComboBoxClass,
-    kImageClass;
+    kTabSheetClass, kGroupBoxClass, kLabelClass, kEditClass, kMemoClass, kButtonClass,
+    kComboBoxClass, kImageClass;
 
 template <typename T> TControl *MakeControl(const ControlPlace &place) {
     return new T(place.owner, place.parent);

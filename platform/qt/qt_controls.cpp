@@ -352,6 +352,40 @@ void EditPeer::SetReadOnly(bool readOnly) {
     edit->setPalette(palette);
 }
 
+// --- the multi-line box ---
+
+MemoPeer::MemoPeer(QWidget *parent) : Peer(parent) {
+    QPlainTextEdit *memo = typed();
+    memo->setTabChangesFocus(true);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+std::string MemoPeer::Text() const {
+    return typed()->toPlainText().toStdString();
+}
+
+void MemoPeer::SetText(const std::string &text) {
+    QPlainTextEdit *memo = typed();
+    memo->setPlainText(toQ(text));
+    // The start of the text in sight, the cursor before it, as a native box given a text.
+    memo->moveCursor(QTextCursor::Start);
+    memo->ensureCursorVisible();
+}
+
+void MemoPeer::SetReadOnly(bool readOnly) {
+    QPlainTextEdit *memo = typed();
+    memo->setReadOnly(readOnly);
+    // Qt leaves a read-only box to the mouse; the keys select and copy in it too, as in a
+    // read-only edit box.
+    if (readOnly)
+        memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPalette palette = memo->palette();
+    palette.setColor(QPalette::Base, ColorToQColor(readOnly ? clBtnFace : clWindow));
+    memo->setPalette(palette);
+}
+
 // --- the button ---
 
 void PushButton::keyPressEvent(QKeyEvent *event) {

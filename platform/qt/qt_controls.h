@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -114,6 +115,16 @@ class LabelPeer : public Peer<backend::LabelPeer, QLabel> {
 class EditPeer : public Peer<backend::EditPeer, QLineEdit> {
   public:
     explicit EditPeer(QWidget *parent);
+    std::string Text() const override;
+    void SetText(const std::string &text) override;
+    void SetReadOnly(bool readOnly) override;
+};
+
+// Plain text only: a paste takes the clipboard's text, never its formatting. Tab and
+// Shift+Tab move the focus on, as from any box, and type no tab character.
+class MemoPeer : public Peer<backend::MemoPeer, QPlainTextEdit> {
+  public:
+    explicit MemoPeer(QWidget *parent);
     std::string Text() const override;
     void SetText(const std::string &text) override;
     void SetReadOnly(bool readOnly) override;

@@ -27,6 +27,10 @@ std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
 std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {
     return std::make_unique<qt_backend::ButtonPeer>(qt_backend::clientWidgetOf(parent));
 }
+std::unique_ptr<MemoPeer> NewMemoPeer(ControlPeer &parent) {
+    return std::make_unique<qt_backend::MemoPeer>(qt_backend::clientWidgetOf(parent));
+}
+
 std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ControlPeer &parent) {
     return std::make_unique<qt_backend::ComboBoxPeer>(qt_backend::clientWidgetOf(parent));
 }

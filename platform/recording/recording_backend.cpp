@@ -161,6 +161,19 @@ class EditPeer final : public RecordingPeer<backend::EditPeer> {
     }
 };
 
+class MemoPeer final : public RecordingPeer<backend::MemoPeer> {
+  public:
+    explicit MemoPeer(backend::ControlPeer &parentPeer) : RecordingPeer("Memo", &parentPeer) {
+        focusable_ = true;
+    }
+    std::string Text() const override { return caption; }
+    void SetText(const std::string &text) override { setCaption(text); }
+    void SetReadOnly(bool value) override {
+        readOnly = value;
+        record(*this, "SetReadOnly", value ? "true" : "false");
+    }
+};
+
 class ButtonPeer final : public RecordingPeer<backend::ButtonPeer> {
   public:
     explicit ButtonPeer(backend::ControlPeer &parentPeer) : RecordingPeer("Button", &parentPeer) {
@@ -229,6 +242,14 @@ void Choose(backend::ControlPeer &comboBox, int index) {
         peer.onChange();
 }
 
+void Type(backend::ControlPeer &box, const std::string &text) {
+    Peer &peer = PeerOf(box);
+    if (!peer.enabled || peer.readOnly)
+        return;
+    record(peer, "Type", text);
+    peer.caption = text;
+}
+
 const std::vector<std::string> &Calls() {
     return state().calls;
 }
@@ -283,6 +304,10 @@ std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent) {
 
 std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
     return std::make_unique<recording::EditPeer>(parent);
+}
+
+std::unique_ptr<MemoPeer> NewMemoPeer(ControlPeer &parent) {
+    return std::make_unique<recording::MemoPeer>(parent);
 }
 
 std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {

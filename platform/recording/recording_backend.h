@@ -25,7 +25,7 @@ struct Peer {
     bool shown = false;
     int left = 0, top = 0, width = 0, height = 0;
     TFont font;
-    std::string caption; // a form's title, a group box's, label's or button's, an edit's text
+    std::string caption; // a form's title, a group box's, label's or button's, an edit's or memo's text
     std::string accessibleName;
     bool enabled = true;
     bool readOnly = false;
@@ -57,6 +57,11 @@ void Click(backend::ControlPeer &button);
 // it changed, the change goes into the layer's dispatch. A disabled box takes no choice,
 // and the list offers no entry outside it.
 void Choose(backend::ControlPeer &comboBox, int index);
+
+// Types text into an edit or memo box as a user does, in place of its text, with the line
+// breaks the system would give (a pasted "\r\n", say). A disabled or read-only box takes
+// none.
+void Type(backend::ControlPeer &box, const std::string &text);
 
 // The calls since the last Reset, in order.
 const std::vector<std::string> &Calls();

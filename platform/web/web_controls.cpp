@@ -387,6 +387,31 @@ EM_JS(void, lrc_set_edit_read_only, (int edit, int readOnly, const char *backgro
     element.style.backgroundColor = UTF8ToString(background);
 });
 
+// A box of several lines of any text: no spelling marks, no capitals the phone's keyboard
+// would put at each line's start, the keyboard for text. It takes the edit boxes' look
+// (lrc-edit) besides its own. The browser's own keys serve: Enter starts a line, Tab leaves
+// the box, a paste keeps its lines as plain text.
+EM_JS(void, lrc_make_memo, (int memo), {
+    var element = Module.lrcElements[memo];
+    element.classList.add('lrc-edit');
+    element.inputMode = 'text';
+    element.autocomplete = 'off';
+    element.spellcheck = false;
+    element.setAttribute('autocapitalize', 'off');
+    element.setAttribute('autocorrect', 'off');
+    element.wrap = 'soft';
+});
+
+// Shows the start of the text, the caret before it.
+EM_JS(void, lrc_set_memo_text, (int memo, const char *text, int length), {
+    var element = Module.lrcElements[memo];
+    var value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
+    if (Module.lrcPressing && value !== element.value) Module.lrcChanged.add(element);
+    element.value = value;
+    element.scrollTop = 0;
+    element.scrollLeft = 0;
+});
+
 // --- the program's handlers ---
 
 // A press of a button, or an entry the user picks from a list, runs the program's handler,
@@ -670,6 +695,34 @@ void EditPeer::SetText(const std::string &text) {
 void EditPeer::SetReadOnly(bool readOnly) {
     WhenMade([edit = Element(), readOnly] {
         lrc_set_edit_read_only(edit, readOnly, readOnly ? CssColor(clBtnFace).c_str() : "");
+    });
+}
+
+// --- the multi-line box ---
+
+MemoPeer::MemoPeer(const backend::ControlPeer &parent) : Peer("textarea", "memo", &parent) {
+    WhenMade([memo = Element()] { lrc_make_memo(memo); });
+}
+
+std::string MemoPeer::Text() const {
+    if (!Made())
+        return text_;
+    int length = 0;
+    // A textarea's value is read as an input's is.
+    char *text = lrc_edit_text(Element(), &length);
+    return TakeString(text, length);
+}
+
+void MemoPeer::SetText(const std::string &text) {
+    text_ = text;
+    WhenMade([memo = Element(), text] {
+        lrc_set_memo_text(memo, text.data(), static_cast<int>(text.size()));
+    });
+}
+
+void MemoPeer::SetReadOnly(bool readOnly) {
+    WhenMade([memo = Element(), readOnly] {
+        lrc_set_edit_read_only(memo, readOnly, readOnly ? CssColor(clBtnFace).c_str() : "");
     });
 }
 

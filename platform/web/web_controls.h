@@ -93,6 +93,21 @@ class EditPeer : public Peer<backend::EditPeer> {
     std::string text_;
 };
 
+// A textarea, styled as the edit boxes are. Its value's lines are separated by "\n", as the
+// browser normalises them.
+class MemoPeer : public Peer<backend::MemoPeer> {
+  public:
+    explicit MemoPeer(const backend::ControlPeer &parent);
+    bool TakesTabFocus() const override { return true; }
+    std::string Text() const override;
+    void SetText(const std::string &text) override;
+    void SetReadOnly(bool readOnly) override;
+
+  private:
+    // The text last given, which the box shows once it is made.
+    std::string text_;
+};
+
 class ButtonPeer : public Peer<backend::ButtonPeer> {
   public:
     explicit ButtonPeer(const backend::ControlPeer &parent);

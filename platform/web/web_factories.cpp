@@ -23,6 +23,9 @@ std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent) {
 std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
     return std::make_unique<web_backend::EditPeer>(parent);
 }
+std::unique_ptr<MemoPeer> NewMemoPeer(ControlPeer &parent) {
+    return std::make_unique<web_backend::MemoPeer>(parent);
+}
 std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {
     return std::make_unique<web_backend::ButtonPeer>(parent);
 }

@@ -30,6 +30,11 @@ bool hasClass(HWND window, const wchar_t *className) {
     return lstrcmpiW(name, className) == 0;
 }
 
+bool isMultiLineEdit(HWND window) {
+    return window && hasClass(window, WC_EDITW) &&
+           (GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE);
+}
+
 // Windows' callbacks are named functions rather than lambdas: on 32-bit Windows they are
 // __stdcall (CALLBACK), which a lambda's conversion to a function pointer does not give.
 BOOL CALLBACK findVisibleTabs(HWND child, LPARAM found) {
@@ -185,6 +190,10 @@ bool FormPeer::HandleKeyboard(const MSG &message) {
         return control ? SwitchPage(shift) : MoveFocus(shift);
     case VK_RETURN:
         return !control && PressFocusedButton();
+    case VK_ESCAPE:
+        // A multi-line edit box told by the dialog manager that it is in a dialog posts
+        // WM_CLOSE to its parent on Esc, which would destroy the page it stands on.
+        return isMultiLineEdit(GetFocus());
     default:
         return false;
     }
@@ -212,7 +221,8 @@ bool FormPeer::MoveFocus(bool backwards) {
         SetFocus(next);
         // As the dialog manager does: an edit box reached with Tab has its text selected,
         // so typing replaces it.
-        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        // A multi-line box keeps its caret, so that a key typed does not replace every line.
+        if (!isMultiLineEdit(next) && (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
             SendMessageW(next, EM_SETSEL, 0, -1);
         break;
     }
@@ -695,16 +705,83 @@ void EditPeer::SetReadOnly(bool readOnly) {
     SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }
 
-bool EditPeer::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) {
+namespace {
+
+// The colours an edit control asks its parent for: the layout's text colour, on the
+// window's white, or on the button face for a read-only box, which asks as a static
+// control does.
+bool editColors(UINT message, WPARAM wParam, const TFont &font, LRESULT &result) {
     if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORSTATIC)
         return false;
     const HDC dc = reinterpret_cast<HDC>(wParam);
-    // A read-only box asks as a static control does.
     const int background = message == WM_CTLCOLORSTATIC ? COLOR_BTNFACE : COLOR_WINDOW;
-    SetTextColor(dc, ResolveColor(Font().Color));
+    SetTextColor(dc, ResolveColor(font.Color));
     SetBkColor(dc, GetSysColor(background));
     result = reinterpret_cast<LRESULT>(GetSysColorBrush(background));
     return true;
+}
+
+// The text with each "\n" as Windows' "\r\n"; the layer gives no other line break.
+std::wstring withWindowsLineBreaks(const std::string &text) {
+    const std::wstring wide = Widen(text);
+    std::wstring out;
+    out.reserve(wide.size() + wide.size() / 8);
+    for (wchar_t c : wide) {
+        if (c == L'\n')
+            out += L'\r';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool EditPeer::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) {
+    return editColors(message, wParam, Font(), result);
+}
+
+// --- the multi-line box ---
+
+MemoPeer::MemoPeer(const backend::ControlPeer &parent) {
+    CreateChild(parent, WC_EDITW,
+                WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT,
+                WS_EX_CLIENTEDGE);
+}
+
+std::string MemoPeer::Text() const {
+    if (!HandleIfMade())
+        return Narrow(text_);
+    const int length = GetWindowTextLengthW(Handle());
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), length + 1)));
+    return Narrow(text);
+}
+
+void MemoPeer::SetText(const std::string &text) {
+    if (!HandleIfMade()) {
+        text_ = withWindowsLineBreaks(text);
+        return;
+    }
+    SetWindowTextW(Handle(), withWindowsLineBreaks(text).c_str());
+    SendMessageW(Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+}
+
+void MemoPeer::Made() {
+    if (!text_.empty())
+        SetWindowTextW(Handle(), std::exchange(text_, std::wstring()).c_str());
+}
+
+void MemoPeer::SetReadOnly(bool readOnly) {
+    if (!HandleIfMade()) {
+        SetCreationStyle(readOnly ? ES_READONLY : 0, readOnly ? 0 : ES_READONLY);
+        return;
+    }
+    SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+
+bool MemoPeer::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) {
+    return editColors(message, wParam, Font(), result);
 }
 
 // --- the button ---

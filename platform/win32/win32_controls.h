@@ -1,7 +1,8 @@
 #pragma once
 
 // The peers of the Win32 backend's controls: the form, the page control and its pages, the
-// group box, the label, the edit box, the push button, and the image with its canvas.
+// group box, the label, the edit box, the multi-line box, the push button, and the image
+// with its canvas.
 
 #include <functional>
 #include <memory>
@@ -221,6 +222,27 @@ class EditPeer final : public WindowPeer<backend::EditPeer> {
 
   private:
     // The text until the window is made.
+    std::wstring text_;
+};
+
+// A multi-line edit control. Windows gives and takes its lines separated by "\r\n"; the
+// form's own Tab handling moves the focus out of it, and Esc, which such a box would turn
+// into closing its parent, does nothing.
+class MemoPeer final : public WindowPeer<backend::MemoPeer> {
+  public:
+    explicit MemoPeer(const backend::ControlPeer &parent);
+
+    std::string Text() const override;
+    void SetText(const std::string &text) override;
+    void SetReadOnly(bool readOnly) override;
+
+    bool Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) override;
+
+  protected:
+    void Made() override;
+
+  private:
+    // The text until the window is made, with Windows' line breaks.
     std::wstring text_;
 };
 

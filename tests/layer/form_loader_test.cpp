@@ -50,6 +50,7 @@ TEST(FormLoader, MakesEveryClassOfTheLayerInItsParent) {
              {"Edit1", "TEdit", "Group1"},
              {"Button1", "TButton", "Page1"},
              {"Combo1", "TComboBox", "Page1"},
+             {"Memo1", "TMemo", "Page1"},
              {"Image1", "TImage", "Page1"}}) {
         SCOPED_TRACE(name);
         const auto *control = dynamic_cast<TControl *>(form.FindComponent(name));
@@ -66,7 +67,8 @@ TEST(FormLoader, MakesEveryClassOfTheLayerInItsParent) {
 TEST(FormLoader, EveryClassIsRegisteredAndAProgramMayAddItsOwn) {
     RegisterStandardControls();
     for (const char *name : {"TForm", "TControl", "TWinControl", "TPageControl", "TTabSheet",
-                             "TGroupBox", "TLabel", "TEdit", "TButton", "TComboBox", "TImage"}) {
+                             "TGroupBox", "TLabel", "TEdit", "TMemo", "TButton", "TComboBox",
+                             "TImage"}) {
         const ControlClass *known = ControlClass::Find(name);
         ASSERT_NE(known, nullptr) << name;
         EXPECT_EQ(known->Name, name);
