@@ -148,28 +148,17 @@ class LabelPeer final : public RecordingPeer<backend::LabelPeer> {
     }
 };
 
-class EditPeer final : public RecordingPeer<backend::EditPeer> {
+// An edit box of one line or of several: its text is its caption.
+template <typename Interface> class TextBoxPeer final : public RecordingPeer<Interface> {
   public:
-    explicit EditPeer(backend::ControlPeer &parentPeer) : RecordingPeer("Edit", &parentPeer) {
-        focusable_ = true;
+    TextBoxPeer(const char *kind, backend::ControlPeer &parentPeer)
+        : RecordingPeer<Interface>(kind, &parentPeer) {
+        this->focusable_ = true;
     }
-    std::string Text() const override { return caption; }
-    void SetText(const std::string &text) override { setCaption(text); }
+    std::string Text() const override { return this->caption; }
+    void SetText(const std::string &text) override { this->setCaption(text); }
     void SetReadOnly(bool value) override {
-        readOnly = value;
-        record(*this, "SetReadOnly", value ? "true" : "false");
-    }
-};
-
-class MemoPeer final : public RecordingPeer<backend::MemoPeer> {
-  public:
-    explicit MemoPeer(backend::ControlPeer &parentPeer) : RecordingPeer("Memo", &parentPeer) {
-        focusable_ = true;
-    }
-    std::string Text() const override { return caption; }
-    void SetText(const std::string &text) override { setCaption(text); }
-    void SetReadOnly(bool value) override {
-        readOnly = value;
+        this->readOnly = value;
         record(*this, "SetReadOnly", value ? "true" : "false");
     }
 };
@@ -303,11 +292,11 @@ std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent) {
 }
 
 std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
-    return std::make_unique<recording::EditPeer>(parent);
+    return std::make_unique<recording::TextBoxPeer<EditPeer>>("Edit", parent);
 }
 
 std::unique_ptr<MemoPeer> NewMemoPeer(ControlPeer &parent) {
-    return std::make_unique<recording::MemoPeer>(parent);
+    return std::make_unique<recording::TextBoxPeer<MemoPeer>>("Memo", parent);
 }
 
 std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {

@@ -668,43 +668,6 @@ void LabelPeer::NameFocusControl() {
 
 // --- the edit box ---
 
-EditPeer::EditPeer(const backend::ControlPeer &parent) {
-    CreateChild(parent, WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
-}
-
-std::string EditPeer::Text() const {
-    if (!HandleIfMade())
-        return Narrow(text_);
-    const int length = GetWindowTextLengthW(Handle());
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), length + 1)));
-    return Narrow(text);
-}
-
-void EditPeer::SetText(const std::string &text) {
-    if (!HandleIfMade()) {
-        text_ = Widen(text);
-        return;
-    }
-    SetWindowTextW(Handle(), Widen(text).c_str());
-    SendMessageW(Handle(), EM_SETSEL, 0, 0);
-    SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
-}
-
-void EditPeer::Made() {
-    // A new box shows the start of its text, the caret before it.
-    if (!text_.empty())
-        SetWindowTextW(Handle(), std::exchange(text_, std::wstring()).c_str());
-}
-
-void EditPeer::SetReadOnly(bool readOnly) {
-    if (!HandleIfMade()) {
-        SetCreationStyle(readOnly ? ES_READONLY : 0, readOnly ? 0 : ES_READONLY);
-        return;
-    }
-    SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
-}
-
 namespace {
 
 // The colours an edit control asks its parent for: the layout's text colour, on the
@@ -736,53 +699,67 @@ std::wstring withWindowsLineBreaks(const std::string &text) {
 
 } // namespace
 
-bool EditPeer::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) {
-    return editColors(message, wParam, Font(), result);
+template <class Interface>
+TextBoxPeer<Interface>::TextBoxPeer(const backend::ControlPeer &parent, DWORD style,
+                                    bool windowsLineBreaks)
+    : windowsLineBreaks_(windowsLineBreaks) {
+    this->CreateChild(parent, WC_EDITW, WS_TABSTOP | ES_LEFT | style, WS_EX_CLIENTEDGE);
 }
 
-// --- the multi-line box ---
-
-MemoPeer::MemoPeer(const backend::ControlPeer &parent) {
-    CreateChild(parent, WC_EDITW,
-                WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT,
-                WS_EX_CLIENTEDGE);
+template <class Interface> std::wstring TextBoxPeer<Interface>::systemText(const std::string &text) const {
+    return windowsLineBreaks_ ? withWindowsLineBreaks(text) : Widen(text);
 }
 
-std::string MemoPeer::Text() const {
-    if (!HandleIfMade())
+template <class Interface> std::string TextBoxPeer<Interface>::Text() const {
+    if (!this->HandleIfMade())
         return Narrow(text_);
-    const int length = GetWindowTextLengthW(Handle());
+    const HWND hwnd = this->Handle();
+    const int length = GetWindowTextLengthW(hwnd);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), length + 1)));
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
     return Narrow(text);
 }
 
-void MemoPeer::SetText(const std::string &text) {
-    if (!HandleIfMade()) {
-        text_ = withWindowsLineBreaks(text);
+template <class Interface> void TextBoxPeer<Interface>::SetText(const std::string &text) {
+    if (!this->HandleIfMade()) {
+        text_ = systemText(text);
         return;
     }
-    SetWindowTextW(Handle(), withWindowsLineBreaks(text).c_str());
-    SendMessageW(Handle(), EM_SETSEL, 0, 0);
-    SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+    const HWND hwnd = this->Handle();
+    SetWindowTextW(hwnd, systemText(text).c_str());
+    SendMessageW(hwnd, EM_SETSEL, 0, 0);
+    SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
 }
 
-void MemoPeer::Made() {
+template <class Interface> void TextBoxPeer<Interface>::Made() {
+    // A new box shows the start of its text, the caret before it.
     if (!text_.empty())
-        SetWindowTextW(Handle(), std::exchange(text_, std::wstring()).c_str());
+        SetWindowTextW(this->Handle(), std::exchange(text_, std::wstring()).c_str());
 }
 
-void MemoPeer::SetReadOnly(bool readOnly) {
-    if (!HandleIfMade()) {
-        SetCreationStyle(readOnly ? ES_READONLY : 0, readOnly ? 0 : ES_READONLY);
+template <class Interface> void TextBoxPeer<Interface>::SetReadOnly(bool readOnly) {
+    if (!this->HandleIfMade()) {
+        this->SetCreationStyle(readOnly ? ES_READONLY : 0, readOnly ? 0 : ES_READONLY);
         return;
     }
-    SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+    SendMessageW(this->Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }
 
-bool MemoPeer::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) {
-    return editColors(message, wParam, Font(), result);
+template <class Interface>
+bool TextBoxPeer<Interface>::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) {
+    return editColors(message, wParam, this->Font(), result);
 }
+
+template class TextBoxPeer<backend::EditPeer>;
+template class TextBoxPeer<backend::MemoPeer>;
+
+EditPeer::EditPeer(const backend::ControlPeer &parent)
+    : TextBoxPeer(parent, ES_AUTOHSCROLL, false) {}
+
+// --- the multi-line box ---
+
+MemoPeer::MemoPeer(const backend::ControlPeer &parent)
+    : TextBoxPeer(parent, WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, true) {}
 
 // --- the button ---
 

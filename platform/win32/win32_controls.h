@@ -203,47 +203,42 @@ class LabelPeer final : public WindowPeer<backend::LabelPeer> {
     bool wordWrap_ = false;
 };
 
-class EditPeer final : public WindowPeer<backend::EditPeer> {
+// An edit control, of one line or of several: the text it holds, kept until its window is
+// made, and read-only. The user can still focus, select and copy a read-only box; Windows
+// then asks for the colours of a static control, and the box shows the button face.
+template <class Interface> class TextBoxPeer : public WindowPeer<Interface> {
   public:
-    explicit EditPeer(const backend::ControlPeer &parent);
-
     std::string Text() const override;
-
     void SetText(const std::string &text) override;
-
-    // The user can still focus, select and copy; Windows then asks for the colours of a
-    // static control, and the box shows the button face.
     void SetReadOnly(bool readOnly) override;
 
     bool Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) override;
 
   protected:
+    // The window's own style besides WS_TABSTOP and ES_LEFT; Windows' line breaks where
+    // the box holds several lines.
+    TextBoxPeer(const backend::ControlPeer &parent, DWORD style, bool windowsLineBreaks);
     void Made() override;
 
   private:
-    // The text until the window is made.
+    std::wstring systemText(const std::string &text) const;
+
+    bool windowsLineBreaks_;
+    // The text until the window is made, as the window is to have it.
     std::wstring text_;
+};
+
+class EditPeer final : public TextBoxPeer<backend::EditPeer> {
+  public:
+    explicit EditPeer(const backend::ControlPeer &parent);
 };
 
 // A multi-line edit control. Windows gives and takes its lines separated by "\r\n"; the
 // form's own Tab handling moves the focus out of it, and Esc, which such a box would turn
 // into closing its parent, does nothing.
-class MemoPeer final : public WindowPeer<backend::MemoPeer> {
+class MemoPeer final : public TextBoxPeer<backend::MemoPeer> {
   public:
     explicit MemoPeer(const backend::ControlPeer &parent);
-
-    std::string Text() const override;
-    void SetText(const std::string &text) override;
-    void SetReadOnly(bool readOnly) override;
-
-    bool Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) override;
-
-  protected:
-    void Made() override;
-
-  private:
-    // The text until the window is made, with Windows' line breaks.
-    std::wstring text_;
 };
 
 // Drawn by the program (owner-draw) so that its caption takes the layout's colour, which

@@ -5,7 +5,7 @@
 // error fails it.
 //
 // Usage: node choices_test.mjs SITE [SHOTS]
-//   SITE   the test's page (build-web/tests/web/choices_site)
+//   SITE   the test's page (build-web/tests/web/choices_program_site)
 //   SHOTS  where to leave screenshots (a new temporary folder by default)
 
 import { promises as fs } from 'node:fs';
@@ -14,7 +14,7 @@ import path from 'node:path';
 
 import { byRole, check, DESKTOP, launchChromium, PHONE, reportChecks, startSiteServer } from './harness.mjs';
 
-const SITE = path.resolve(process.argv[2] || 'build-web/tests/web/choices_site');
+const SITE = path.resolve(process.argv[2] || 'build-web/tests/web/choices_program_site');
 const SHOTS = process.argv[3] ? path.resolve(process.argv[3])
                               : await fs.mkdtemp(path.join(os.tmpdir(), 'lrc-choices-shots-'));
 await fs.mkdir(SHOTS, { recursive: true });

@@ -4,7 +4,7 @@
 // not shown yet, read back before and after the page is shown. Any console error fails it.
 //
 // Usage: node memo_test.mjs SITE [SHOTS]
-//   SITE   the test's page (build-web/tests/web/memo_site)
+//   SITE   the test's page (build-web/tests/web/memo_program_site)
 //   SHOTS  where to leave screenshots (a new temporary folder by default)
 
 import { promises as fs } from 'node:fs';
@@ -13,7 +13,7 @@ import path from 'node:path';
 
 import { byRole, check, DESKTOP, launchChromium, PHONE, reportChecks, startSiteServer } from './harness.mjs';
 
-const SITE = path.resolve(process.argv[2] || 'build-web/tests/web/memo_site');
+const SITE = path.resolve(process.argv[2] || 'build-web/tests/web/memo_program_site');
 const SHOTS = process.argv[3] ? path.resolve(process.argv[3])
                               : await fs.mkdtemp(path.join(os.tmpdir(), 'lrc-memo-shots-'));
 await fs.mkdir(SHOTS, { recursive: true });
