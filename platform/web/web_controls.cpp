@@ -369,12 +369,14 @@ EM_JS(char *, lrc_edit_text, (int edit, int *length), {
     return buffer;
 });
 
-// Shows the start of the text, as a native box given a text does.
+// Shows the start of the text, as a native box given a text does: an input's, and a
+// textarea's first line.
 EM_JS(void, lrc_set_edit_text, (int edit, const char *text, int length), {
     var element = Module.lrcElements[edit];
     var value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
     if (Module.lrcPressing && value !== element.value) Module.lrcChanged.add(element);
     element.value = value;
+    element.scrollTop = 0;
     element.scrollLeft = 0;
 });
 
@@ -400,16 +402,6 @@ EM_JS(void, lrc_make_memo, (int memo), {
     element.setAttribute('autocapitalize', 'off');
     element.setAttribute('autocorrect', 'off');
     element.wrap = 'soft';
-});
-
-// Shows the start of the text, the caret before it.
-EM_JS(void, lrc_set_memo_text, (int memo, const char *text, int length), {
-    var element = Module.lrcElements[memo];
-    var value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
-    if (Module.lrcPressing && value !== element.value) Module.lrcChanged.add(element);
-    element.value = value;
-    element.scrollTop = 0;
-    element.scrollLeft = 0;
 });
 
 // --- the program's handlers ---
@@ -673,58 +665,42 @@ void LabelPeer::SetWordWrap(bool wrap) {
 
 // --- input boxes ---
 
-EditPeer::EditPeer(const backend::ControlPeer &parent) : Peer("input", "edit", &parent) {
-    WhenMade([edit = Element()] { lrc_make_edit(edit); });
+template <typename Interface>
+TextBoxPeer<Interface>::TextBoxPeer(const char *tag, const char *kind,
+                                    const backend::ControlPeer &parent, void (*make)(int))
+    : Peer<Interface>(tag, kind, &parent) {
+    this->WhenMade([make, box = this->Element()] { make(box); });
 }
 
-std::string EditPeer::Text() const {
-    if (!Made())
+template <typename Interface> std::string TextBoxPeer<Interface>::Text() const {
+    if (!this->Made())
         return text_;
     int length = 0;
-    char *text = lrc_edit_text(Element(), &length);
+    char *text = lrc_edit_text(this->Element(), &length);
     return TakeString(text, length);
 }
 
-void EditPeer::SetText(const std::string &text) {
+template <typename Interface> void TextBoxPeer<Interface>::SetText(const std::string &text) {
     text_ = text;
-    WhenMade([edit = Element(), text] {
-        lrc_set_edit_text(edit, text.data(), static_cast<int>(text.size()));
+    this->WhenMade([box = this->Element(), text] {
+        lrc_set_edit_text(box, text.data(), static_cast<int>(text.size()));
     });
 }
 
-void EditPeer::SetReadOnly(bool readOnly) {
-    WhenMade([edit = Element(), readOnly] {
-        lrc_set_edit_read_only(edit, readOnly, readOnly ? CssColor(clBtnFace).c_str() : "");
+template <typename Interface> void TextBoxPeer<Interface>::SetReadOnly(bool readOnly) {
+    this->WhenMade([box = this->Element(), readOnly] {
+        lrc_set_edit_read_only(box, readOnly, readOnly ? CssColor(clBtnFace).c_str() : "");
     });
 }
 
-// --- the multi-line box ---
+template class TextBoxPeer<backend::EditPeer>;
+template class TextBoxPeer<backend::MemoPeer>;
 
-MemoPeer::MemoPeer(const backend::ControlPeer &parent) : Peer("textarea", "memo", &parent) {
-    WhenMade([memo = Element()] { lrc_make_memo(memo); });
-}
+EditPeer::EditPeer(const backend::ControlPeer &parent)
+    : TextBoxPeer("input", "edit", parent, lrc_make_edit) {}
 
-std::string MemoPeer::Text() const {
-    if (!Made())
-        return text_;
-    int length = 0;
-    // A textarea's value is read as an input's is.
-    char *text = lrc_edit_text(Element(), &length);
-    return TakeString(text, length);
-}
-
-void MemoPeer::SetText(const std::string &text) {
-    text_ = text;
-    WhenMade([memo = Element(), text] {
-        lrc_set_memo_text(memo, text.data(), static_cast<int>(text.size()));
-    });
-}
-
-void MemoPeer::SetReadOnly(bool readOnly) {
-    WhenMade([memo = Element(), readOnly] {
-        lrc_set_edit_read_only(memo, readOnly, readOnly ? CssColor(clBtnFace).c_str() : "");
-    });
-}
+MemoPeer::MemoPeer(const backend::ControlPeer &parent)
+    : TextBoxPeer("textarea", "memo", parent, lrc_make_memo) {}
 
 // --- the button ---
 

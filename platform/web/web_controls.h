@@ -80,32 +80,35 @@ class LabelPeer : public Peer<backend::LabelPeer> {
     void SetWordWrap(bool wrap) override;
 };
 
-class EditPeer : public Peer<backend::EditPeer> {
+// An input box of one line or of several: the text last given answers for it until its page
+// is first shown.
+template <typename Interface> class TextBoxPeer : public Peer<Interface> {
   public:
-    explicit EditPeer(const backend::ControlPeer &parent);
     bool TakesTabFocus() const override { return true; }
     std::string Text() const override;
     void SetText(const std::string &text) override;
     void SetReadOnly(bool readOnly) override;
+
+  protected:
+    // make gives the element made with the tag its behaviour.
+    TextBoxPeer(const char *tag, const char *kind, const backend::ControlPeer &parent,
+                void (*make)(int element));
 
   private:
     // The text last given, which the box shows once it is made.
     std::string text_;
 };
 
+class EditPeer final : public TextBoxPeer<backend::EditPeer> {
+  public:
+    explicit EditPeer(const backend::ControlPeer &parent);
+};
+
 // A textarea, styled as the edit boxes are. Its value's lines are separated by "\n", as the
 // browser normalises them.
-class MemoPeer : public Peer<backend::MemoPeer> {
+class MemoPeer final : public TextBoxPeer<backend::MemoPeer> {
   public:
     explicit MemoPeer(const backend::ControlPeer &parent);
-    bool TakesTabFocus() const override { return true; }
-    std::string Text() const override;
-    void SetText(const std::string &text) override;
-    void SetReadOnly(bool readOnly) override;
-
-  private:
-    // The text last given, which the box shows once it is made.
-    std::string text_;
 };
 
 class ButtonPeer : public Peer<backend::ButtonPeer> {
