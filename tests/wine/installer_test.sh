@@ -110,8 +110,16 @@ registered() { # MODE
     fi
     return 0
 }
+# A wine command started while the last one's wineserver is still going away now and then
+# fails at once, so the ones whose failure would end the script are tried again.
 windows_path() { # UNIX-PATH
-    wine winepath -w "$1" 2>/dev/null | tr -d '\r'
+    local path
+    for _ in 1 2 3; do
+        path=$(wine winepath -w "$1" 2>/dev/null) && break
+        sleep 1
+    done
+    [ -n "${path:-}" ] || fail "winepath could not name $1"
+    tr -d '\r' <<<"$path"
 }
 
 installed() { # MODE VERSION
@@ -161,8 +169,13 @@ echo "ok   installs for all users and for the current user, each with its own en
 
 # An earlier version of the per-user installation, in the same folder: the upgrade keeps
 # one entry and updates its version.
-wine reg add "HKCU\\$key" /v DisplayVersion /d 0.9.0 /f >/dev/null 2>&1
-rm "${folder[CurrentUser]}/OFL.txt"
+for _ in 1 2 3; do
+    wine reg add "HKCU\\$key" /v DisplayVersion /d 0.9.0 /f >/dev/null 2>&1 && break
+    sleep 1
+done
+grep -qxF '"DisplayVersion"="0.9.0"' <<<"$(registered CurrentUser)" ||
+    fail "could not set the earlier version in the uninstall key"
+rm "${folder[CurrentUser]}/OFL.txt" || fail "no OFL.txt to remove before the upgrade"
 wine "$installer" /S /CurrentUser >/dev/null 2>&1 || fail "the upgrade failed"
 installed CurrentUser "$version"
 installed AllUsers "$version"
