@@ -409,7 +409,10 @@ const ControlClass kButtonClass("TButton", &kWinControlClass, {}, MakeControl<TB
 // --- TImage ---
 
 TImage::TImage(TComponent *owner, TWinControl &parent)
-    : TControl(owner, &parent, backend::NewImagePeer(parent.Peer())) {}
+    : TControl(owner, &parent, backend::NewImagePeer(parent.Peer())) {
+    PeerAs<backend::ImagePeer>().SetOnMouseDown(
+        [this](TMouseButton button, int x, int y) { MouseDown(button, x, y); });
+}
 
 TImage::~TImage() = default;
 
@@ -417,6 +420,11 @@ TCanvas &TImage::Canvas() {
     if (!canvas_)
         canvas_ = std::make_unique<TCanvas>(PeerAs<backend::ImagePeer>().Canvas());
     return *canvas_;
+}
+
+void TImage::MouseDown(TMouseButton button, int x, int y) {
+    if (OnMouseDown)
+        DispatchEvent([this, button, x, y] { OnMouseDown(this, button, x, y); });
 }
 
 const ControlClass kImageClass("TImage", &kControlClass, {}, MakeControl<TImage>);

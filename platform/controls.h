@@ -293,6 +293,11 @@ class TImage : public TControl {
 
     TCanvas &Canvas();
 
+    // A mouse button pressed on the image, or a tap, at X, Y in the picture's pixels. Runs
+    // through the event dispatch, as a button's OnClick does.
+    std::function<void(TObject *Sender, TMouseButton Button, int X, int Y)> OnMouseDown;
+    void MouseDown(TMouseButton button, int x, int y);
+
   private:
     std::unique_ptr<TCanvas> canvas_;
 };

@@ -9,6 +9,7 @@
 // Coordinates are the picture's own pixels at 96 dpi, origin at its top-left corner, y
 // growing downward; a backend that draws at a higher resolution scales them.
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -64,7 +65,21 @@ struct Text {
     bool operator==(const Text &) const = default;
 };
 
-using Command = std::variant<Box, Line, Fill, Text>;
+// A raster of cells, each an index into the palette, stretched over the box from (x1, y1) to
+// (x2, y2), right and bottom exclusive, without smoothing: each cell a block of one colour,
+// its edges sharp at any scale, so that a map of thousands of cells is one command. cells
+// holds columns × rows indices, row by row from the top, each row from the left. The
+// canvas records only a consistent raster (TCanvas::StretchCells), so every index names a
+// colour of the palette, which has 1 to 256 of them.
+struct Cells {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int columns = 0, rows = 0;
+    std::vector<TColor> palette;
+    std::vector<std::uint8_t> cells;
+    bool operator==(const Cells &) const = default;
+};
+
+using Command = std::variant<Box, Line, Fill, Text, Cells>;
 
 // Drawn in order over a white picture.
 using List = std::vector<Command>;

@@ -47,6 +47,18 @@ void TCanvas::TextOut(TPointF at, const std::string &text, display::Text::Align 
         add(display::Text{align, baseline, at, text, Font});
 }
 
+void TCanvas::StretchCells(int x1, int y1, int x2, int y2, int columns, int rows,
+                           std::vector<TColor> palette, std::vector<std::uint8_t> cells) {
+    if (x2 <= x1 || y2 <= y1 || columns < 1 || rows < 1 || palette.empty() ||
+        palette.size() > 256 ||
+        cells.size() != static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+        return;
+    const std::uint8_t largest = *std::max_element(cells.begin(), cells.end());
+    if (largest >= palette.size())
+        return;
+    add(display::Cells{x1, y1, x2, y2, columns, rows, std::move(palette), std::move(cells)});
+}
+
 void TCanvas::Clear() {
     picture_.clear();
     show();

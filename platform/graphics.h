@@ -3,6 +3,7 @@
 // The drawing canvas; the colours, pens, brushes and fonts it uses are in platform/types.h,
 // the picture it records in platform/display_list.h.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ class TCanvas {
     void TextOut(TPointF at, const std::string &text,
                  display::Text::Align align = display::Text::Left,
                  display::Text::Baseline baseline = display::Text::Top);
+
+    // The raster of cells (display::Cells) stretched over the box; nothing where the box is
+    // empty, a dimension is below 1, the cells are not columns × rows, the palette has
+    // none or more than 256 colours, or an index is outside it.
+    void StretchCells(int x1, int y1, int x2, int y2, int columns, int rows,
+                      std::vector<TColor> palette, std::vector<std::uint8_t> cells);
 
     // An empty, white picture.
     void Clear();

@@ -95,6 +95,8 @@ struct TBrush {
     bool operator==(const TBrush &) const = default;
 };
 
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
 enum class TFormBorderStyle { bsSizeable, bsSingle };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 using TBorderIcons = unsigned;

@@ -49,11 +49,16 @@ class FormPage {
     template <std::size_t N, typename Parse>
     static auto ReadInputs(const std::array<TEdit *, N> &boxes, Parse parse) {
         std::array<std::string, N> texts;
-        std::array<std::string_view, N> views;
-        for (std::size_t i = 0; i < N; ++i) {
+        for (std::size_t i = 0; i < N; ++i)
             texts[i] = boxes[i]->Text();
+        return ParseTexts(texts, parse);
+    }
+    // The same for texts already read, from boxes of any kind.
+    template <std::size_t N, typename Parse>
+    static auto ParseTexts(const std::array<std::string, N> &texts, Parse parse) {
+        std::array<std::string_view, N> views;
+        for (std::size_t i = 0; i < N; ++i)
             views[i] = texts[i];
-        }
         auto parsed = parse(views, FormatSettings);
         using Inputs = std::variant_alternative_t<0, decltype(parsed)>;
         if (const auto *fault = std::get_if<1>(&parsed)) {

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/form_loader.h"
 #include "platform/overloaded.h"
+#include "ui/roof_page.h"
 #include "ui/strike_count_page.h"
 #include "ui/two_rod_page.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr PageRow kPages[] = {
     {"TabSheet2", MakePage<TwoRodPage>},
     {"TabSheet4", MakePage<StrikeCountPage>},
+    {"TabSheet5", MakePage<RoofPage>},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
@@ -526,6 +527,22 @@ void ImageWidget::paintEvent(QPaintEvent *) {
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), *picture);
     }
+}
+
+void ImageWidget::mousePressEvent(QMouseEvent *event) {
+    // Widget coordinates are the picture's pixels: the picture is shown unscaled, and Qt's
+    // are at 96 dpi whatever the screen's ratio.
+    const QPoint at = event->position().toPoint();
+    const Qt::MouseButton pressed = event->button();
+    if (!onMouseDown || (pressed != Qt::LeftButton && pressed != Qt::RightButton &&
+                         pressed != Qt::MiddleButton)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    onMouseDown(pressed == Qt::LeftButton    ? mbLeft
+                : pressed == Qt::RightButton ? mbRight
+                                             : mbMiddle,
+                at.x(), at.y());
 }
 
 ImagePeer::ImagePeer(QWidget *parent) : Peer(parent), canvas_(*typed()) {

@@ -216,8 +216,12 @@ class ImageWidget : public QWidget {
     // Null until MakePicture; at the current device-pixel ratio.
     const QImage *Picture();
 
+    std::function<void(TMouseButton, int, int)> onMouseDown;
+
   protected:
     void paintEvent(QPaintEvent *) override;
+    // A touch reaches here too: Qt makes a left press of an unhandled touch.
+    void mousePressEvent(QMouseEvent *event) override;
 
   private:
     void renderAtCurrentRatio();
@@ -239,6 +243,9 @@ class ImagePeer : public Peer<backend::ImagePeer, ImageWidget> {
   public:
     explicit ImagePeer(QWidget *parent);
     backend::CanvasPeer &Canvas() override;
+    void SetOnMouseDown(std::function<void(TMouseButton, int, int)> onMouseDown) override {
+        typed()->onMouseDown = std::move(onMouseDown);
+    }
 
   private:
     CanvasPeer canvas_;

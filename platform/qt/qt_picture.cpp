@@ -67,6 +67,24 @@ void paintText(QPainter &painter, const display::Text &text, qreal ratio) {
     painter.drawText(QPointF(x, baseline), string);
 }
 
+// The cells as an indexed image, one pixel a cell, stretched over the box's device pixels
+// without smoothing. The image refers to the command's own cells, which outlive it.
+void paintCells(QPainter &painter, const display::Cells &cells, qreal ratio) {
+    const auto device = [ratio](int length) { return qRound(length * ratio); };
+    const QImage raster(cells.cells.data(), cells.columns, cells.rows, cells.columns,
+                        QImage::Format_Indexed8);
+    QImage coloured = raster;
+    QList<QRgb> table;
+    table.reserve(static_cast<qsizetype>(cells.palette.size()));
+    for (const TColor colour : cells.palette)
+        table.append(ColorToQColor(colour).rgb());
+    coloured.setColorTable(table);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(QPoint(device(cells.x1), device(cells.y1)),
+                            QPoint(device(cells.x2) - 1, device(cells.y2) - 1)),
+                      coloured);
+}
+
 } // namespace
 
 QImage RenderPicture(const display::List &picture, QSize size, qreal ratio) {
@@ -97,6 +115,7 @@ QImage RenderPicture(const display::List &picture, QSize size, qreal ratio) {
                                painter.setRenderHint(QPainter::TextAntialiasing);
                                paintText(painter, text, ratio);
                            },
+                           [&](const display::Cells &cells) { paintCells(painter, cells, ratio); },
                        },
                        command);
             painter.restore();

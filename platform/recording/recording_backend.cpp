@@ -200,6 +200,9 @@ class ImagePeer final : public RecordingPeer<backend::ImagePeer>, public backend
         ++pictureSets;
         record(*this, "SetPicture", std::to_string(list.size()));
     }
+    void SetOnMouseDown(std::function<void(TMouseButton, int, int)> handler) override {
+        onMouseDown = std::move(handler);
+    }
 };
 
 } // namespace
@@ -216,6 +219,15 @@ void Click(backend::ControlPeer &button) {
     record(peer, "Click");
     if (peer.onClick)
         peer.onClick();
+}
+
+void MouseDown(backend::ControlPeer &image, TMouseButton button, int x, int y) {
+    Peer &peer = PeerOf(image);
+    if (!peer.enabled)
+        return;
+    record(peer, "MouseDown", std::to_string(button) + " " + std::to_string(x) + " " + std::to_string(y));
+    if (peer.onMouseDown)
+        peer.onMouseDown(button, x, y);
 }
 
 void Choose(backend::ControlPeer &comboBox, int index) {

@@ -38,6 +38,7 @@ struct Peer {
     std::function<void()> onChange;
     display::List picture; // of an image, the last one set
     int pictureSets = 0;
+    std::function<void(TMouseButton, int, int)> onMouseDown; // of an image
     std::vector<Peer *> tabSequence; // of a form
 };
 
@@ -57,6 +58,9 @@ void Click(backend::ControlPeer &button);
 // it changed, the change goes into the layer's dispatch. A disabled box takes no choice,
 // and the list offers no entry outside it.
 void Choose(backend::ControlPeer &comboBox, int index);
+
+// Presses a mouse button on an image, or taps it, at x, y in its picture's pixels.
+void MouseDown(backend::ControlPeer &image, TMouseButton button, int x, int y);
 
 // Types text into an edit or memo box as a user does, in place of its text, with the line
 // breaks the system would give (a pasted "\r\n", say). A disabled or read-only box takes

@@ -1,0 +1,228 @@
+#include "calc/roof.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace roof {
+
+namespace {
+
+using quantity_input::Lower;
+
+constexpr std::array<quantity_input::Rule, kNumberCount> kRules{{
+    {"滚球半径 hr", Lower::AboveZero, rolling_sphere::kLargestRadius, "米"},
+    {"屋面长 L", Lower::AboveZero, kLargestRoofSide, "米"},
+    {"屋面宽 W", Lower::AboveZero, kLargestRoofSide, "米"},
+    {"保护面高度 hx", Lower::ZeroOrMore, kLargestRoofSide, "米"},
+}};
+constexpr std::string_view kConductorsLabel = "接闪器";
+
+constexpr std::string_view kRod = "针";
+constexpr std::string_view kWire = "线";
+// Between numbers: what a spreadsheet's cells paste as, and what a user types.
+constexpr std::array<std::string_view, 5> kSeparators{" ", "\t", "\u3000", ",", "\uFF0C"};
+
+std::size_t separatorAt(std::string_view text) {
+    for (const std::string_view separator : kSeparators)
+        if (text.starts_with(separator))
+            return separator.size();
+    return 0;
+}
+
+std::vector<std::string_view> fields(std::string_view text) {
+    std::vector<std::string_view> out;
+    while (!text.empty()) {
+        if (const std::size_t width = separatorAt(text)) {
+            text.remove_prefix(width);
+            continue;
+        }
+        std::size_t end = 0;
+        while (end < text.size() && separatorAt(text.substr(end)) == 0)
+            ++end;
+        out.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return out;
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+    static constexpr std::array<std::string_view, 3> kBlanks{" ", "\t", "\u3000"};
+    const auto blankAt = [](std::string_view rest, bool front) -> std::size_t {
+        for (const std::string_view blank : kBlanks)
+            if (front ? rest.starts_with(blank) : rest.ends_with(blank))
+                return blank.size();
+        return 0;
+    };
+    while (const std::size_t width = blankAt(text, true))
+        text.remove_prefix(width);
+    while (const std::size_t width = blankAt(text, false))
+        text.remove_suffix(width);
+    return text;
+}
+
+// "“接闪器”第 3 行“<line>”" and where the quoted line starts.
+InputError lineError(int number, std::string_view line, std::string_view what) {
+    std::string message = "“" + std::string(kConductorsLabel) + "”第 " + std::to_string(number) +
+                          " 行“";
+    const std::size_t offset = message.size();
+    message += line;
+    message += "”";
+    message += what;
+    return InputError{Input::Conductors, std::move(message), std::string(line), offset};
+}
+
+InputError boxError(std::string what) {
+    return InputError{Input::Conductors, "“" + std::string(kConductorsLabel) + "”" + what, {},
+                      std::string::npos};
+}
+
+// One line that holds something: its conductor, or what is wrong with it.
+std::variant<rolling_sphere::Conductor, InputError> readLine(int number, std::string_view line) {
+    const bool rod = line.starts_with(kRod);
+    if (!rod && !line.starts_with(kWire))
+        return lineError(number, line,
+                         "既不是针也不是线：针写作“针 x y h”，线写作“线 x1 y1 x2 y2 h”！");
+    static constexpr std::array<std::string_view, 3> kRodNames{"x", "y", "h"};
+    static constexpr std::array<std::string_view, 5> kWireNames{"x1", "y1", "x2", "y2", "h"};
+    const auto names = rod ? std::vector<std::string_view>(kRodNames.begin(), kRodNames.end())
+                           : std::vector<std::string_view>(kWireNames.begin(), kWireNames.end());
+    const std::vector<std::string_view> numbers = fields(line.substr(kRod.size()));
+    if (numbers.size() != names.size()) {
+        std::string expected = rod ? "针应有 3 个数（x y h）" : "线应有 5 个数（x1 y1 x2 y2 h）";
+        return lineError(number, line,
+                         "：" + expected + "，这里有 " + std::to_string(numbers.size()) + " 个！");
+    }
+    // A comma separates numbers here, so the point is "." or "．" whatever the settings.
+    const TFormatSettings pointOnly{"."};
+    std::vector<double> values;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::string name(names[i]);
+        const std::optional<double> value = quantity_input::ReadNumber(numbers[i], pointOnly);
+        if (!value)
+            return lineError(number, line,
+                             "中的 " + name + " 不是有效的数值，请输入数字，小数点用“.”！");
+        const bool height = i + 1 == numbers.size();
+        if (height && *value <= 0)
+            return lineError(number, line, "中的 h 必须大于0！");
+        if (std::abs(*value) > rolling_sphere::kLargestCoordinate)
+            return lineError(number, line,
+                             "中的 " + name + " 超出范围：应" +
+                                 (height ? "不大于" + FloatToStr(rolling_sphere::kLargestCoordinate)
+                                         : "在 -" + FloatToStr(rolling_sphere::kLargestCoordinate) +
+                                               " 到 " +
+                                               FloatToStr(rolling_sphere::kLargestCoordinate) +
+                                               " 之间") +
+                                 "（米）！");
+        values.push_back(*value);
+    }
+    if (rod)
+        return rolling_sphere::Rod{values[0], values[1], values[2]};
+    if (values[0] == values[2] && values[1] == values[3])
+        return lineError(number, line, "：线的两端重合，线须有长度！");
+    return rolling_sphere::Wire{values[0], values[1], values[2], values[3], values[4]};
+}
+
+} // namespace
+
+std::string_view InputLabel(Input input) {
+    return input == Input::Conductors ? kConductorsLabel : quantity_input::LabelOf(kRules, input);
+}
+
+rolling_sphere::Arrangement Inputs::Arrangement() const {
+    rolling_sphere::Arrangement arrangement{hr, {}};
+    arrangement.conductors.reserve(conductors.size());
+    for (const ConductorLine &line : conductors)
+        arrangement.conductors.push_back(line.conductor);
+    return arrangement;
+}
+
+std::variant<std::vector<ConductorLine>, InputError> ParseConductors(std::string_view text) {
+    std::vector<ConductorLine> conductors;
+    int number = 0;
+    while (true) {
+        ++number;
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = withoutBlanks(text.substr(0, end));
+        if (!line.empty()) {
+            if (conductors.size() == rolling_sphere::kMostConductors)
+                return boxError("中的接闪器多于 " +
+                                std::to_string(rolling_sphere::kMostConductors) + " 个！");
+            auto read = readLine(number, line);
+            if (auto *error = std::get_if<InputError>(&read))
+                return std::move(*error);
+            conductors.push_back({std::get<rolling_sphere::Conductor>(read), number});
+        }
+        if (end == std::string_view::npos)
+            break;
+        // "\r\n" is one line break.
+        text.remove_prefix(text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1);
+    }
+    if (conductors.empty())
+        return boxError("中没有接闪器：请至少输入一支针（针 x y h）或一条线（线 x1 y1 x2 y2 h）！");
+    return conductors;
+}
+
+std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, kInputCount> &texts,
+                                             const TFormatSettings &settings) {
+    std::array<std::string_view, kNumberCount> numberTexts{};
+    std::copy_n(texts.begin(), kNumberCount, numberTexts.begin());
+    auto read = quantity_input::ReadTable(kRules, numberTexts, settings);
+    if (auto *fault = std::get_if<quantity_input::TableFault>(&read))
+        return InputError{static_cast<Input>(fault->index), std::move(fault->fault.message),
+                          std::move(fault->fault.text), fault->fault.textOffset};
+    const auto &values = std::get<std::array<double, kNumberCount>>(read);
+    Inputs inputs{values[0], values[1], values[2], values[3], {}};
+    if (inputs.hx >= inputs.hr)
+        return InputError{Input::SurfaceHeight, "“保护面高度 hx”必须小于“滚球半径 hr”！", {},
+                          std::string::npos};
+    auto conductors = ParseConductors(texts[kNumberCount]);
+    if (auto *error = std::get_if<InputError>(&conductors))
+        return std::move(*error);
+    inputs.conductors = std::get<std::vector<ConductorLine>>(std::move(conductors));
+    return inputs;
+}
+
+std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs) {
+    const rolling_sphere::Arrangement arrangement = inputs.Arrangement();
+    const double longer = std::max(inputs.L, inputs.W);
+    const auto cellsAlong = [&](double side) {
+        return std::clamp(static_cast<int>(std::lround(kRoofCells * side / longer)), 1, kRoofCells);
+    };
+    const rolling_sphere::Plan plan{0, 0, inputs.L, inputs.W, cellsAlong(inputs.L),
+                                    cellsAlong(inputs.W)};
+    auto coverage = rolling_sphere::CoverageAt(arrangement, inputs.hx, plan);
+    if (auto *fault = std::get_if<rolling_sphere::Fault>(&coverage))
+        return std::move(*fault);
+
+    Result result;
+    result.inputs = inputs;
+    result.roof = std::get<rolling_sphere::Coverage>(std::move(coverage));
+    const rolling_sphere::Coverage &roof = result.roof;
+    result.cells = static_cast<std::size_t>(plan.columns) * static_cast<std::size_t>(plan.rows);
+    for (int row = 0; row < plan.rows; ++row)
+        for (int column = 0; column < plan.columns; ++column)
+            result.protectedCells += roof.CertainlyProtected(column, row) ? 1 : 0;
+    const double cellArea = roof.cellWidth * roof.cellHeight;
+    result.unprotectedArea = static_cast<double>(result.cells - result.protectedCells) * cellArea;
+    result.named = rolling_sphere::NamedValues(arrangement, inputs.hx);
+    return result;
+}
+
+std::string RodLine(double x, double y, double h) {
+    // FloatToStr writes "12.3" for the double nearest 12.3, and "12" for 12.
+    const auto tenths = [](double value) {
+        const double rounded = std::round(value * 10) / 10;
+        return FloatToStr(rounded == 0 ? 0.0 : rounded);
+    };
+    return std::string(kRod) + " " + tenths(x) + " " + tenths(y) + " " + FloatToStr(h);
+}
+
+double NewRodHeight(const Inputs &inputs) {
+    for (auto line = inputs.conductors.rbegin(); line != inputs.conductors.rend(); ++line)
+        if (const auto *rod = std::get_if<rolling_sphere::Rod>(&line->conductor))
+            return rod->h;
+    return inputs.hx + 5;
+}
+
+} // namespace roof

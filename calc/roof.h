@@ -1,0 +1,109 @@
+#pragma once
+
+// Whether a whole roof is protected at one height by any rods and wires, and where it is not:
+// the page for a roof and its calculation book.
+//
+// The page's texts go in (ParseInputs): four boxes of numbers and the "接闪器" box, one
+// conductor a line ("针 x y h", "线 x1 y1 x2 y2 h"). Either the first text that is not usable
+// comes out, as a message naming its box (and for "接闪器" its line), or the inputs.
+// Calculate answers for the roof on a grid (rolling_sphere::CoverageAt), counting a cell as
+// protected only where all of it is, so that the share is a lower bound and the roof is
+// never called protected when it is not; it gives the clauses' named values beside the
+// method's too. TextsOf and CalculationBook write them out. The reading and the grid are in
+// roof.cpp, the texts and the book in roof_report.cpp. Nothing here keeps state.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "calc/quantity_input.h"
+#include "calc/rolling_sphere.h"
+#include "sysutils/sysutils.h"
+
+namespace roof {
+
+// The page's boxes, top to bottom; the first four hold one number each.
+enum class Input { SphereRadius, Length, Width, SurfaceHeight, Conductors };
+inline constexpr std::size_t kNumberCount = 4;
+inline constexpr std::size_t kInputCount = 5;
+
+// What names each box on the page and in messages: "滚球半径 hr", "屋面长 L", "屋面宽 W",
+// "保护面高度 hx", "接闪器".
+std::string_view InputLabel(Input input);
+
+// The largest roof side, hr and hx the boxes take, in metres.
+inline constexpr double kLargestRoofSide = 1000;
+
+// A conductor and the line of "接闪器" that holds it, counted from 1 as the box shows them
+// (blank lines count, so that the number finds the line).
+struct ConductorLine {
+    rolling_sphere::Conductor conductor;
+    int line = 0;
+};
+
+struct Inputs {
+    double hr = 0, L = 0, W = 0, hx = 0;
+    std::vector<ConductorLine> conductors;
+
+    rolling_sphere::Arrangement Arrangement() const;
+};
+
+using InputError = quantity_input::InputFault<Input>;
+
+// The lines of "接闪器" read: blank lines are passed over; numbers are separated by blanks,
+// tabs, commas or full-width commas, and "." or "．" is the decimal point whatever the
+// user's settings, since a comma separates. The first faulty line's message names its number
+// and quotes it (textOffset into the message, text the line as typed): a line neither "针"
+// nor "线", too few or too many numbers, one that is not a number, a coordinate beyond
+// rolling_sphere::kLargestCoordinate, a height of 0 or less or beyond it, a wire of no
+// length. Then no conductor at all, or more than rolling_sphere::kMostConductors.
+std::variant<std::vector<ConductorLine>, InputError> ParseConductors(std::string_view text);
+
+// The boxes top to bottom: hr, L and W above 0, hx 0 or more, each at most kLargestRoofSide
+// (hr at most rolling_sphere::kLargestRadius), hx below hr; then "接闪器".
+std::variant<Inputs, InputError>
+ParseInputs(const std::array<std::string_view, kInputCount> &texts,
+            const TFormatSettings &settings = TFormatSettings{});
+
+// The roof's grid: kRoofCells on its longer side, as many on the other as keep cells square.
+inline constexpr int kRoofCells = 400;
+
+struct Result {
+    Inputs inputs;
+    rolling_sphere::Coverage roof; // over the roof, from (0, 0) to (L, W)
+    std::size_t cells = 0;
+    std::size_t protectedCells = 0; // every point of the cell protected
+    // The roof's area less the protected cells': an upper bound of what is unprotected.
+    double unprotectedArea = 0;
+    bool AllProtected() const { return protectedCells == cells; }
+    // The protected share in tenths of a percent, rounded down.
+    std::size_t ProtectedPermille() const { return cells ? protectedCells * 1000 / cells : 0; }
+    std::vector<rolling_sphere::NamedValue> named;
+};
+
+// The roof answered for, or the computation's fault where it refuses the arrangement (wires
+// stacked too deep to hold in memory).
+std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs);
+
+// What the result boxes show: "87.5%", "12.34" (m²), and the verdict, "屋面全部受保护。" or
+// "屋面有未受保护的部位（图中红色）。".
+struct ResultTexts {
+    std::string share, unprotectedArea, verdict;
+};
+ResultTexts TextsOf(const Result &result, const TFormatSettings &settings = TFormatSettings{});
+
+std::string CalculationBook(const Result &result,
+                            const TFormatSettings &settings = TFormatSettings{});
+
+// The line that a click on the plan at (x, y) adds: "针 x y h", x and y to 0.1 m, h as it
+// would be typed ("15", "12.5"), "." the decimal point as the box takes it.
+std::string RodLine(double x, double y, double h);
+
+// The height of a rod added by a click: the last rod's among the conductors, or hx + 5.
+double NewRodHeight(const Inputs &inputs);
+
+} // namespace roof

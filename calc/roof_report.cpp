@@ -1,0 +1,207 @@
+// What the page and the calculation book say about a roof's Result. Every number printed here
+// is one the calculation kept; nothing is worked out again but the distances between rods.
+
+#include "calc/roof.h"
+
+#include <cmath>
+#include <utility>
+
+#include "calc/two_rod.h"
+
+namespace roof {
+
+namespace {
+
+using rolling_sphere::NamedValue;
+using rolling_sphere::Quantity;
+
+std::string length(double metres, const TFormatSettings &settings) {
+    return two_rod::FormatLength(metres, settings);
+}
+
+std::string metres(std::optional<double> value, const TFormatSettings &settings) {
+    return value ? two_rod::FormatLength(value, settings) + " m" : "无";
+}
+
+std::string_view nameOf(Quantity quantity) {
+    switch (quantity) {
+    case Quantity::rx:
+        return "rx";
+    case Quantity::bx:
+        return "bx";
+    case Quantity::b0:
+        return "b0";
+    case Quantity::h0:
+        return "h0";
+    }
+    return "";
+}
+
+// "第 1、2 行" for the conductors' lines.
+std::string linesOf(const Inputs &inputs, const std::vector<std::size_t> &conductors) {
+    std::string text = "第 ";
+    for (std::size_t i = 0; i < conductors.size(); ++i) {
+        if (i > 0)
+            text += "、";
+        text += std::to_string(inputs.conductors[conductors[i]].line);
+    }
+    return text + " 行";
+}
+
+std::string point(double x, double y, const TFormatSettings &settings) {
+    return "(" + length(x, settings) + ", " + length(y, settings) + ")";
+}
+
+std::string describe(const ConductorLine &line, double hr, const TFormatSettings &settings) {
+    std::string text = "第 " + std::to_string(line.line) + " 行：";
+    if (const auto *rod = std::get_if<rolling_sphere::Rod>(&line.conductor))
+        return text + "针，位于 " + point(rod->x, rod->y, settings) + "，针尖高 h = " +
+               length(rod->h, settings) + " m";
+    const auto &wire = std::get<rolling_sphere::Wire>(line.conductor);
+    text += "线，从 " + point(wire.x1, wire.y1, settings) + " 到 " +
+            point(wire.x2, wire.y2, settings) + "，最低点高 h = " + length(wire.h, settings) + " m";
+    if (wire.h >= 2 * hr)
+        text += "（h ≥ 2hr = " + length(2 * hr, settings) + " m，此线自身不保护任何部位）";
+    return text;
+}
+
+// The named values of one construction (the same conductors and clause), on one line each
+// for the clause and for the method, and a line where the clause claims more.
+struct Group {
+    std::string clause;
+    std::vector<std::size_t> conductors;
+    std::vector<const NamedValue *> values;
+};
+
+std::vector<Group> groups(const std::vector<NamedValue> &named) {
+    std::vector<Group> out;
+    for (const NamedValue &value : named) {
+        if (out.empty() || out.back().clause != value.clause ||
+            out.back().conductors != value.conductors)
+            out.push_back({value.clause, value.conductors, {}});
+        out.back().values.push_back(&value);
+    }
+    return out;
+}
+
+std::string subject(const Group &group, const Inputs &inputs, const TFormatSettings &settings) {
+    const std::string lines = linesOf(inputs, group.conductors);
+    if (group.conductors.size() == 1)
+        return lines + std::string(std::holds_alternative<rolling_sphere::Rod>(
+                                       inputs.conductors[group.conductors[0]].conductor)
+                                       ? "的针"
+                                       : "的线");
+    if (group.clause == "D.0.6")
+        return lines + "的两根平行线";
+    if (group.conductors.size() == 2) {
+        const auto &a = std::get<rolling_sphere::Rod>(inputs.conductors[group.conductors[0]].conductor);
+        const auto &b = std::get<rolling_sphere::Rod>(inputs.conductors[group.conductors[1]].conductor);
+        return lines + "的两针（D = " + length(std::hypot(b.x - a.x, b.y - a.y), settings) + " m）";
+    }
+    return lines + "的四针（矩形布置）";
+}
+
+std::string values(const Group &group, bool exact, const TFormatSettings &settings) {
+    std::string text;
+    for (const NamedValue *value : group.values) {
+        if (!text.empty())
+            text += "，";
+        text += std::string(nameOf(value->quantity)) + " = " +
+                metres(exact ? value->exact : value->closedForm, settings);
+    }
+    return text;
+}
+
+} // namespace
+
+ResultTexts TextsOf(const Result &result, const TFormatSettings &settings) {
+    const std::size_t permille = result.ProtectedPermille();
+    ResultTexts texts;
+    texts.share = std::to_string(permille / 10) + settings.DecimalSeparator +
+                  std::to_string(permille % 10) + "%";
+    texts.unprotectedArea = length(result.unprotectedArea, settings);
+    texts.verdict = result.AllProtected() ? "屋面全部受保护。" : "屋面有未受保护的部位（图中红色）。";
+    return texts;
+}
+
+std::string CalculationBook(const Result &result, const TFormatSettings &settings) {
+    const Inputs &in = result.inputs;
+    const auto f = [&](double value) { return length(value, settings); };
+    std::string book;
+    auto line = [&](const std::string &text) { book += text + "\n"; };
+
+    line("多支避雷针与避雷线保护范围计算书");
+    line("");
+    line("一、计算依据");
+    line("《建筑物防雷设计规范》GB 50057-2010 附录 D，滚球法：单支针按 D.0.1，两支针按 D.0.2"
+         "（等高）或 D.0.3（不等高），矩形布置的四支等高针按 D.0.4，单根线按 D.0.5，两根等高"
+         "平行线按 D.0.6。");
+    line("条文未涵盖的布置，以及屋面整体是否受保护，按滚球法本身计算：滚球从上方落下，在地面"
+         "和接闪器上滚动，球体接触不到的部位即受保护。");
+    line("");
+
+    line("二、已知条件");
+    line("滚球半径 hr = " + f(in.hr) + " m");
+    line("屋面长 L = " + f(in.L) + " m，屋面宽 W = " + f(in.W) + " m，平面上从 (0, 0) 到 " +
+         point(in.L, in.W, settings));
+    line("保护面高度 hx = " + f(in.hx) + " m");
+    line("接闪器共 " + std::to_string(in.conductors.size()) + " 个（坐标、高度单位为 m）：");
+    for (const ConductorLine &conductor : in.conductors)
+        line(describe(conductor, in.hr, settings));
+    line("");
+
+    line("三、计算过程");
+    const std::vector<Group> all = groups(result.named);
+    struct Section {
+        const char *title;
+        bool (*holds)(const Group &);
+        const char *none;
+    };
+    const Section sections[] = {
+        {"各接闪器在保护面高度上的保护范围（D.0.1、D.0.5）",
+         [](const Group &g) { return g.conductors.size() == 1; }, nullptr},
+        {"联合保护的两针（D.0.2、D.0.3）",
+         [](const Group &g) { return g.clause == "D.0.2" || g.clause == "D.0.3"; },
+         "没有地面保护范围相交、联合保护的两针。"},
+        {"矩形布置的四支等高针（D.0.4）", [](const Group &g) { return g.clause == "D.0.4"; },
+         "没有对角线小于 2r0 的矩形布置的四支等高针。"},
+        {"两根等高平行线（D.0.6）", [](const Group &g) { return g.clause == "D.0.6"; },
+         "没有相距小于 2r0、之间无别的线的两根等高平行线。"},
+    };
+    int step = 0;
+    for (const Section &section : sections) {
+        line("（" + std::to_string(++step) + "）" + section.title);
+        bool any = false;
+        for (const Group &group : all) {
+            if (!section.holds(group))
+                continue;
+            any = true;
+            line(subject(group, in, settings) + "：按 " + group.clause + "，" +
+                 values(group, false, settings) + "；按滚球法精确计算，" +
+                 values(group, true, settings) + "。");
+            for (const NamedValue *value : group.values)
+                if (value->overstates)
+                    line("　注意：此处 " + group.clause + " 的 " + std::string(nameOf(value->quantity)) +
+                         " 大于滚球法的精确值，条文高估了保护范围，应以精确值为准。");
+        }
+        if (!any && section.none)
+            line(section.none);
+    }
+    const rolling_sphere::Coverage &roof = result.roof;
+    line("（" + std::to_string(++step) + "）屋面整体");
+    line("将屋面分为 " + std::to_string(roof.plan.columns) + " × " +
+         std::to_string(roof.plan.rows) + " 格（每格 " + f(roof.cellWidth) + " m × " +
+         f(roof.cellHeight) + " m），在保护面高度 hx 上按滚球法求每格中心到滚球可达的最近"
+         "球心的距离，减去 hr 为该处的保护余量；余量再减去格的半条对角线仍不小于 0 的格，"
+         "格内每一点都受保护，计为受保护，其余计为未受保护。所得受保护比例偏于安全。");
+    line("");
+
+    const ResultTexts texts = TextsOf(result, settings);
+    line("四、计算结果");
+    line("屋面受保护比例：" + texts.share + "（向下取整）");
+    line("未受保护面积：" + texts.unprotectedArea + " m²");
+    line("结论：" + texts.verdict);
+    return book;
+}
+
+} // namespace roof

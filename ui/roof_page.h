@@ -1,0 +1,50 @@
+#pragma once
+
+// The page for a whole roof: any rods and wires, whether the roof is protected at the height
+// of its surface and where it is not.
+//
+// Data flow: the four boxes' texts and the lines of "接闪器" -> roof::ParseInputs -> either
+// the error box naming the box (and the line) at fault, or roof::Calculate -> the protected
+// share, the unprotected area, the verdict and the plan (ui/roof_plan.h); "复制计算书" does the
+// same, then puts the calculation book on the clipboard. A click or tap on the plan adds a
+// rod there, as a new line of "接闪器", and computes again. The layout is ui/roof_page.json.
+
+#include <array>
+#include <optional>
+
+#include "calc/roof.h"
+#include "platform/memo.h"
+#include "ui/form_page.h"
+#include "ui/roof_plan.h"
+
+class RoofPage : public FormPage {
+  public:
+    explicit RoofPage(TTabSheet &sheet);
+
+    TEdit *SphereRadiusEdit;  // hr
+    TEdit *LengthEdit;        // L
+    TEdit *WidthEdit;         // W
+    TEdit *SurfaceHeightEdit; // hx
+    TMemo *ConductorsMemo;    // 接闪器
+    TButton *CalculateButton;
+    TButton *CopyBookButton;
+    TEdit *ShareEdit;
+    TEdit *UnprotectedEdit;
+    TLabel *VerdictLabel;
+    TImage *Plan;
+
+    void CalculateClick(TObject *Sender);
+    void CopyBookClick(TObject *Sender);
+    void PlanMouseDown(TObject *Sender, TMouseButton Button, int X, int Y);
+
+    void UseSphereRadius(int metres) override;
+
+  private:
+    std::optional<roof::Inputs> readInputs();
+    // The inputs' result, shown; or nothing, with the error box shown.
+    std::optional<roof::Result> calculate();
+    void show(const roof::Result &result);
+
+    // How the plan shown maps metres to pixels, while it shows one.
+    std::optional<PlanView> view_;
+};

@@ -1,0 +1,239 @@
+#include "ui/roof_plan.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "calc/two_rod.h"
+#include "platform/text_metrics.h"
+
+namespace {
+
+constexpr double kMargin = 8;      // around the drawing
+constexpr double kFooter = 26;     // below it, for the legend and the scale bar
+constexpr double kRodRadius = 4;   // pixels
+constexpr double kLongestBar = 90; // pixels
+
+// The raster's palette: indices into kPalette.
+enum Shade : std::uint8_t { kOpen, kRoofProtected, kRoofUnprotected, kZone };
+// 0x00BBGGRR. Green and red differ in lightness as well as hue, so that a reader who tells
+// them apart poorly still sees the red parts; the zone beyond the roof is a pale green.
+constexpr std::array<TColor, 4> kPalette{0xFFFFFF, 0x7FC77F, 0x2B39D9, 0xD9EDD9};
+constexpr TColor kConductorColor = 0x801010; // dark blue
+constexpr TColor kOutlineColor = clBlack;
+
+TFont font(int height, bool bold = false) {
+    return TFont{"MS Sans Serif", height, bold ? static_cast<TFontStyles>(fsBold) : 0u, clBlack};
+}
+
+// How far a conductor of height h protects at hx beside itself, in plan; 0 where it does not
+// reach hx. Only to size the view, so that the zone beyond the roof shows.
+double reach(double h, double hr, double hx) {
+    const double capped = std::min(h, hr);
+    if (capped <= hx)
+        return 0;
+    return std::sqrt(capped * (2 * hr - capped)) - std::sqrt(hx * (2 * hr - hx));
+}
+
+struct Extent {
+    double x0, y0, x1, y1;
+    void take(double x, double y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+};
+
+Extent extentOf(const roof::Inputs &in) {
+    Extent e{0, 0, in.L, in.W};
+    double farthest = 0;
+    for (const roof::ConductorLine &line : in.conductors) {
+        std::visit(
+            [&](const auto &c) {
+                using C = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<C, rolling_sphere::Rod>) {
+                    e.take(c.x, c.y);
+                } else {
+                    e.take(c.x1, c.y1);
+                    e.take(c.x2, c.y2);
+                }
+                farthest = std::max(farthest, reach(c.h, in.hr, in.hx));
+            },
+            line.conductor);
+    }
+    // The zone around the conductors, but never so wide that the roof becomes a speck.
+    const double size = std::max(e.x1 - e.x0, e.y1 - e.y0);
+    const double pad = std::clamp(farthest, 0.05 * size, 0.25 * size);
+    return {e.x0 - pad, e.y0 - pad, e.x1 + pad, e.y1 + pad};
+}
+
+// Whether any of the roof's cells that overlap the plan rectangle is one the result does not
+// count as protected. unprotected holds the roof's cells, row by row from y = 0.
+bool anyUnprotected(const rolling_sphere::Coverage &roof, const std::vector<bool> &unprotected,
+                    double xa, double ya, double xb, double yb) {
+    const int columns = roof.plan.columns, rows = roof.plan.rows;
+    const auto first = [](double at, double cell, int count) {
+        return std::clamp(static_cast<int>(std::floor(at / cell)), 0, count - 1);
+    };
+    const auto last = [](double at, double cell, int count) {
+        return std::clamp(static_cast<int>(std::ceil(at / cell)) - 1, 0, count - 1);
+    };
+    const int c0 = first(xa, roof.cellWidth, columns), c1 = last(xb, roof.cellWidth, columns);
+    const int r0 = first(ya, roof.cellHeight, rows), r1 = last(yb, roof.cellHeight, rows);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (unprotected[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                            static_cast<std::size_t>(c)])
+                return true;
+    return false;
+}
+
+// The protection over the pixels from (left, top), columns × rows of them, one cell each.
+void drawCoverage(TCanvas &canvas, const PlanView &view, int left, int top, int columns,
+                  int rows, const roof::Result &result) {
+    const roof::Inputs &in = result.inputs;
+    const rolling_sphere::Plan plan{view.x0, view.y0, view.x0 + columns / view.scale,
+                                    view.y0 + rows / view.scale, columns, rows};
+    const auto computed = rolling_sphere::CoverageAt(in.Arrangement(), in.hx, plan);
+    const auto *coverage = std::get_if<rolling_sphere::Coverage>(&computed);
+    if (!coverage)
+        return;
+
+    const rolling_sphere::Coverage &roof = result.roof;
+    std::vector<bool> unprotected(roof.margins.size());
+    for (int r = 0; r < roof.plan.rows; ++r)
+        for (int c = 0; c < roof.plan.columns; ++c)
+            unprotected[static_cast<std::size_t>(r) * static_cast<std::size_t>(roof.plan.columns) +
+                        static_cast<std::size_t>(c)] = !roof.CertainlyProtected(c, r);
+
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(columns) *
+                                    static_cast<std::size_t>(rows));
+    const double half = 0.5 / view.scale;
+    for (int row = 0; row < rows; ++row) {
+        // The raster runs from the top; the coverage's rows from y0 upwards.
+        const int planRow = rows - 1 - row;
+        const double y = coverage->Y(planRow);
+        for (int column = 0; column < columns; ++column) {
+            const double x = coverage->X(column);
+            const double xa = std::max(0.0, x - half), xb = std::min(in.L, x + half);
+            const double ya = std::max(0.0, y - half), yb = std::min(in.W, y + half);
+            Shade shade;
+            if (xa < xb && ya < yb)
+                shade = anyUnprotected(roof, unprotected, xa, ya, xb, yb) ? kRoofUnprotected
+                                                                          : kRoofProtected;
+            else
+                shade = coverage->Margin(column, planRow) >= 0 ? kZone : kOpen;
+            cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                  static_cast<std::size_t>(column)] = shade;
+        }
+    }
+    canvas.StretchCells(left, top, left + columns, top + rows, columns, rows,
+                        {kPalette.begin(), kPalette.end()}, std::move(cells));
+}
+
+void drawConductors(TCanvas &canvas, const PlanView &view, const roof::Inputs &in) {
+    canvas.Font = font(-12, true);
+    canvas.Font.Color = kConductorColor;
+    for (const roof::ConductorLine &line : in.conductors) {
+        const std::string number = std::to_string(line.line);
+        if (const auto *rod = std::get_if<rolling_sphere::Rod>(&line.conductor)) {
+            const TPointF at = view.ToPicture(rod->x, rod->y);
+            canvas.Pen = TPen{clWhite, 1, psSolid};
+            canvas.Brush.Color = kConductorColor;
+            const int x = static_cast<int>(std::lround(at.X)), y = static_cast<int>(std::lround(at.Y));
+            const int r = static_cast<int>(kRodRadius);
+            canvas.Ellipse(x - r, y - r, x + r + 1, y + r + 1);
+            canvas.TextOut({at.X + kRodRadius + 2, at.Y - kRodRadius - 1}, number,
+                           display::Text::Left, display::Text::Bottom);
+            continue;
+        }
+        const auto &wire = std::get<rolling_sphere::Wire>(line.conductor);
+        const TPointF a = view.ToPicture(wire.x1, wire.y1), b = view.ToPicture(wire.x2, wire.y2);
+        canvas.Pen = TPen{kConductorColor, 2, psSolid};
+        canvas.Line(a, b);
+        // The number beside the middle of the wire, off its line.
+        const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::hypot(dx, dy);
+        const TPointF middle{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+        const TPointF side{middle.X - dy / length * 9, middle.Y + dx / length * 9};
+        canvas.TextOut(side, number, display::Text::Center, display::Text::Middle);
+    }
+}
+
+// A round length of 1, 2 or 5 times a power of ten that is at most kLongestBar pixels.
+double barLength(double scale) {
+    const double most = kLongestBar / scale;
+    double step = std::pow(10.0, std::floor(std::log10(most)));
+    for (const double factor : {5.0, 2.0})
+        if (factor * step <= most) {
+            step *= factor;
+            break;
+        }
+    return step;
+}
+
+void drawFooter(TCanvas &canvas, int width, int height, double scale,
+                const TFormatSettings &settings) {
+    const double baseline = height - kMargin - 2;
+    canvas.Font = font(-12);
+    double x = kMargin;
+    constexpr std::array<std::pair<Shade, const char *>, 3> kLegend{
+        {{kRoofProtected, "受保护"}, {kRoofUnprotected, "未受保护"}, {kZone, "屋面外的保护范围"}}};
+    for (const auto &[shade, text] : kLegend) {
+        canvas.Pen = TPen{kOutlineColor, 1, psSolid};
+        canvas.Brush.Color = kPalette[shade];
+        const int top = static_cast<int>(baseline) - 11;
+        canvas.Rectangle(static_cast<int>(x), top, static_cast<int>(x) + 12, top + 12);
+        canvas.TextOut({x + 16, baseline}, text, display::Text::Left, display::Text::Bottom);
+        x += 16 + TextWidth(canvas.Font, text) + 10;
+    }
+
+    const double metres = barLength(scale);
+    const double right = width - kMargin, left = right - metres * scale;
+    const double y = baseline - 4;
+    canvas.Pen = TPen{kOutlineColor, 1, psSolid};
+    canvas.Polyline({{left, y - 4}, {left, y}, {right, y}, {right, y - 4}});
+    canvas.TextOut({(left + right) / 2, y - 2}, FloatToStr(metres, settings) + " m",
+                   display::Text::Center, display::Text::Bottom);
+}
+
+} // namespace
+
+PlanView DrawRoofPlan(TCanvas &canvas, int width, int height, const roof::Result &result,
+                      const TFormatSettings &settings) {
+    const roof::Inputs &in = result.inputs;
+    const Extent e = extentOf(in);
+    const double areaWidth = width - 2 * kMargin, areaHeight = height - 2 * kMargin - kFooter;
+    const double scale = std::min(areaWidth / (e.x1 - e.x0), areaHeight / (e.y1 - e.y0));
+    const int columns = std::clamp(static_cast<int>(std::floor((e.x1 - e.x0) * scale)), 1,
+                                   rolling_sphere::kMostCells);
+    const int rows = std::clamp(static_cast<int>(std::floor((e.y1 - e.y0) * scale)), 1,
+                                rolling_sphere::kMostCells);
+    const int left = static_cast<int>(kMargin + (areaWidth - columns) / 2);
+    const int top = static_cast<int>(kMargin + (areaHeight - rows) / 2);
+    const PlanView view{static_cast<double>(left), static_cast<double>(top + rows), e.x0, e.y0,
+                        scale};
+
+    canvas.BeginUpdate();
+    canvas.Clear();
+    drawCoverage(canvas, view, left, top, columns, rows, result);
+    const TPointF corner = view.ToPicture(0, 0), opposite = view.ToPicture(in.L, in.W);
+    canvas.Pen = TPen{kOutlineColor, 1, psSolid};
+    canvas.Polyline({corner, {opposite.X, corner.Y}, opposite, {corner.X, opposite.Y}, corner});
+    drawConductors(canvas, view, in);
+    drawFooter(canvas, width, height, scale, settings);
+    canvas.EndUpdate();
+    return view;
+}
+
+std::string RoofPlanDescription(const roof::Result &result, const TFormatSettings &settings) {
+    const roof::ResultTexts texts = roof::TextsOf(result, settings);
+    return std::string(kRoofPlanName) + "：屋面 " +
+           two_rod::FormatLength(result.inputs.L, settings) + " 米 × " +
+           two_rod::FormatLength(result.inputs.W, settings) + " 米，" +
+           std::to_string(result.inputs.conductors.size()) + " 个接闪器，受保护比例 " +
+           texts.share + "，" + texts.verdict;
+}

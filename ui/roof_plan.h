@@ -1,0 +1,42 @@
+#pragma once
+
+// The roof page's plan at the height of the protected surface: the protection as one raster
+// of cells (on the roof, protected or not; beyond it, the zone in a lighter tint), the roof's
+// outline, each conductor numbered as its line of "接闪器", a legend and a scale bar. The
+// roof's cells are coloured from the result's own grid, so that a red cell shows wherever
+// the result counts one unprotected, and none where it calls the roof protected.
+
+#include <optional>
+#include <string>
+
+#include "calc/roof.h"
+#include "platform/graphics.h"
+#include "sysutils/sysutils.h"
+
+// How the plan maps the roof's metres (x right, y up from the roof's corner (0, 0)) to the
+// picture's pixels (y down), and back.
+struct PlanView {
+    double left = 0, bottom = 0; // the pixel of plan point (x0, y0)
+    double x0 = 0, y0 = 0;       // metres
+    double scale = 1;            // pixels per metre
+
+    TPointF ToPicture(double x, double y) const {
+        return {left + (x - x0) * scale, bottom - (y - y0) * scale};
+    }
+    // The plan point under the picture's pixel (px, py), at the pixel's centre.
+    TPointF ToPlan(int px, int py) const {
+        return {x0 + (px + 0.5 - left) / scale, y0 + (bottom - (py + 0.5)) / scale};
+    }
+};
+
+// What the drawing area is called before anything is drawn on it.
+inline constexpr const char *kRoofPlanName = "屋面保护范围平面图";
+
+// Replaces the canvas's picture with the plan of result, fitted into width × height, and
+// gives the mapping it drew with; none where the view's coverage cannot be computed (it
+// then draws nothing but the roof and the conductors).
+PlanView DrawRoofPlan(TCanvas &canvas, int width, int height, const roof::Result &result,
+                      const TFormatSettings &settings);
+
+// What a screen reader says of the plan: the roof, the share protected and the verdict.
+std::string RoofPlanDescription(const roof::Result &result, const TFormatSettings &settings);
