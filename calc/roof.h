@@ -70,7 +70,7 @@ ParseInputs(const std::array<std::string_view, kInputCount> &texts,
             const TFormatSettings &settings = TFormatSettings{});
 
 // The roof's grid: kRoofCells on its longer side, as many on the other as keep cells square.
-inline constexpr int kRoofCells = 400;
+inline constexpr int kRoofCells = 800;
 
 struct Result {
     Inputs inputs;

@@ -8,8 +8,10 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 #include <vssym32.h>
+#include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -1083,10 +1085,44 @@ void ImagePeer::ApplyDpi() {
     Invalidate(TRUE);
 }
 
+void ImagePeer::SetOnMouseDown(std::function<void(TMouseButton, int, int)> onMouseDown) {
+    onMouseDown_ = std::move(onMouseDown);
+}
+
+namespace {
+
+// The pixel of a picture at 96 dpi that a pixel of the window at dpi shows: the one whose
+// span, scaled as the picture is drawn (Scale), holds it.
+int unscale(int device, UINT dpi) {
+    int length = static_cast<int>(std::floor(device * 96.0 / dpi));
+    while (Scale(length + 1, dpi) <= device)
+        ++length;
+    while (Scale(length, dpi) > device)
+        --length;
+    return length;
+}
+
+} // namespace
+
 LRESULT ImagePeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        // A touch or a pen's tap comes as the left button.
+        if (onMouseDown_) {
+            const TMouseButton button = message == WM_LBUTTONDOWN   ? mbLeft
+                                        : message == WM_RBUTTONDOWN ? mbRight
+                                                                    : mbMiddle;
+            const UINT dpi = Dpi();
+            // The handler may let the image go: nothing of it is touched after.
+            auto handler = onMouseDown_;
+            handler(button, unscale(GET_X_LPARAM(lParam), dpi),
+                    unscale(GET_Y_LPARAM(lParam), dpi));
+        }
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(Handle(), &paint);

@@ -337,6 +337,7 @@ class ImagePeer final : public WindowPeer<backend::ImagePeer> {
     bool TakesTabFocus() const override { return false; }
 
     void SetPicture(const display::List &picture);
+    void SetOnMouseDown(std::function<void(TMouseButton button, int x, int y)> onMouseDown) override;
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -353,6 +354,7 @@ class ImagePeer final : public WindowPeer<backend::ImagePeer> {
     int pictureWidth_ = 0, pictureHeight_ = 0;
     HBITMAP bitmap_ = nullptr;
     UINT bitmapDpi_ = 0;
+    std::function<void(TMouseButton, int, int)> onMouseDown_;
 };
 
 } // namespace win32

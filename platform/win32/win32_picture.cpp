@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
@@ -101,6 +103,48 @@ class PictureDrawer {
         ExtTextOutW(dc_, at.x, at.y, 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()),
                     nullptr);
         SelectObject(dc_, previousFont);
+    }
+
+    void operator()(const display::Cells &cells) {
+        const int x1 = Scale(cells.x1, dpi_), y1 = Scale(cells.y1, dpi_);
+        const int x2 = Scale(cells.x2, dpi_), y2 = Scale(cells.y2, dpi_);
+        if (x2 <= x1 || y2 <= y1)
+            return;
+        // An 8-bit top-down bitmap whose colour table is the palette, one pixel a cell.
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colors[256];
+        } info{};
+        info.header.biSize = sizeof info.header;
+        info.header.biWidth = cells.columns;
+        info.header.biHeight = -cells.rows;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = 8;
+        info.header.biCompression = BI_RGB;
+        info.header.biClrUsed = static_cast<DWORD>(cells.palette.size());
+        for (std::size_t i = 0; i < cells.palette.size(); ++i) {
+            const COLORREF color = ResolveColor(cells.palette[i]);
+            info.colors[i] = {GetBValue(color), GetGValue(color), GetRValue(color), 0};
+        }
+        // Each of the bitmap's rows takes a whole number of 32-bit words.
+        const auto columns = static_cast<std::size_t>(cells.columns);
+        const std::size_t stride = (columns + 3) / 4 * 4;
+        const std::uint8_t *bits = cells.cells.data();
+        std::vector<std::uint8_t> padded;
+        if (stride != columns) {
+            padded.resize(stride * static_cast<std::size_t>(cells.rows));
+            for (std::size_t row = 0; row < static_cast<std::size_t>(cells.rows); ++row)
+                std::copy_n(cells.cells.begin() + static_cast<std::ptrdiff_t>(row * columns),
+                            columns, padded.begin() + static_cast<std::ptrdiff_t>(row * stride));
+            bits = padded.data();
+        }
+        // Each screen pixel takes the colour of the one cell it falls in: no blend where
+        // two cells meet, however far the raster is stretched.
+        const int previousMode = SetStretchBltMode(dc_, COLORONCOLOR);
+        StretchDIBits(dc_, x1, y1, x2 - x1, y2 - y1, 0, 0, cells.columns, cells.rows, bits,
+                      reinterpret_cast<const BITMAPINFO *>(&info), DIB_RGB_COLORS, SRCCOPY);
+        if (previousMode)
+            SetStretchBltMode(dc_, previousMode);
     }
 
   private:

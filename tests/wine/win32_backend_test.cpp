@@ -1,7 +1,7 @@
 // The Win32 backend, run under Wine: the edit box at the boundary between the program's
 // UTF-8 and Windows' UTF-16; the keys the form handles before the dialog manager; message
 // boxes owned by the form; exceptions from handlers; the font that stands for the layout's;
-// a form told by Windows that its dpi changed.
+// a form told by Windows that its dpi changed; an image's picture, and the clicks on it.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <atomic>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/backend.h"
@@ -901,6 +903,100 @@ TEST_P(Win32Picture, ANewPictureReplacesTheOldOne) {
     const Capture empty = show({});
     EXPECT_EQ(edges(empty.inkBounds({0, 0, empty.width(), empty.height()})), edges({0, 0, 0, 0}))
         << "an empty list is a white picture";
+}
+
+TEST_P(Win32Picture, CellsAreSharpBlocksOfTheirPaletteColours) {
+    // Three columns, so each row of the bitmap Windows is given needs padding; rows
+    // differing, so the first row must come out on top. A green square then covers part of
+    // it. Beside them, seven cells stretched over a width that is no multiple of seven.
+    const TColor ochre = 0x2288CC;
+    const std::vector<TColor> palette{0x0000FF, ochre, clBtnFace};
+    const std::vector<std::uint8_t> cells{0, 1, 2, 2, 0, 1};
+    const Capture shot = show({
+        display::Cells{10, 10, 40, 30, 3, 2, palette, cells},
+        display::Fill{{{35, 25}, {60, 25}, {60, 45}, {35, 45}}, clGreen},
+        display::Cells{100, 10, 150, 20, 7, 1, {clMaroon, clBlue}, {0, 1, 0, 1, 0, 1, 0}},
+    });
+    const std::vector<COLORREF> colours{RGB(255, 0, 0), RGB(0xCC, 0x88, 0x22),
+                                        GetSysColor(COLOR_BTNFACE)};
+    EXPECT_EQ(edges(shot.inkBounds({0, 0, s(95), s(60)})), edges({s(10), s(10), s(60), s(45)}));
+    // Every pixel of the first raster, in the colour of the one cell it lies in: each cell
+    // is 10 x 10 pixels of the picture, so its edges fall on whole pixels at either dpi, and
+    // the pixels on both sides of every edge are checked.
+    int wrong = 0;
+    for (int y = s(10); y < s(30); ++y) {
+        for (int x = s(10); x < s(40); ++x) {
+            const int px = x * 96 / static_cast<int>(dpi()), py = y * 96 / static_cast<int>(dpi());
+            const COLORREF expected =
+                px >= 35 && py >= 25
+                    ? RGB(0, 0x80, 0)
+                    : colours[cells[static_cast<size_t>((py - 10) / 10 * 3 + (px - 10) / 10)]];
+            if (shot.at(x, y) != expected && ++wrong <= 5)
+                ADD_FAILURE() << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // The stretched row: only its two colours, and each of its seven cells a run of them.
+    for (int y = s(10); y < s(20); ++y) {
+        std::vector<COLORREF> runs;
+        for (int x = s(100); x < s(150); ++x) {
+            const COLORREF colour = shot.at(x, y);
+            if (runs.empty() || runs.back() != colour)
+                runs.push_back(colour);
+        }
+        const COLORREF maroon = RGB(0x80, 0, 0), blue = RGB(0, 0, 255);
+        ASSERT_EQ(runs, (std::vector<COLORREF>{maroon, blue, maroon, blue, maroon, blue, maroon}))
+            << "row " << y;
+    }
+}
+
+// Where a button goes down on the image, as the layer is told: the button, and the pixel
+// of the picture under the pointer, the first and the last of a picture pixel's span at
+// 192 dpi alike.
+TEST_P(Win32Picture, AMouseButtonDownGivesThePicturesPixel) {
+    struct Press {
+        UINT message;
+        int x, y;
+    };
+    std::vector<std::tuple<TMouseButton, int, int>> told;
+    image->SetOnMouseDown([&](TMouseButton button, int x, int y) { told.emplace_back(button, x, y); });
+    for (const Press &press : {Press{WM_LBUTTONDOWN, s(25), s(40)},
+                               Press{WM_RBUTTONDOWN, s(101) - 1, s(7) - 1},
+                               Press{WM_MBUTTONDOWN, 0, 0}})
+        PostMessageW(handleOf(*image), press.message, 0, MAKELPARAM(press.x, press.y));
+    pumpMessages();
+    EXPECT_EQ(told, (std::vector<std::tuple<TMouseButton, int, int>>{
+                        {mbLeft, 25, 40}, {mbRight, 100, 6}, {mbMiddle, 0, 0}}));
+}
+
+// A real click, as Windows hands it to the window under the pointer: the image takes it
+// rather than letting it through to the form.
+TEST_P(Win32Picture, ARealClickReachesTheImage) {
+    std::vector<std::tuple<TMouseButton, int, int>> told;
+    image->SetOnMouseDown([&](TMouseButton button, int x, int y) { told.emplace_back(button, x, y); });
+    POINT at{s(60), s(50)};
+    ClientToScreen(handleOf(*image), &at);
+    const int screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1;
+    const int screenHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1;
+    INPUT inputs[3] = {};
+    for (INPUT &input : inputs)
+        input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = MulDiv(at.x - GetSystemMetrics(SM_XVIRTUALSCREEN), 65535, screenWidth);
+    inputs[0].mi.dy = MulDiv(at.y - GetSystemMetrics(SM_YVIRTUALSCREEN), 65535, screenHeight);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(3, inputs, sizeof(INPUT)), 3u);
+    for (int i = 0; i < 50 && told.empty(); ++i) {
+        Sleep(20);
+        pumpMessages();
+    }
+    ASSERT_EQ(told.size(), 1u);
+    const auto [button, x, y] = told.front();
+    EXPECT_EQ(button, mbLeft);
+    // Absolute coordinates are in 1/65535 of the screen: a pixel either way.
+    EXPECT_NEAR(x, 60, 1);
+    EXPECT_NEAR(y, 50, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, Win32Picture, testing::Values(96u, 192u),

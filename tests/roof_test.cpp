@@ -1,0 +1,259 @@
+#include "calc/roof.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using rolling_sphere::Rod;
+using rolling_sphere::Wire;
+
+std::vector<roof::ConductorLine> parsed(std::string_view text) {
+    auto read = roof::ParseConductors(text);
+    if (const auto *error = std::get_if<roof::InputError>(&read))
+        ADD_FAILURE() << error->message;
+    return std::get<std::vector<roof::ConductorLine>>(std::move(read));
+}
+
+roof::InputError refused(std::string_view text) {
+    auto read = roof::ParseConductors(text);
+    if (!std::holds_alternative<roof::InputError>(read)) {
+        ADD_FAILURE() << "took " << text;
+        return {};
+    }
+    return std::get<roof::InputError>(std::move(read));
+}
+
+// ---- "接闪器", line by line
+
+// Blank lines and blanks around a line are passed over, but the lines keep their numbers;
+// tabs and commas, full-width ones too, separate numbers as a spreadsheet's cells paste.
+TEST(RoofConductors, TheFormsOfOneLineMeanTheSame) {
+    const auto lines = parsed("针 0 0 15\n\n  线，1，2，3.5，4，20　\r\n针\t1\t2．5\t16\n针,1 ,2,3");
+    ASSERT_EQ(lines.size(), 4u);
+    const std::vector<int> numbers{lines[0].line, lines[1].line, lines[2].line, lines[3].line};
+    EXPECT_EQ(numbers, (std::vector<int>{1, 3, 4, 5}));
+    const auto &wire = std::get<Wire>(lines[1].conductor);
+    EXPECT_EQ((std::vector<double>{wire.x1, wire.y1, wire.x2, wire.y2, wire.h}),
+              (std::vector<double>{1, 2, 3.5, 4, 20}));
+    const auto &rod = std::get<Rod>(lines[2].conductor);
+    EXPECT_EQ((std::vector<double>{rod.x, rod.y, rod.h}), (std::vector<double>{1, 2.5, 16}));
+    const auto &last = std::get<Rod>(lines[3].conductor);
+    EXPECT_EQ((std::vector<double>{last.x, last.y, last.h}), (std::vector<double>{1, 2, 3}));
+}
+
+struct BadLine {
+    const char *name;
+    std::string text;
+    std::string message;
+    std::string quoted; // the line the message quotes, or nothing
+};
+
+class RoofBadLines : public testing::TestWithParam<BadLine> {};
+
+TEST_P(RoofBadLines, NameTheLineAndQuoteIt) {
+    const BadLine &row = GetParam();
+    const roof::InputError error = refused(row.text);
+    EXPECT_EQ(error.input, roof::Input::Conductors);
+    EXPECT_EQ(error.message, row.message);
+    EXPECT_EQ(error.text, row.quoted);
+    if (!row.quoted.empty()) {
+        EXPECT_EQ(error.message.substr(error.textOffset, row.quoted.size()), row.quoted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RoofBadLines,
+    testing::Values(
+        BadLine{"NeitherRodNorWire", "针 0 0 15\n杆 1 2 3",
+                "“接闪器”第 2 行“杆 1 2 3”既不是针也不是线：针写作“针 x y h”，线写作“线 x1 y1 x2 y2 h”！",
+                "杆 1 2 3"},
+        BadLine{"TooFewNumbers", "针 1 2", "“接闪器”第 1 行“针 1 2”：针应有 3 个数（x y h），这里有 2 个！",
+                "针 1 2"},
+        // A comma separates numbers, so a decimal comma makes one too many.
+        BadLine{"DecimalComma", "\n针 1,5 2 3",
+                "“接闪器”第 2 行“针 1,5 2 3”：针应有 3 个数（x y h），这里有 4 个！", "针 1,5 2 3"},
+        BadLine{"WireShort", "线 0 0 10 0",
+                "“接闪器”第 1 行“线 0 0 10 0”：线应有 5 个数（x1 y1 x2 y2 h），这里有 4 个！",
+                "线 0 0 10 0"},
+        BadLine{"NotANumber", "针 1 a 3",
+                "“接闪器”第 1 行“针 1 a 3”中的 y 不是有效的数值，请输入数字，小数点用“.”！",
+                "针 1 a 3"},
+        BadLine{"Exponent", "针 1 2 3e1",
+                "“接闪器”第 1 行“针 1 2 3e1”中的 h 不是有效的数值，请输入数字，小数点用“.”！",
+                "针 1 2 3e1"},
+        BadLine{"HeightZero", "线 0 0 5 0 0", "“接闪器”第 1 行“线 0 0 5 0 0”中的 h 必须大于0！",
+                "线 0 0 5 0 0"},
+        BadLine{"FarOff", "针 -10000.5 0 5",
+                "“接闪器”第 1 行“针 -10000.5 0 5”中的 x 超出范围：应在 -10000 到 10000 之间（米）！",
+                "针 -10000.5 0 5"},
+        BadLine{"TooHigh", "针 0 0 10001",
+                "“接闪器”第 1 行“针 0 0 10001”中的 h 超出范围：应不大于10000（米）！",
+                "针 0 0 10001"},
+        BadLine{"WireOfNoLength", "线 3 4 3 4 20",
+                "“接闪器”第 1 行“线 3 4 3 4 20”：线的两端重合，线须有长度！", "线 3 4 3 4 20"},
+        BadLine{"Nothing", " \n\t\n",
+                "“接闪器”中没有接闪器：请至少输入一支针（针 x y h）或一条线（线 x1 y1 x2 y2 h）！", ""}),
+    [](const testing::TestParamInfo<BadLine> &info) { return info.param.name; });
+
+TEST(RoofConductors, AsManyAsTheComputationTakes) {
+    std::string text;
+    for (std::size_t i = 0; i < rolling_sphere::kMostConductors; ++i)
+        text += "针 " + std::to_string(i) + " 0 10\n";
+    EXPECT_EQ(parsed(text).size(), rolling_sphere::kMostConductors);
+    EXPECT_EQ(refused(text + "针 0 1 10").message, "“接闪器”中的接闪器多于 500 个！");
+}
+
+TEST(RoofInputs, BoxesTopToBottomAndHxBelowHr) {
+    const auto fault = [](std::array<std::string_view, roof::kInputCount> texts) {
+        auto read = roof::ParseInputs(texts);
+        return std::holds_alternative<roof::InputError>(read)
+                   ? std::get<roof::InputError>(read)
+                   : roof::InputError{roof::Input::SphereRadius, "(taken)", {}, 0};
+    };
+    EXPECT_EQ(fault({"60", "", "20", "10", "杆"}).message, "“屋面长 L”不能为空！");
+    EXPECT_EQ(fault({"60", "30", "20", "60", "杆"}).message,
+              "“保护面高度 hx”必须小于“滚球半径 hr”！");
+    EXPECT_EQ(fault({"60", "30", "20", "60", "杆"}).input, roof::Input::SurfaceHeight);
+    EXPECT_EQ(fault({"1001", "30", "20", "10", "针 0 0 5"}).message,
+              "“滚球半径 hr”超出范围：应不大于1000（米）！");
+    EXPECT_EQ(fault({"60", "30", "20", "10", "杆"}).input, roof::Input::Conductors);
+    // The user's decimal comma in the boxes of one number, not in "接闪器".
+    TFormatSettings comma{","};
+    auto read = roof::ParseInputs({"60", "30,5", "20", "10", "针 0 0 15.5"}, comma);
+    ASSERT_TRUE(std::holds_alternative<roof::Inputs>(read));
+    EXPECT_EQ(std::get<roof::Inputs>(read).L, 30.5);
+}
+
+// ---- The roof's answer
+
+roof::Result calculated(double hr, double L, double W, double hx,
+                        std::vector<rolling_sphere::Conductor> conductors) {
+    roof::Inputs inputs{hr, L, W, hx, {}};
+    int line = 0;
+    for (const auto &c : conductors)
+        inputs.conductors.push_back({c, ++line});
+    auto result = roof::Calculate(inputs);
+    if (const auto *fault = std::get_if<rolling_sphere::Fault>(&result))
+        ADD_FAILURE() << fault->message;
+    return std::get<roof::Result>(std::move(result));
+}
+
+TEST(RoofResult, OneRodTallEnoughProtectsAll) {
+    // At the ground a rod as high as hr protects a circle of hr: the roof's corners are
+    // 7.1 m from it.
+    const roof::Result r = calculated(60, 10, 10, 0, {Rod{5, 5, 60}});
+    EXPECT_TRUE(r.AllProtected());
+    const roof::ResultTexts texts = roof::TextsOf(r);
+    EXPECT_EQ(texts.share, "100.0%");
+    EXPECT_EQ(texts.unprotectedArea, "0.00");
+    EXPECT_EQ(texts.verdict, "屋面全部受保护。");
+}
+
+TEST(RoofResult, ARodBelowTheSurfaceProtectsNothing) {
+    const roof::Result r = calculated(60, 30, 20, 12, {Rod{15, 10, 10}});
+    const roof::ResultTexts texts = roof::TextsOf(r, TFormatSettings{","});
+    EXPECT_EQ(texts.share, "0,0%");
+    EXPECT_EQ(texts.unprotectedArea, "600,00");
+    EXPECT_EQ(texts.verdict, "屋面有未受保护的部位（图中红色）。");
+}
+
+// Two rods at the ends of a long, narrow roof: the narrowest part of their joint zone is
+// 2bx wide, midway (D.0.2). A roof a little narrower is protected; a little wider is not,
+// and only along its long edges about the middle. A little: the sphere meets the surface at
+// a slant there, so that a point well inside in plan is barely inside in space, and a
+// grid's cell must be wholly inside to count.
+TEST(RoofResult, TwoRodsAtTheEndsOfALongRoofGiveTheGapOfTheClause) {
+    const double hr = 60, h = 20, D = 40, hx = 5;
+    const std::vector<rolling_sphere::NamedValue> named =
+        rolling_sphere::NamedValues({hr, {Rod{0, 0, h}, Rod{D, 0, h}}}, hx);
+    const auto bx = std::find_if(named.begin(), named.end(), [](const auto &v) {
+        return v.quantity == rolling_sphere::Quantity::bx && v.clause == "D.0.2";
+    });
+    ASSERT_NE(bx, named.end());
+    ASSERT_TRUE(bx->closedForm && bx->exact);
+    EXPECT_NEAR(*bx->closedForm, *bx->exact, 0.01);
+
+    for (const double half : {*bx->exact - 0.5, *bx->exact + 0.1}) {
+        const roof::Result r = calculated(hr, D, 2 * half, hx, {Rod{0, half, h}, Rod{D, half, h}});
+        EXPECT_EQ(r.AllProtected(), half < *bx->exact) << half;
+        if (r.AllProtected())
+            continue;
+        // Where the roof is unprotected: its long edges, about the middle only.
+        const rolling_sphere::Coverage &c = r.roof;
+        for (int row = 0; row < c.plan.rows; ++row)
+            for (int column = 0; column < c.plan.columns; ++column)
+                if (!c.CertainlyProtected(column, row)) {
+                    EXPECT_NEAR(c.X(column), D / 2, D / 4);
+                    EXPECT_GT(std::abs(c.Y(row) - half), *bx->exact - 0.5);
+                }
+        EXPECT_GT(r.unprotectedArea, 0);
+        EXPECT_LT(r.unprotectedArea, D * 2 * 0.5);
+    }
+}
+
+TEST(RoofResult, TheShareIsRoundedDown) {
+    roof::Result r;
+    r.cells = 1000;
+    r.protectedCells = 999;
+    EXPECT_EQ(roof::TextsOf(r).share, "99.9%");
+    r.cells = 10000;
+    r.protectedCells = 9999;
+    EXPECT_EQ(roof::TextsOf(r).share, "99.9%");
+    EXPECT_EQ(roof::TextsOf(r).verdict, "屋面有未受保护的部位（图中红色）。");
+}
+
+// ---- A click on the plan
+
+TEST(RoofClick, AddsARodToATenthOfAMetreAtTheLastRodsHeight) {
+    EXPECT_EQ(roof::RodLine(12.34, 5.06, 15), "针 12.3 5.1 15");
+    EXPECT_EQ(roof::RodLine(-0.04, 29.96, 12.5), "针 0 30 12.5");
+    EXPECT_EQ(roof::RodLine(-3.25, 0.05, 7), "针 -3.3 0.1 7");
+
+    roof::Inputs inputs{60, 30, 20, 10, {}};
+    EXPECT_EQ(roof::NewRodHeight(inputs), 15);
+    inputs.conductors = {{Rod{0, 0, 18}, 1}, {Rod{1, 0, 22.5}, 2}, {Wire{0, 0, 5, 0, 30}, 3}};
+    EXPECT_EQ(roof::NewRodHeight(inputs), 22.5);
+    inputs.conductors = {{Wire{0, 0, 5, 0, 30}, 1}};
+    EXPECT_EQ(roof::NewRodHeight(inputs), 15);
+}
+
+// ---- The book
+
+bool has(const std::string &book, const std::string &text) {
+    return book.find(text) != std::string::npos;
+}
+
+TEST(RoofBook, NamesEveryConductorAndEveryClauseBesideTheMethod) {
+    // Four rods in a long rectangle, where D.0.4 claims more than the method gives, a wire
+    // above 2hr, and a rod below hx.
+    const roof::Result r = calculated(60, 80, 10, 5,
+                                      {Rod{0, 0, 30}, Rod{80, 0, 30}, Rod{80, 10, 30},
+                                       Rod{0, 10, 30}, Wire{0, -20, 80, -20, 130}, Rod{-30, -30, 4}});
+    const std::string book = roof::CalculationBook(r);
+    for (const char *text : {
+             "一、计算依据", "二、已知条件", "三、计算过程", "四、计算结果",
+             "屋面长 L = 80.00 m，屋面宽 W = 10.00 m",
+             "第 1 行：针，位于 (0.00, 0.00)，针尖高 h = 30.00 m",
+             "第 5 行：线，从 (0.00, -20.00) 到 (80.00, -20.00)，最低点高 h = 130.00 m（h ≥ 2hr = "
+             "120.00 m，此线自身不保护任何部位）",
+             "第 6 行的针：按 D.0.1，rx = 无；按滚球法精确计算，rx = 无。",
+             "第 1、2 行的两针（D = 80.00 m）：按 D.0.2，b0 = ",
+             "第 1、2、3、4 行的四针（矩形布置）：按 D.0.4，h0 = 14.44 m；按滚球法精确计算，h0 = "
+             "13.70 m。",
+             "注意：此处 D.0.4 的 h0 大于滚球法的精确值",
+             "没有相距小于 2r0、之间无别的线的两根等高平行线。",
+             "将屋面分为 800 × 100 格",
+         })
+        EXPECT_TRUE(has(book, text)) << text << "\n" << book;
+    const roof::ResultTexts texts = roof::TextsOf(r);
+    EXPECT_TRUE(has(book, "屋面受保护比例：" + texts.share));
+    EXPECT_TRUE(has(book, "未受保护面积：" + texts.unprotectedArea + " m²"));
+    EXPECT_TRUE(has(book, "结论：" + texts.verdict));
+}
+
+} // namespace
