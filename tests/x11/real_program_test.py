@@ -80,6 +80,15 @@ CALCULATE_STRIKES, USE_RADIUS = LAYOUT.at(PAGE, 8, 182), LAYOUT.at(PAGE, 288, 18
 STRIKE_OUTPUTS = ([LAYOUT.at(STRIKE_RESULT_GROUP, 216, 24 + 32 * row) for row in range(3)] +
                   [LAYOUT.at(STRIKE_RESULT_GROUP, 444, 24 + 32 * row) for row in range(2)])
 
+# The fifth page: four inputs and "接闪器" in their group box, two buttons, the plan, and two
+# read-only results in their group box.
+ROOF_GROUP, ROOF_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 292, 340)
+ROOF_INPUTS = [LAYOUT.at(ROOF_GROUP, 136, 24 + 32 * row) for row in range(4)]
+ROOF_CONDUCTORS = LAYOUT.at(ROOF_GROUP, 8, 178)
+CALCULATE_ROOF, COPY_ROOF_BOOK = LAYOUT.at(PAGE, 8, 408), LAYOUT.at(PAGE, 144, 408)
+ROOF_PLAN = LAYOUT.at(PAGE, 292, 8)
+ROOF_OUTPUTS = [LAYOUT.at(ROOF_RESULT_GROUP, 144, 20 + 28 * row) for row in range(2)]
+
 failures = []
 
 
@@ -424,6 +433,7 @@ def window_and_calculation():
 
     two_rods(window, origin)
     strikes(origin)
+    roof(origin)
 
     # Closing the window, as its close button does, ends the program with status 0.
     X.close(window)
@@ -526,6 +536,72 @@ def strikes(origin):
     time.sleep(0.5)
     got = X.read_text(origin, EDITS[2])
     check(got == "45", f"the first page's sphere radius takes the hr found (got {got})")
+
+
+def read_memo(origin, point):
+    """The lines of a multi-line box, through the clipboard."""
+    X.click(origin, point)
+    X.key("ctrl+End", "ctrl+shift+Home", "ctrl+c")
+    time.sleep(0.2)
+    return X.run("xclip", "-o", "-selection", "clipboard").replace("\r\n", "\n").splitlines()
+
+
+def roof(origin):
+    """The fifth page, reached with Ctrl+Tab from the first: four rods pasted into
+    "接闪器" from a spreadsheet protect the whole roof; a higher surface leaves red parts; a
+    click in the middle of the plan adds a rod there; and the book goes to the clipboard."""
+    X.key("ctrl+Tab", "ctrl+Tab", "ctrl+Tab", "ctrl+Tab")
+    time.sleep(0.5)
+    got = [X.read_text(origin, edit) for edit in ROOF_OUTPUTS]
+    check(got == ["—", "—"], f"the fifth page's results at start (got {got})")
+
+    rows = "".join(f"针\t{x}\t{y}\t15\r\n" for x, y in [(0, 0), (30, 0), (30, 20), (0, 20)])
+    X.set_clipboard(rows.encode())
+    X.click(origin, ROOF_CONDUCTORS)
+    X.key("ctrl+End", "ctrl+shift+Home", "ctrl+v")
+    time.sleep(0.3)
+    lines = read_memo(origin, ROOF_CONDUCTORS)
+    check(lines == ["针\t0\t0\t15", "针\t30\t0\t15", "针\t30\t20\t15", "针\t0\t20\t15"],
+          f"rows pasted from a spreadsheet keep their lines (got {lines})")
+    expected, got = calculate(origin, ROOF_INPUTS, ["60", "30", "20", "10"], CALCULATE_ROOF,
+                              ROOF_OUTPUTS, ["100.0%", "0.00"])
+    check(got == expected, f"four rods at the corners protect the whole roof: {expected} (got {got})")
+    # The plan above its legend, which shows each colour once.
+    plan = (origin[0] + ROOF_PLAN[0], origin[1] + ROOF_PLAN[1], S(357), S(326 - 36))
+    shot = screenshot("roof-protected.png")
+    green = count_pixels(shot, plan, "g>0.7 && r<0.6 && b<0.6")
+    red = count_pixels(shot, plan, "r>0.75 && g<0.35 && b<0.35")
+    check(green > S(S(20000)) and red < 10,
+          f"the plan shows the roof green, no red ({green} green, {red} red pixels)")
+
+    X.replace_text(origin, ROOF_INPUTS[3], "13")
+    X.click(origin, CALCULATE_ROOF, 60, 15)
+    time.sleep(0.5)
+    got = [X.read_text(origin, edit) for edit in ROOF_OUTPUTS]
+    check(got[0] not in ("100.0%", "100,0%") and got[1] not in ("0.00", "0,00"),
+          f"at 13 m part of the roof is unprotected (got {got})")
+    shot = screenshot("roof-unprotected.png")
+    red = count_pixels(shot, plan, "r>0.75 && g<0.35 && b<0.35")
+    check(red > S(S(500)), f"the plan shows the unprotected parts in red ({red} red pixels)")
+
+    # The roof's middle is the plan's middle: its drawing area is 341 × 284 below 8 pixels.
+    X.click(origin, ROOF_PLAN, 8 + 341 // 2, 8 + 284 // 2)
+    time.sleep(0.5)
+    lines = read_memo(origin, ROOF_CONDUCTORS)
+    added = lines[-1].split() if len(lines) == 5 else []
+    middle = (len(added) == 4 and added[0] == "针" and added[3] == "15" and
+              abs(float(added[1]) - 15) <= 0.3 and abs(float(added[2]) - 10) <= 0.3)
+    check(middle, f"a click on the roof's middle adds a rod there, 15 m high (got {lines})")
+
+    X.click(origin, COPY_ROOF_BOOK, 60, 15)
+    deadline = time.monotonic() + 10
+    book = X.run("xclip", "-o", "-selection", "clipboard")
+    while "计算书" not in book and time.monotonic() < deadline:
+        time.sleep(0.2)
+        book = X.run("xclip", "-o", "-selection", "clipboard")
+    check(book.startswith("多支避雷针与避雷线保护范围计算书") and "第 5 行" in book,
+          f"the roof's calculation book is on the clipboard, the added rod in it "
+          f"({len(book)} characters)")
 
 
 def count_pixels(path, box, condition):
