@@ -205,7 +205,6 @@ std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs) {
             result.protectedCells += roof.CertainlyProtected(column, row) ? 1 : 0;
     const double cellArea = roof.cellWidth * roof.cellHeight;
     result.unprotectedArea = static_cast<double>(result.cells - result.protectedCells) * cellArea;
-    result.named = rolling_sphere::NamedValues(arrangement, inputs.hx);
     return result;
 }
 

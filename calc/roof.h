@@ -82,11 +82,11 @@ struct Result {
     bool AllProtected() const { return protectedCells == cells; }
     // The protected share in tenths of a percent, rounded down.
     std::size_t ProtectedPermille() const { return cells ? protectedCells * 1000 / cells : 0; }
-    std::vector<rolling_sphere::NamedValue> named;
 };
 
 // The roof answered for, or the computation's fault where it refuses the arrangement (wires
-// stacked too deep to hold in memory).
+// stacked too deep to hold in memory). The clauses' named values are left to the book: their
+// roots take longer than the whole grid.
 std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs);
 
 // What the result boxes show: "87.5%", "12.34" (m²), and the verdict, "屋面全部受保护。" or
@@ -96,6 +96,7 @@ struct ResultTexts {
 };
 ResultTexts TextsOf(const Result &result, const TFormatSettings &settings = TFormatSettings{});
 
+// The book, with each clause's values beside the method's (rolling_sphere::NamedValues).
 std::string CalculationBook(const Result &result,
                             const TFormatSettings &settings = TFormatSettings{});
 

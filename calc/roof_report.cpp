@@ -1,5 +1,6 @@
-// What the page and the calculation book say about a roof's Result. Every number printed here
-// is one the calculation kept; nothing is worked out again but the distances between rods.
+// What the page and the calculation book say about a roof's Result. The roof's numbers are
+// the ones the page shows; the book works out the clauses' named values, and the distances
+// between rods, itself.
 
 #include "calc/roof.h"
 
@@ -49,7 +50,12 @@ std::string linesOf(const Inputs &inputs, const std::vector<std::size_t> &conduc
 }
 
 std::string point(double x, double y, const TFormatSettings &settings) {
-    return "(" + length(x, settings) + ", " + length(y, settings) + ")";
+    // Appended rather than "(" + …: GCC 12 warns of an overlap that cannot happen there.
+    std::string text = "(";
+    text += length(x, settings);
+    text += ", ";
+    text += length(y, settings);
+    return text + ")";
 }
 
 std::string describe(const ConductorLine &line, double hr, const TFormatSettings &settings) {
@@ -151,7 +157,9 @@ std::string CalculationBook(const Result &result, const TFormatSettings &setting
     line("");
 
     line("三、计算过程");
-    const std::vector<Group> all = groups(result.named);
+    // groups() points into named, which must outlive it.
+    const std::vector<NamedValue> named = rolling_sphere::NamedValues(in.Arrangement(), in.hx);
+    const std::vector<Group> all = groups(named);
     struct Section {
         const char *title;
         bool (*holds)(const Group &);
