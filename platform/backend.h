@@ -168,7 +168,8 @@ class ImagePeer : public ControlPeer {
     // Makes the picture on first use: the image's size, white.
     virtual CanvasPeer &Canvas() = 0;
     // Called on the user-interface thread when a mouse button goes down on the image, or a
-    // finger or pen touches it, with the point in the picture's pixels at 96 dpi (where the
+    // pen touches it, or a finger taps it (where a finger may scroll the page, once it lifts
+    // without having scrolled), with the point in the picture's pixels at 96 dpi (where the
     // image is shown scaled, the point of the picture under the pointer). A tap is mbLeft.
     virtual void SetOnMouseDown(std::function<void(TMouseButton button, int x, int y)> onMouseDown) = 0;
 };

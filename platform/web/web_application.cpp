@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/backend.h"
@@ -37,6 +38,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lrc_press(int control) {
         return;
     // A copy: the handler may replace itself or its button while it runs.
     const std::function<void()> handler = found->second;
+    state->dispatch(handler);
+}
+
+// Called by the page for a pointer going down on the image with this handle: the button
+// (TMouseButton) and the point in the picture's pixels (web_controls.cpp).
+extern "C" EMSCRIPTEN_KEEPALIVE void lrc_mouse_down(int image, int button, int x, int y) {
+    if (!state || button < mbLeft || button > mbMiddle)
+        return;
+    const auto found = state->mouseDownHandlers.find(image);
+    if (found == state->mouseDownHandlers.end() || !found->second)
+        return;
+    // A copy: the handler may replace itself or its image while it runs.
+    const std::function<void()> handler = [onMouseDown = found->second,
+                                           button = static_cast<TMouseButton>(button), x, y] {
+        onMouseDown(button, x, y);
+    };
     state->dispatch(handler);
 }
 

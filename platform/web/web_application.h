@@ -16,6 +16,8 @@ struct State {
     // What each button on the page runs when it is pressed, and each list when the user
     // picks another entry, by the control's handle.
     std::map<int, std::function<void()>> handlers;
+    // What each image runs when a pointer goes down on it, by the image's handle.
+    std::map<int, std::function<void(TMouseButton, int, int)>> mouseDownHandlers;
     // What makes each page's elements when the page is first shown, by the page's handle.
     std::map<int, std::function<void()>> pagesShown;
 };

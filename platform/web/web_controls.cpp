@@ -406,18 +406,22 @@ EM_JS(void, lrc_make_memo, (int memo), {
 
 // --- the program's handlers ---
 
-// A press of a button, or an entry the user picks from a list, runs the program's handler,
-// which may wait for a message box: it is called asynchronously, and while one is still
-// being handled (a box open) no other is taken. The boxes whose texts it changed are
+// A press of a button, an entry the user picks from a list, or a pointer going down on an
+// image (pointer: its button and point) runs the program's handler, which may wait for a
+// message box: it is called asynchronously, and while one is still being handled (a box
+// open) no other is taken. The boxes whose texts it changed are
 // announced once it is done, each by its label, in a polite live region: a screen reader
 // says the results without leaving the control.
 EM_JS(void, lrc_install_handler_runner, (), {
     if (Module.lrcRunHandler) return;
-    Module.lrcRunHandler = function(control) {
+    Module.lrcRunHandler = function(control, pointer) {
         if (Module.lrcPressing) return;
         Module.lrcPressing = true;
         Module.lrcChanged = new Set();
-        Promise.resolve(ccall('lrc_press', null, ['number'], [control], {async: true}))
+        var run = pointer ? ccall('lrc_mouse_down', null, ['number', 'number', 'number', 'number'],
+                                  [control].concat(pointer), {async: true})
+                          : ccall('lrc_press', null, ['number'], [control], {async: true});
+        Promise.resolve(run)
             .finally(function() {
                 Module.lrcPressing = false;
                 var said = [];
@@ -514,6 +518,49 @@ EM_JS(void, lrc_set_combo_box_index, (int handle, int index), {
     var select = Module.lrcElements[handle];
     select.selectedIndex = index;
     select.lrcShowShortForm();
+});
+
+// --- the image ---
+
+// Mouse, finger and pen alike: the button that went down (a touch is the left one) and the
+// point in the picture's pixels. A canvas shown narrower than the layout has it (a phone's
+// column) is scaled back to the layout's size, by the size it is shown at to a fraction of
+// a pixel: offsetWidth and offsetHeight are rounded, which would be off by a picture pixel
+// near the far edge. The browser's other buttons (back, forward) are not the program's.
+EM_JS(void, lrc_listen_for_pointer, (int image), {
+    var canvas = Module.lrcElements[image];
+    var deliver = function(event) {
+        var button = [0, 2, 1][event.button];
+        if (button === undefined) return;
+        var shown = canvas.getBoundingClientRect();
+        var point = function(offset, layout, shownLength) {
+            var at = Math.floor(shownLength > 0 ? offset * layout / shownLength : offset);
+            return Math.min(Math.max(at, 0), Math.max(layout - 1, 0));
+        };
+        var width = parseFloat(canvas.style.width) || shown.width;
+        var height = parseFloat(canvas.style.height) || shown.height;
+        Module.lrcRunHandler(image, [button, point(event.clientX - shown.left, width, shown.width),
+                                     point(event.clientY - shown.top, height, shown.height)]);
+    };
+    // A finger that goes down on the picture may be starting to scroll the page: its touch
+    // counts once it lifts, unless the browser took it for a scroll (pointercancel).
+    var touch = null;
+    canvas.addEventListener('pointerdown', function(event) {
+        if (event.pointerType === 'touch') touch = event.pointerId;
+        else deliver(event);
+    });
+    canvas.addEventListener('pointerup', function(event) {
+        if (event.pointerType !== 'touch' || event.pointerId !== touch) return;
+        touch = null;
+        deliver(event);
+    });
+    canvas.addEventListener('pointercancel', function() { touch = null; });
+    // As on the desktop, a press on the picture leaves the focus where it was: on the OK of
+    // the message box that the handler may have brought, which the press that follows the
+    // pointer's going down would otherwise take it from. And the right button is the
+    // program's: no menu of the browser's over the picture.
+    canvas.addEventListener('mousedown', function(event) { event.preventDefault(); });
+    canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
 });
 
 namespace web_backend {
@@ -712,8 +759,10 @@ void setHandler(int element, std::function<void()> handler) {
 }
 
 void forgetHandler(int element) {
-    if (State *state = CurrentState())
+    if (State *state = CurrentState()) {
         state->handlers.erase(element);
+        state->mouseDownHandlers.erase(element);
+    }
 }
 
 } // namespace
@@ -784,6 +833,22 @@ void CanvasPeer::SetPicture(const display::List &picture) {
 ImagePeer::ImagePeer(const backend::ControlPeer &parent)
     : Peer("canvas", "image", &parent), canvas_(*this) {
     WhenMade([canvas = Element()] { MakeCanvas(canvas); });
+}
+
+ImagePeer::~ImagePeer() {
+    forgetHandler(Element());
+}
+
+void ImagePeer::SetOnMouseDown(std::function<void(TMouseButton, int, int)> onMouseDown) {
+    if (State *state = CurrentState())
+        state->mouseDownHandlers[Element()] = std::move(onMouseDown);
+    if (!listening_) {
+        listening_ = true;
+        WhenMade([image = Element()] {
+            lrc_install_handler_runner();
+            lrc_listen_for_pointer(image);
+        });
+    }
 }
 
 backend::CanvasPeer &ImagePeer::Canvas() {

@@ -152,11 +152,15 @@ class CanvasPeer : public backend::CanvasPeer {
 class ImagePeer : public Peer<backend::ImagePeer> {
   public:
     explicit ImagePeer(const backend::ControlPeer &parent);
+    ~ImagePeer() override;
     backend::CanvasPeer &Canvas() override;
+    void SetOnMouseDown(std::function<void(TMouseButton, int, int)> onMouseDown) override;
 
   private:
     CanvasPeer canvas_;
     bool hasPicture_ = false;
+    // Whether the canvas has been given its pointer listener, which outlives handlers.
+    bool listening_ = false;
 };
 
 } // namespace web_backend

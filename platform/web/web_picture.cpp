@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -14,8 +15,9 @@
 #include "platform/web/web_program_font.h"
 
 // The list as it crosses into the page: each command is its kind, then its numbers; a
-// text's strings are a start and a length in bytes of the text buffer, so that a text may
-// hold any byte, a NUL too. Colours are 0x00BBGGRR. The page reads it back in
+// text's strings and a raster's cells are a start and a length in bytes of the byte buffer,
+// so that a text may hold any byte, a NUL too, and a raster of thousands of cells costs a
+// byte each, not a number. Colours are 0x00BBGGRR. The page reads it back in
 // Module.lrcReadPicture, which must agree with this; a kind is the index of the command's
 // type in display::Command:
 //   0 box:   ellipse (1) or rectangle (0), x1, y1, x2, y2, pen colour, pen width, brush colour
@@ -24,6 +26,8 @@
 //   3 text:  align (left, centre, right), baseline (top, middle, alphabetic), x, y,
 //            size in pixels, bold, italic, colour, text start, text length, CSS font
 //            family start, family length
+//   4 cells: x1, y1, x2, y2, columns, rows, n, then the palette's n colours, cells start,
+//            cells length (columns × rows, each an index into the palette)
 
 EM_JS(void, lrc_make_canvas, (int image), {
     var canvas = Module.lrcElements[image];
@@ -124,6 +128,12 @@ EM_JS(void, lrc_make_canvas, (int image), {
                               pixels: n[i + 5], bold: n[i + 6] !== 0, italic: n[i + 7] !== 0,
                               color: n[i + 8], text: text(i + 9), family: text(i + 11)});
                 i += 13;
+            } else if (kind === 4) {
+                var colours = i + 8 + n[i + 7];
+                picture.push({kind: 4, x1: n[i + 1], y1: n[i + 2], x2: n[i + 3], y2: n[i + 4],
+                              columns: n[i + 5], rows: n[i + 6], palette: n.slice(i + 8, colours),
+                              cells: bytes.slice(n[colours], n[colours] + n[colours + 1])});
+                i = colours + 2;
             } else {
                 throw new Error('a display-list command of unknown kind ' + kind + ' at number ' + i);
             }
@@ -132,7 +142,8 @@ EM_JS(void, lrc_make_canvas, (int image), {
     };
 
     // Over white, in order. Boxes are set pixel by pixel (lrcRasterise), a run of them in
-    // one pass over the pixels; lines, fills and texts go through the 2D context, smoothed.
+    // one pass over the pixels; lines, fills and texts go through the 2D context, smoothed,
+    // and rasters through it unsmoothed (lrcDrawCells).
     // Returns the loads of the faces that a text needed and that were not in yet.
     Module.lrcDrawPicture = function(context, picture, ratio, width, height) {
         var fonts = [];
@@ -177,10 +188,44 @@ EM_JS(void, lrc_make_canvas, (int image), {
                 context.fillText(command.text, command.x * ratio, command.y * ratio);
                 if (document.fonts && !document.fonts.check(font, command.text))
                     fonts.push(document.fonts.load(font, command.text));
+            } else if (command.kind === 4) {
+                Module.lrcDrawCells(context, command, ratio);
             }
             ++i;
         }
         return fonts;
+    };
+
+    // A raster is made into an image of a pixel per cell once, kept with the command (the
+    // picture's own, drawn again at each new ratio), and stretched over the box's device
+    // pixels, its edges rounded as a box's are, by the nearest cell: each cell's edges as
+    // sharp as the pixels allow.
+    Module.lrcDrawCells = function(context, command, ratio) {
+        if (!command.image) {
+            var image = new ImageData(command.columns, command.rows);
+            var data = image.data, cells = command.cells, palette = command.palette;
+            for (var k = 0; k < cells.length; ++k) {
+                var colour = palette[cells[k]], at = 4 * k;
+                data[at] = colour & 0xFF;
+                data[at + 1] = (colour >> 8) & 0xFF;
+                data[at + 2] = (colour >> 16) & 0xFF;
+                data[at + 3] = 255;
+            }
+            var source = typeof OffscreenCanvas !== 'undefined'
+                             ? new OffscreenCanvas(command.columns, command.rows)
+                             : Object.assign(document.createElement('canvas'),
+                                             {width: command.columns, height: command.rows});
+            source.getContext('2d').putImageData(image, 0, 0);
+            command.image = source;
+        }
+        var device = function(length) { return Math.round(length * ratio); };
+        var x1 = device(command.x1), y1 = device(command.y1);
+        var x2 = device(command.x2), y2 = device(command.y2);
+        if (x2 <= x1 || y2 <= y1) return;
+        var smoothing = context.imageSmoothingEnabled;
+        context.imageSmoothingEnabled = false;
+        context.drawImage(command.image, 0, 0, command.columns, command.rows, x1, y1, x2 - x1, y2 - y1);
+        context.imageSmoothingEnabled = smoothing;
     };
 
     // The 2D context smooths every edge it draws; a box is set pixel by pixel instead, as
@@ -236,7 +281,7 @@ namespace {
 
 // The kinds as Module.lrcReadPicture numbers them. A command added to display::Command, or
 // the commands reordered, stops the build here until the encoder and the reader are taught.
-enum Kind { kBox = 0, kLine = 1, kFill = 2, kText = 3, kKinds };
+enum Kind { kBox = 0, kLine = 1, kFill = 2, kText = 3, kCells = 4, kKinds };
 
 // The index of a type among a variant's alternatives.
 template <typename Alternative, typename Variant> constexpr std::size_t kIndexIn = 0;
@@ -255,6 +300,7 @@ static_assert(kIndexIn<display::Box, display::Command> == kBox);
 static_assert(kIndexIn<display::Line, display::Command> == kLine);
 static_assert(kIndexIn<display::Fill, display::Command> == kFill);
 static_assert(kIndexIn<display::Text, display::Command> == kText);
+static_assert(kIndexIn<display::Cells, display::Command> == kCells);
 
 struct EncodedPicture {
     std::vector<double> numbers;
@@ -272,6 +318,10 @@ struct EncodedPicture {
     void addText(const std::string &text) {
         add({static_cast<double>(texts.size()), static_cast<double>(text.size())});
         texts += text;
+    }
+    void addBytes(const std::vector<std::uint8_t> &bytes) {
+        add({static_cast<double>(texts.size()), static_cast<double>(bytes.size())});
+        texts.append(bytes.begin(), bytes.end());
     }
 };
 
@@ -310,6 +360,14 @@ EncodedPicture Encode(const display::List &picture) {
                     encoded.addColor(text.font.Color);
                     encoded.addText(text.text);
                     encoded.addText(CssFontFamily(text.font.Name));
+                },
+                [&](const display::Cells &cells) {
+                    encoded.add({kCells, double(cells.x1), double(cells.y1), double(cells.x2),
+                                 double(cells.y2), double(cells.columns), double(cells.rows),
+                                 double(cells.palette.size())});
+                    for (const TColor color : cells.palette)
+                        encoded.addColor(color);
+                    encoded.addBytes(cells.cells);
                 },
             },
             command);

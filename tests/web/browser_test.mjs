@@ -31,7 +31,8 @@ const RADIUS = '能够保护的半径';
 const AREA = '能够保护的面积';
 const BUTTON = '开始计算';
 const SKETCH = '避雷针及其保护范围的示意图';
-const PAGES = ['单避雷针的计算', '双支避雷针的计算', 'TabSheet3', '年预计雷击次数的计算'];
+const PAGES = ['单避雷针的计算', '双支避雷针的计算', 'TabSheet3', '年预计雷击次数的计算',
+               '多支避雷针与避雷线的计算'];
 class Page {
   // prepare(page) runs before the page is loaded.
   static async open(browser, origin, { locale = 'zh-CN', viewport = DESKTOP, prepare } = {}) {
@@ -750,6 +751,117 @@ async function strikeCount(browser, origin) {
   await page.page.close();
 }
 
+// --- the fifth page: whether a whole roof is protected ---
+
+const ROOF_INPUTS = ['滚球半径 hr', '屋面长 L', '屋面宽 W', '保护面高度 hx'];
+const CONDUCTORS = '接闪器';
+const ROOF_RESULTS = ['屋面受保护比例', '未受保护面积'];
+const FOUR_RODS = '针 0 0 15\n针 30 0 15\n针 30 20 15\n针 0 20 15';
+
+// The plan shown: how many of its pixels above its legend are the roof's green and red, and
+// its size on the screen.
+async function roofPlan(page) {
+  return page.page.evaluate(() => {
+    const canvas = [...document.querySelectorAll('canvas')].find((element) => element.offsetParent !== null);
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const above = Math.floor(canvas.height * (326 - 36) / 326);
+    let green = 0, red = 0;
+    for (let i = 0; i < above * canvas.width * 4; i += 4) {
+      const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+      if (g > 180 && r < 150 && b < 150) ++green;
+      if (r > 190 && g < 90 && b < 90) ++red;
+    }
+    const box = canvas.getBoundingClientRect();
+    return { green, red, width: box.width, name: canvas.getAttribute('aria-label') };
+  });
+}
+
+// A click, or a tap, where the plan draws the roof's middle for the starting roof: the
+// middle of its drawing area, 341 × 284 below 8 pixels of margin.
+async function pointAtRoofMiddle(page, { touch = false } = {}) {
+  const canvas = await page.page.evaluateHandle(() =>
+    [...document.querySelectorAll('canvas')].find((element) => element.offsetParent !== null));
+  const { width } = await roofPlan(page);
+  const scale = width / 357;
+  const offset = { x: (8 + 341 / 2) * scale, y: (8 + 284 / 2) * scale };
+  if (touch) {
+    // A tap lands where the screen shows the point: the plan first scrolled into sight.
+    await canvas.evaluate((element) => element.scrollIntoView({ block: 'center' }));
+    const box = await canvas.boundingBox();
+    await page.page.touchscreen.tap(box.x + offset.x, box.y + offset.y);
+  } else {
+    await canvas.click({ offset });
+  }
+}
+
+// The rod the last line of "接闪器" adds, if it is one 15 m high near the roof's middle.
+async function addedRod(page, lines) {
+  await page.page.waitForFunction((name, lines) => [...document.querySelectorAll('textarea')]
+    .some((box) => box.labels[0]?.textContent === name && box.value.split('\n').length === lines),
+  { timeout: 5000 }, CONDUCTORS, lines).catch(() => {});
+  const text = await page.value(CONDUCTORS);
+  const last = text.split('\n').at(-1).split(' ');
+  const near = last.length === 4 && last[0] === '针' && last[3] === '15' &&
+    Math.abs(Number(last[1]) - 15) <= 0.3 && Math.abs(Number(last[2]) - 10) <= 0.3;
+  return { near, text };
+}
+
+async function roofPage(browser, origin) {
+  const page = await Page.open(browser, origin);
+  await page.showPage(4);
+  const start = await page.values(ROOF_RESULTS);
+  check(JSON.stringify(start) === JSON.stringify(['—', '—']) && await page.value(CONDUCTORS) === FOUR_RODS,
+        `the roof page starts with four rods at the corners and nothing computed (got ${start})`);
+  await page.press();
+  await page.waitForValue(ROOF_RESULTS[0], '100.0%');
+  let plan = await roofPlan(page);
+  check(await page.value(ROOF_RESULTS[1]) === '0.00' && plan.green > 20000 && plan.red === 0,
+        `four rods protect the whole roof: 100.0 %, 0.00 m², green and no red (got ${JSON.stringify(plan)})`);
+  check(/屋面全部受保护/.test(plan.name), `the plan's name says the roof is protected (got ${plan.name})`);
+  await page.page.screenshot({ path: path.join(SHOTS, 'desktop-roof-protected.png') });
+
+  await page.type(ROOF_INPUTS[3], '13');
+  await page.press();
+  await page.page.waitForFunction((name) => [...document.querySelectorAll('input')]
+    .some((input) => input.labels[0]?.textContent === name && input.value !== '100.0%'), {}, ROOF_RESULTS[0]);
+  plan = await roofPlan(page);
+  check(plan.red > 1000, `at 13 m the plan shows the unprotected parts in red (got ${JSON.stringify(plan)})`);
+  await page.page.screenshot({ path: path.join(SHOTS, 'desktop-roof-unprotected.png') });
+
+  await pointAtRoofMiddle(page);
+  const added = await addedRod(page, 5);
+  check(added.near, `a click on the roof's middle adds a rod there, 15 m high (got ${JSON.stringify(added.text)})`);
+
+  await page.type(CONDUCTORS, '针 0 0 15\n\n针 1 2 x');
+  await page.press();
+  const box = await page.box();
+  check(box.text === '“接闪器”第 3 行“针 1 2 x”中的 h 不是有效的数值，请输入数字，小数点用“.”！' && box.icon,
+        `the error box names the line of "接闪器" at fault (got ${box.text})`);
+  await page.page.keyboard.press('Enter');
+  check(await page.noBox(), 'Enter closes the error box');
+  check(page.problems.length === 0, `no console error on the roof page (got ${page.problems})`);
+  await page.page.close();
+}
+
+async function roofOnPhone(page) {
+  await page.showPage(4);
+  await tapButton(page);
+  await page.waitForValue(ROOF_RESULTS[0], '100.0%');
+  await page.page.screenshot({ path: path.join(SHOTS, 'phone-roof-protected.png'), fullPage: true });
+  await tapType(page, ROOF_INPUTS[3], '13');
+  await tapButton(page);
+  await page.page.waitForFunction((name) => [...document.querySelectorAll('input')]
+    .some((input) => input.labels[0]?.textContent === name && input.value !== '100.0%'), {}, ROOF_RESULTS[0]);
+  const plan = await roofPlan(page);
+  check(plan.red > 1000, `on a phone the plan shows red at 13 m (got ${JSON.stringify(plan)})`);
+  await pointAtRoofMiddle(page, { touch: true });
+  const added = await addedRod(page, 5);
+  check(added.near, `on a phone a tap on the roof's middle adds a rod there (got ${JSON.stringify(added.text)})`);
+  const sideways = await page.page.evaluate(() => document.documentElement.scrollWidth > innerWidth + 1);
+  check(!sideways, 'on a phone, nothing of the roof page scrolls sideways');
+  await page.page.screenshot({ path: path.join(SHOTS, 'phone-roof-unprotected.png'), fullPage: true });
+}
+
 async function strikesOnPhone(page) {
   await page.showPage(3);
   const got = await calculateStrikes(page, PAPER, PAPER_RESULTS, { touch: true });
@@ -784,6 +896,7 @@ async function phone(browser, origin) {
   await sketch(page, 'on a phone');
   await twoRodsOnPhone(page);
   await strikesOnPhone(page);
+  await roofOnPhone(page);
   check(page.problems.length === 0, `no console error on the phone (got ${page.problems})`);
   await page.page.close();
 }
@@ -796,12 +909,14 @@ async function phone(browser, origin) {
 // window still fits across, at its own size; from 200 % on, each page is one column.
 const ZOOMS = [[1.75, false], [2, true], [4, true]];
 
-// The text of every box and button shown, in device pixels, transforms included; whether
+// The text of every box and button shown (the tab row's arrows are pictures, not text), in
+// device pixels, transforms included; whether
 // anything is wider than the page; and where the sketch is once scrolled to.
 async function measure(page) {
   return page.page.evaluate(() => {
     const shown = [...document.querySelectorAll('main input, main button')]
-      .filter((element) => element.offsetParent !== null && element.getClientRects().length);
+      .filter((element) => element.offsetParent !== null && element.getClientRects().length &&
+                           !element.closest('.lrc-tab-arrows'));
     const text = shown.map((element) => parseFloat(getComputedStyle(element).fontSize) *
       element.getBoundingClientRect().height / element.offsetHeight * devicePixelRatio);
     const heights = shown.map((element) => element.getBoundingClientRect().height);
@@ -1091,17 +1206,25 @@ async function loading(browser, origin) {
   await context.close();
 }
 
-// The window is built outside the page and joins it whole: once in, none of its elements
-// is added, moved, restyled or retitled before the user does something.
+// The window is built outside the page and joins it whole: once drawn, none of its elements
+// is added, moved, restyled or retitled before the user does something. (Between joining
+// and the first drawing, the tab row learns whether its tabs overflow, which needs the
+// layout; nothing of that is ever seen.)
 async function onePass(browser, origin) {
   const page = await Page.open(browser, origin, {
     prepare: (tab) => tab.evaluateOnNewDocument(() => {
       window.windowChanges = [];
       window.windowsAdded = 0;
+      window.windowDrawn = false;
       new MutationObserver((changes) => changes.forEach((change) => {
         const form = document.querySelector('main.lrc-form');
-        change.addedNodes.forEach((node) => { if (node === form) ++window.windowsAdded; });
-        if (form && form.contains(change.target))
+        change.addedNodes.forEach((node) => {
+          if (node !== form) return;
+          ++window.windowsAdded;
+          // The second frame's callbacks run once the first has been drawn.
+          requestAnimationFrame(() => requestAnimationFrame(() => { window.windowDrawn = true; }));
+        });
+        if (form && window.windowDrawn && form.contains(change.target))
           window.windowChanges.push(`${change.type} ${change.attributeName || ''} on ` +
                                     `${change.target.id || change.target.nodeName}`);
       })).observe(document, { subtree: true, childList: true, attributes: true,
@@ -1112,7 +1235,7 @@ async function onePass(browser, origin) {
   const seen = await page.page.evaluate(() => ({ added: window.windowsAdded,
                                                  changes: window.windowChanges }));
   check(seen.added === 1 && seen.changes.length === 0,
-        `the window joins the page once, complete, and nothing in it changes after ` +
+        `the window joins the page once, complete, and nothing in it changes once drawn ` +
         `(got ${seen.added} additions, changes ${JSON.stringify(seen.changes.slice(0, 8))})`);
   await page.page.close();
 }
@@ -1321,6 +1444,7 @@ async function main() {
     await calculationBook(browser, page);
     await page.showPage(0);
     await strikeCount(browser, server.origin);
+    await roofPage(browser, server.origin);
 
     for (const [locale, area] of LANGUAGES) {
       const other = await Page.open(browser, server.origin, { locale });
