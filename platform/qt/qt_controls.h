@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -128,6 +129,13 @@ class MemoPeer : public Peer<backend::MemoPeer, QPlainTextEdit> {
     std::string Text() const override;
     void SetText(const std::string &text) override;
     void SetReadOnly(bool readOnly) override;
+    // A row pasted from a spreadsheet keeps its tabs: stops four spaces apart, not Qt's 80
+    // pixels, keep a row of numbers on one line.
+    void SetFont(const TFont &font) override {
+        Peer::SetFont(font);
+        typed()->setTabStopDistance(
+            QFontMetricsF(typed()->font()).horizontalAdvance(QLatin1Char(' ')) * 4);
+    }
 };
 
 // Pressed by Enter while it has the focus, as by Space, like a native push button; Qt

@@ -763,6 +763,14 @@ EditPeer::EditPeer(const backend::ControlPeer &parent)
 MemoPeer::MemoPeer(const backend::ControlPeer &parent)
     : TextBoxPeer(parent, WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, true) {}
 
+void MemoPeer::Made() {
+    TextBoxPeer::Made();
+    // A row pasted from a spreadsheet keeps its tabs: stops about four characters apart (16
+    // dialog units), not Windows' 32, keep a row of numbers on one line.
+    int stop = 16;
+    SendMessageW(Handle(), EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
+}
+
 // --- the button ---
 
 ButtonPeer::ButtonPeer(const backend::ControlPeer &parent) {

@@ -239,6 +239,9 @@ class EditPeer final : public TextBoxPeer<backend::EditPeer> {
 class MemoPeer final : public TextBoxPeer<backend::MemoPeer> {
   public:
     explicit MemoPeer(const backend::ControlPeer &parent);
+
+  protected:
+    void Made() override;
 };
 
 // Drawn by the program (owner-draw) so that its caption takes the layout's colour, which

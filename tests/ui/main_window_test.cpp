@@ -142,11 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindow, TabSheetsShowTheirCaptionsInThePageControlsFont) {
     QTabBar *tabs = QtTabs(*form->PageControl1)->tabBar();
-    ASSERT_EQ(tabs->count(), 4);
+    ASSERT_EQ(tabs->count(), 5);
     EXPECT_EQ(tabs->tabText(0).toStdString(), "单避雷针的计算");
     EXPECT_EQ(tabs->tabText(1).toStdString(), "双支避雷针的计算");
     EXPECT_EQ(tabs->tabText(2).toStdString(), "TabSheet3");
     EXPECT_EQ(tabs->tabText(3).toStdString(), "年预计雷击次数的计算");
+    EXPECT_EQ(tabs->tabText(4).toStdString(), "多支避雷针与避雷线的计算");
     EXPECT_EQ(tabs->font().pixelSize(), 16);
     EXPECT_TRUE(tabs->font().bold());
 }

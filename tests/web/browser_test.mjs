@@ -847,7 +847,10 @@ async function roofOnPhone(page) {
   await page.showPage(4);
   await tapButton(page);
   await page.waitForValue(ROOF_RESULTS[0], '100.0%');
-  await page.page.screenshot({ path: path.join(SHOTS, 'phone-roof-protected.png'), fullPage: true });
+  // The results, the buttons and the plan below them in sight.
+  await page.page.evaluate(() => [...document.querySelectorAll('canvas')]
+    .find((element) => element.offsetParent !== null).scrollIntoView({ block: 'end' }));
+  await page.page.screenshot({ path: path.join(SHOTS, 'phone-roof-protected.png') });
   await tapType(page, ROOF_INPUTS[3], '13');
   await tapButton(page);
   await page.page.waitForFunction((name) => [...document.querySelectorAll('input')]
@@ -859,7 +862,7 @@ async function roofOnPhone(page) {
   check(added.near, `on a phone a tap on the roof's middle adds a rod there (got ${JSON.stringify(added.text)})`);
   const sideways = await page.page.evaluate(() => document.documentElement.scrollWidth > innerWidth + 1);
   check(!sideways, 'on a phone, nothing of the roof page scrolls sideways');
-  await page.page.screenshot({ path: path.join(SHOTS, 'phone-roof-unprotected.png'), fullPage: true });
+  await page.page.screenshot({ path: path.join(SHOTS, 'phone-roof-unprotected.png') });
 }
 
 async function strikesOnPhone(page) {

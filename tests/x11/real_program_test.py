@@ -541,7 +541,7 @@ def strikes(origin):
 def read_memo(origin, point):
     """The lines of a multi-line box, through the clipboard."""
     X.click(origin, point)
-    X.key("ctrl+End", "ctrl+shift+Home", "ctrl+c")
+    X.key("ctrl+End", "ctrl+shift+Home", "ctrl+c", "ctrl+Home")
     time.sleep(0.2)
     return X.run("xclip", "-o", "-selection", "clipboard").replace("\r\n", "\n").splitlines()
 
