@@ -546,6 +546,17 @@ def read_memo(origin, point):
     return X.run("xclip", "-o", "-selection", "clipboard").replace("\r\n", "\n").splitlines()
 
 
+def settled(origin, point, done, seconds=10):
+    """A box's text once done says it is the new one: a slow build (the sanitizers') may
+    take a while over the roof's grid."""
+    deadline = time.monotonic() + seconds
+    text = X.read_text(origin, point)
+    while not done(text) and time.monotonic() < deadline:
+        time.sleep(0.2)
+        text = X.read_text(origin, point)
+    return text
+
+
 def roof(origin):
     """The fifth page, reached with Ctrl+Tab from the first: four rods pasted into
     "接闪器" from a spreadsheet protect the whole roof; a higher surface leaves red parts; a
@@ -563,8 +574,11 @@ def roof(origin):
     lines = read_memo(origin, ROOF_CONDUCTORS)
     check(lines == ["针\t0\t0\t15", "针\t30\t0\t15", "针\t30\t20\t15", "针\t0\t20\t15"],
           f"rows pasted from a spreadsheet keep their lines (got {lines})")
-    expected, got = calculate(origin, ROOF_INPUTS, ["60", "30", "20", "10"], CALCULATE_ROOF,
-                              ROOF_OUTPUTS, ["100.0%", "0.00"])
+    for edit, text in zip(ROOF_INPUTS, ["60", "30", "20", "10"]):
+        X.replace_text(origin, edit, text)
+    X.click(origin, CALCULATE_ROOF, 60, 15)
+    expected = [value.replace(".", DECIMAL) for value in ["100.0%", "0.00"]]
+    got = [settled(origin, edit, lambda text: text != "—") for edit in ROOF_OUTPUTS]
     check(got == expected, f"four rods at the corners protect the whole roof: {expected} (got {got})")
     # The plan above its legend, which shows each colour once.
     plan = (origin[0] + ROOF_PLAN[0], origin[1] + ROOF_PLAN[1], S(357), S(326 - 36))
@@ -576,9 +590,8 @@ def roof(origin):
 
     X.replace_text(origin, ROOF_INPUTS[3], "13")
     X.click(origin, CALCULATE_ROOF, 60, 15)
-    time.sleep(0.5)
-    got = [X.read_text(origin, edit) for edit in ROOF_OUTPUTS]
-    check(got[0] not in ("100.0%", "100,0%") and got[1] not in ("0.00", "0,00"),
+    got = [settled(origin, edit, lambda text: text not in expected) for edit in ROOF_OUTPUTS]
+    check(got[0] not in expected and got[1] not in expected,
           f"at 13 m part of the roof is unprotected (got {got})")
     shot = screenshot("roof-unprotected.png")
     red = count_pixels(shot, plan, "r>0.75 && g<0.35 && b<0.35")
@@ -586,8 +599,11 @@ def roof(origin):
 
     # The roof's middle is the plan's middle: its drawing area is 341 × 284 below 8 pixels.
     X.click(origin, ROOF_PLAN, 8 + 341 // 2, 8 + 284 // 2)
-    time.sleep(0.5)
+    deadline = time.monotonic() + 10
     lines = read_memo(origin, ROOF_CONDUCTORS)
+    while len(lines) < 5 and time.monotonic() < deadline:
+        time.sleep(0.2)
+        lines = read_memo(origin, ROOF_CONDUCTORS)
     added = lines[-1].split() if len(lines) == 5 else []
     middle = (len(added) == 4 and added[0] == "针" and added[3] == "15" and
               abs(float(added[1]) - 15) <= 0.3 and abs(float(added[2]) - 10) <= 0.3)
