@@ -12,7 +12,7 @@ import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { byRole, check, DESKTOP, launchChromium, PHONE, reportChecks, startSiteServer } from './harness.mjs';
+import { byRole, check, DESKTOP, launchChromium, openTestPage, PHONE, reportChecks, startSiteServer } from './harness.mjs';
 
 const SITE = path.resolve(process.argv[2] || 'build-web/tests/web/choices_program_site');
 const SHOTS = process.argv[3] ? path.resolve(process.argv[3])
@@ -29,18 +29,7 @@ const TABS = ['单避雷针的计算', '双支避雷针的计算', '建筑物年
 const settle = () => new Promise((resolve) => setTimeout(resolve, 200));
 
 async function open(browser, origin, viewport = DESKTOP) {
-  const page = await browser.newPage();
-  page.problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
-  page.setDefaultTimeout(10000);
-  await page.setViewport(viewport);
-  await page.goto(origin + '/');
-  await page.waitForSelector(byRole('combobox', LIST));
-  await page.evaluate(() => document.fonts.ready);
-  return page;
+  return openTestPage(browser, origin, viewport, byRole('combobox', LIST));
 }
 
 // The list as the page holds it: the selection, the open state, each option's label (its

@@ -111,6 +111,23 @@ export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: 
 
 export const byRole = (role, name) => `aria/${name}[role="${role}"]`;
 
+// A new tab on the site at the viewport, once the element of the selector is there and the
+// fonts are in; the console's errors and the page's own are kept in page.problems.
+export async function openTestPage(browser, origin, viewport, selector) {
+  const page = await browser.newPage();
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+  page.setDefaultTimeout(10000);
+  await page.setViewport(viewport);
+  await page.goto(origin + '/');
+  await page.waitForSelector(selector);
+  await page.evaluate(() => document.fonts.ready);
+  return page;
+}
+
 // Each check says on a line of its own whether it held; those that failed are kept.
 export const failures = [];
 export function check(condition, what) {

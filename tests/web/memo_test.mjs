@@ -11,7 +11,7 @@ import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { byRole, check, DESKTOP, launchChromium, PHONE, reportChecks, startSiteServer } from './harness.mjs';
+import { byRole, check, DESKTOP, launchChromium, openTestPage, PHONE, reportChecks, startSiteServer } from './harness.mjs';
 
 const SITE = path.resolve(process.argv[2] || 'build-web/tests/web/memo_program_site');
 const SHOTS = process.argv[3] ? path.resolve(process.argv[3])
@@ -25,18 +25,7 @@ const LATER = ['线 0 0 30 0 20', '针 15 10 25'];
 const settle = () => new Promise((resolve) => setTimeout(resolve, 200));
 
 async function open(browser, origin, viewport = DESKTOP) {
-  const page = await browser.newPage();
-  page.problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
-  page.setDefaultTimeout(10000);
-  await page.setViewport(viewport);
-  await page.goto(origin + '/');
-  await page.waitForSelector(byRole('textbox', MEMO));
-  await page.evaluate(() => document.fonts.ready);
-  return page;
+  return openTestPage(browser, origin, viewport, byRole('textbox', MEMO));
 }
 
 const value = (page, name) => page.$eval(byRole('textbox', name), (box) => box.value);

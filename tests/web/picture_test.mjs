@@ -13,7 +13,7 @@ import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { byRole, check, DESKTOP, launchChromium, PHONE, reportChecks, startSiteServer } from './harness.mjs';
+import { byRole, check, DESKTOP, launchChromium, openTestPage, PHONE, reportChecks, startSiteServer } from './harness.mjs';
 
 const SITE = path.resolve(process.argv[2] || 'build-web/tests/web/picture_program_site');
 const SHOTS = process.argv[3] ? path.resolve(process.argv[3])
@@ -68,17 +68,7 @@ function samples(ratio) {
 }
 
 async function open(browser, origin, viewport) {
-  const page = await browser.newPage();
-  page.problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
-  page.setDefaultTimeout(10000);
-  await page.setViewport(viewport);
-  await page.goto(origin + '/');
-  await page.waitForSelector(byRole('image', 'Sketch'));
-  return page;
+  return openTestPage(browser, origin, viewport, byRole('image', 'Sketch'));
 }
 
 const sketch = (page) => page.$(byRole('image', 'Sketch'));

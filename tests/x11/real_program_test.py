@@ -452,6 +452,19 @@ def calculate(origin, inputs, texts, button, outputs, results):
     return expected, [X.read_text(origin, edit) for edit in outputs]
 
 
+def copied_book(origin, button):
+    """The book the button puts on the clipboard. Until then the clipboard holds the last
+    text read; a loaded machine may take a while."""
+    before = X.run("xclip", "-o", "-selection", "clipboard")
+    X.click(origin, button, 60, 15)
+    deadline = time.monotonic() + 10
+    book = before
+    while book == before and time.monotonic() < deadline:
+        time.sleep(0.2)
+        book = X.run("xclip", "-o", "-selection", "clipboard")
+    return book
+
+
 def two_rods(window, origin):
     """The second page: two rods 40 high and 64.42 apart, a surface at 15, as the user types
     them; the results read back from the read-only boxes, which the user can select and copy
@@ -485,13 +498,7 @@ def two_rods(window, origin):
     check(pixel(shot, ix + S(352), iy + S(416)) == (255, 255, 255),
           "the sketch's surface is white to its far corner")
 
-    X.click(origin, COPY_BOOK, 60, 15)
-    # Until then the clipboard holds the last box read; a loaded machine may take a while.
-    deadline = time.monotonic() + 10
-    book = X.run("xclip", "-o", "-selection", "clipboard")
-    while "\n" not in book and time.monotonic() < deadline:
-        time.sleep(0.2)
-        book = X.run("xclip", "-o", "-selection", "clipboard")
+    book = copied_book(origin, COPY_BOOK)
     headings = [line for line in book.splitlines() if line[:2] in ("一、", "二、", "三、", "四、")]
     check(headings[:1] == ["一、计算依据"] and f"46{DECIMAL}50" in book,
           f"the calculation book is on the clipboard, from its first heading "
@@ -609,12 +616,7 @@ def roof(origin):
               abs(float(added[1]) - 15) <= 0.3 and abs(float(added[2]) - 10) <= 0.3)
     check(middle, f"a click on the roof's middle adds a rod there, 15 m high (got {lines})")
 
-    X.click(origin, COPY_ROOF_BOOK, 60, 15)
-    deadline = time.monotonic() + 10
-    book = X.run("xclip", "-o", "-selection", "clipboard")
-    while "计算书" not in book and time.monotonic() < deadline:
-        time.sleep(0.2)
-        book = X.run("xclip", "-o", "-selection", "clipboard")
+    book = copied_book(origin, COPY_ROOF_BOOK)
     check(book.startswith("多支避雷针与避雷线保护范围计算书") and "第 5 行" in book,
           f"the roof's calculation book is on the clipboard, the added rod in it "
           f"({len(book)} characters)")
