@@ -16,6 +16,7 @@ constexpr double kMargin = 8;      // around the drawing
 constexpr double kFooter = 26;     // below it, for the legend and the scale bar
 constexpr double kRodRadius = 4;   // pixels
 constexpr double kLongestBar = 90; // pixels
+constexpr int kCellsPerPixel = 2;
 
 // The raster's palette: indices into kPalette.
 enum Shade : std::uint8_t { kOpen, kRoofProtected, kRoofUnprotected, kZone };
@@ -93,11 +94,14 @@ bool anyUnprotected(const rolling_sphere::Coverage &roof, const std::vector<bool
 }
 
 // The protection over the pixels from (left, top), columns × rows of them, one cell each.
-void drawCoverage(TCanvas &canvas, const PlanView &view, int left, int top, int columns,
-                  int rows, const roof::Result &result) {
+void drawCoverage(TCanvas &canvas, const PlanView &view, int left, int top, int width,
+                  int height, const roof::Result &result) {
     const roof::Inputs &in = result.inputs;
-    const rolling_sphere::Plan plan{view.x0, view.y0, view.x0 + columns / view.scale,
-                                    view.y0 + rows / view.scale, columns, rows};
+    // Two cells to a pixel each way: at twice the scale a zone's edge steps by one device
+    // pixel, not two.
+    const int columns = width * kCellsPerPixel, rows = height * kCellsPerPixel;
+    const rolling_sphere::Plan plan{view.x0, view.y0, view.x0 + width / view.scale,
+                                    view.y0 + height / view.scale, columns, rows};
     const auto computed = rolling_sphere::CoverageAt(in.Arrangement(), in.hx, plan);
     const auto *coverage = std::get_if<rolling_sphere::Coverage>(&computed);
     if (!coverage)
@@ -112,7 +116,7 @@ void drawCoverage(TCanvas &canvas, const PlanView &view, int left, int top, int 
 
     std::vector<std::uint8_t> cells(static_cast<std::size_t>(columns) *
                                     static_cast<std::size_t>(rows));
-    const double half = 0.5 / view.scale;
+    const double half = 0.5 / (view.scale * kCellsPerPixel);
     for (int row = 0; row < rows; ++row) {
         // The raster runs from the top; the coverage's rows from y0 upwards.
         const int planRow = rows - 1 - row;
@@ -131,7 +135,7 @@ void drawCoverage(TCanvas &canvas, const PlanView &view, int left, int top, int 
                   static_cast<std::size_t>(column)] = shade;
         }
     }
-    canvas.StretchCells(left, top, left + columns, top + rows, columns, rows,
+    canvas.StretchCells(left, top, left + width, top + height, columns, rows,
                         {kPalette.begin(), kPalette.end()}, std::move(cells));
 }
 
@@ -209,9 +213,9 @@ PlanView DrawRoofPlan(TCanvas &canvas, int width, int height, const roof::Result
     const double areaWidth = width - 2 * kMargin, areaHeight = height - 2 * kMargin - kFooter;
     const double scale = std::min(areaWidth / (e.x1 - e.x0), areaHeight / (e.y1 - e.y0));
     const int columns = std::clamp(static_cast<int>(std::floor((e.x1 - e.x0) * scale)), 1,
-                                   rolling_sphere::kMostCells);
+                                   rolling_sphere::kMostCells / kCellsPerPixel);
     const int rows = std::clamp(static_cast<int>(std::floor((e.y1 - e.y0) * scale)), 1,
-                                rolling_sphere::kMostCells);
+                                rolling_sphere::kMostCells / kCellsPerPixel);
     const int left = static_cast<int>(kMargin + (areaWidth - columns) / 2);
     const int top = static_cast<int>(kMargin + (areaHeight - rows) / 2);
     const PlanView view{static_cast<double>(left), static_cast<double>(top + rows), e.x0, e.y0,
