@@ -555,13 +555,15 @@ def read_memo(origin, point):
 
 def settled(origin, point, done, seconds=10):
     """A box's text once done says it is the new one: a slow build (the sanitizers') may
-    take a while over the roof's grid."""
+    take a while over the roof's grid, and a program still busy copies nothing, so the
+    clipboard is given a mark first that no box holds."""
     deadline = time.monotonic() + seconds
-    text = X.read_text(origin, point)
-    while not done(text) and time.monotonic() < deadline:
-        time.sleep(0.2)
+    while True:
+        X.set_clipboard(b"(not copied)")
         text = X.read_text(origin, point)
-    return text
+        if (text != "(not copied)" and done(text)) or time.monotonic() >= deadline:
+            return text
+        time.sleep(0.2)
 
 
 def roof(origin):
