@@ -6,7 +6,6 @@
 // roof's cells are coloured from the result's own grid, so that a red cell shows wherever
 // the result counts one unprotected, and none where it calls the roof protected.
 
-#include <optional>
 #include <string>
 
 #include "calc/roof.h"
@@ -33,8 +32,8 @@ struct PlanView {
 inline constexpr const char *kRoofPlanName = "屋面保护范围平面图";
 
 // Replaces the canvas's picture with the plan of result, fitted into width × height, and
-// gives the mapping it drew with; none where the view's coverage cannot be computed (it
-// then draws nothing but the roof and the conductors).
+// gives the mapping it drew with. Where the view's coverage cannot be computed, the plan
+// shows the roof and the conductors without it.
 PlanView DrawRoofPlan(TCanvas &canvas, int width, int height, const roof::Result &result,
                       const TFormatSettings &settings);
 
