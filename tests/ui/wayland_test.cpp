@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QMargins>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
@@ -22,6 +23,8 @@ TEST(Wayland, AMaximiseRequestLeavesTheWindowAtItsSize) {
     QWidget *widget = QtWidget(*form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
     form->Edit1->SetText("typed before");
+    const QMargins frame = widget->windowHandle()->frameMargins();
+    EXPECT_GT(frame.top(), frame.bottom()) << "Qt draws the title bar above the window";
 
     // What the title bar's maximise button and a double click on it do.
     QWindow *window = widget->windowHandle();

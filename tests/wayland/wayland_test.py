@@ -41,16 +41,25 @@ def base_env(runtime):
     return env
 
 
+# Qt's Wayland plugin loads EGL to learn whether it may draw the title bar. Pinned to Mesa's
+# software rendering, the same libraries load whatever GPU and driver the machine has, or
+# none; tests/lsan.supp names what Mesa leaves behind.
+SOFTWARE_EGL = {"__EGL_VENDOR_LIBRARY_FILENAMES": "/usr/share/glvnd/egl_vendor.d/50_mesa.json",
+                "LIBGL_ALWAYS_SOFTWARE": "1"}
+
+
 def on_weston(runtime, socket):
-    env = dict(base_env(runtime), WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
+    env = dict(base_env(runtime), WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland",
+               **SOFTWARE_EGL)
     result = subprocess.run([UI_TESTS, "--gtest_filter=Wayland.*"], env=env,
                             capture_output=True, text=True, timeout=120)
     print(result.stdout[-2000:] + result.stderr[-2000:])
     check(result.returncode == 0 and "[  PASSED  ] 1 test" in result.stdout,
-          "a maximise request leaves the window at its size, the program running")
+          "Qt draws the title bar; a maximise request leaves the window at its size, the "
+          "program running")
 
     program = subprocess.Popen([PROGRAM], env=dict(base_env(runtime), WAYLAND_DISPLAY=socket,
-                                                   XDG_SESSION_TYPE="wayland"),
+                                                   XDG_SESSION_TYPE="wayland", **SOFTWARE_EGL),
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     time.sleep(3)
     running = program.poll() is None
