@@ -124,6 +124,21 @@ std::optional<Fault> CheckCoverage(const Arrangement &arrangement, double hx, co
 std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double hx,
                                          const Plan &plan);
 
+// The margin of the point (x, y) at height hx: its distance to the nearest admissible
+// centre, less hr; a point is protected where this is at least kProtectedMargin. Computed on
+// the geometry itself, not on a grid: the nearest centre lies on a face, an edge or a corner
+// of the admissible region's boundary (the plane z = hr, spheres about rod tips and wire
+// ends, tubes about wires, the shafts of rods above hr), and each is searched in closed form
+// or along its one-dimensional edge. Exact to about 1e-6 m for rods and for wires no higher
+// than hr. Where a wire above hr lets spheres under it, which spaces they reach is the
+// grid's fill's answer, so that the margin there is exact up to the fill's resolution and
+// never above the truth. None for an arrangement Check refuses, an hx that is not a number,
+// below 0 or not below hr, or a point beyond kLargestCoordinate.
+std::optional<double> Margin(const Arrangement &arrangement, double x, double y, double hx);
+
+// A point is protected when every admissible centre is farther than hr from it by this much.
+inline constexpr double kProtectedMargin = 0.001;
+
 // The height below which every point above (x, y) is protected, in metres, or none where a
 // sphere touches the ground there. Above it there may be more protected heights (just
 // under a wire, say); this is the one that reaches up from the ground. Exact to about a

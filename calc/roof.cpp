@@ -126,6 +126,8 @@ std::variant<rolling_sphere::Conductor, InputError> readLine(int number, std::st
 } // namespace
 
 std::string_view InputLabel(Input input) {
+    if (input == Input::Surfaces)
+        return "其他保护面";
     return input == Input::Conductors ? kConductorsLabel : quantity_input::LabelOf(kRules, input);
 }
 
@@ -180,6 +182,10 @@ std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, 
     if (auto *error = std::get_if<InputError>(&conductors))
         return std::move(*error);
     inputs.conductors = std::get<std::vector<ConductorLine>>(std::move(conductors));
+    auto surfaces = ParseSurfaces(texts[kNumberCount + 1], inputs.hr, inputs.hx);
+    if (auto *error = std::get_if<InputError>(&surfaces))
+        return std::move(*error);
+    inputs.surfaces = std::get<std::vector<SurfaceLine>>(std::move(surfaces));
     return inputs;
 }
 

@@ -27,12 +27,12 @@
 namespace roof {
 
 // The page's boxes, top to bottom; the first four hold one number each.
-enum class Input { SphereRadius, Length, Width, SurfaceHeight, Conductors };
+enum class Input { SphereRadius, Length, Width, SurfaceHeight, Conductors, Surfaces };
 inline constexpr std::size_t kNumberCount = 4;
-inline constexpr std::size_t kInputCount = 5;
+inline constexpr std::size_t kInputCount = 6;
 
 // What names each box on the page and in messages: "滚球半径 hr", "屋面长 L", "屋面宽 W",
-// "保护面高度 hx", "接闪器".
+// "保护面高度 hx", "接闪器", "其他保护面".
 std::string_view InputLabel(Input input);
 
 // The largest roof side, hr and hx the boxes take, in metres.
@@ -45,9 +45,29 @@ struct ConductorLine {
     int line = 0;
 };
 
+// A plan point, in metres.
+struct Vertex {
+    double x = 0, y = 0;
+};
+
+// A surface to protect: a simple polygon (no two edges crossing, some area) at height h, its
+// vertices in the order given, and the line of "其他保护面" that holds it, counted as for
+// "接闪器"; line 0 is the roof itself, the rectangle L × W at hx.
+struct SurfaceLine {
+    double h = 0;
+    std::vector<Vertex> outline;
+    int line = 0;
+};
+
+// The most "其他保护面" takes: surfaces, vertices in all, and different heights.
+inline constexpr std::size_t kMostSurfaces = 100;
+inline constexpr std::size_t kMostSurfaceVertices = 1000;
+inline constexpr std::size_t kMostSurfaceHeights = 20;
+
 struct Inputs {
     double hr = 0, L = 0, W = 0, hx = 0;
     std::vector<ConductorLine> conductors;
+    std::vector<SurfaceLine> surfaces; // "其他保护面", in its order; the roof is not among them
 
     rolling_sphere::Arrangement Arrangement() const;
 };
@@ -63,8 +83,20 @@ using InputError = quantity_input::InputFault<Input>;
 // length. Then no conductor at all, or more than rolling_sphere::kMostConductors.
 std::variant<std::vector<ConductorLine>, InputError> ParseConductors(std::string_view text);
 
+// The lines of "其他保护面" read, one surface a line: "面 h x1 y1 x2 y2" the rectangle with
+// those opposite corners, "面 h x1 y1 x2 y2 x3 y3 …" the polygon through three or more
+// vertices, at height h. Separators, decimal points, blank lines and line numbers as in
+// "接闪器"; an empty box is no fault. The first faulty line's message names its number and
+// quotes it: a line that is not "面", fewer than five numbers or an odd number of
+// coordinates, a polygon whose edges cross or that has no area, a height below 0 or not
+// below hr, a coordinate beyond ±rolling_sphere::kLargestCoordinate; then more than
+// kMostSurfaces surfaces, kMostSurfaceVertices vertices in all or kMostSurfaceHeights
+// different heights (the roof's hx counted among them).
+std::variant<std::vector<SurfaceLine>, InputError> ParseSurfaces(std::string_view text, double hr,
+                                                                  double hx);
+
 // The boxes top to bottom: hr, L and W above 0, hx 0 or more, each at most kLargestRoofSide
-// (hr at most rolling_sphere::kLargestRadius), hx below hr; then "接闪器".
+// (hr at most rolling_sphere::kLargestRadius), hx below hr; then "接闪器", then "其他保护面".
 std::variant<Inputs, InputError>
 ParseInputs(const std::array<std::string_view, kInputCount> &texts,
             const TFormatSettings &settings = TFormatSettings{});
