@@ -1,5 +1,7 @@
 #include "calc/roof.h"
 
+#include "calc/roof_lines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -20,56 +22,9 @@ constexpr std::string_view kConductorsLabel = "接闪器";
 
 constexpr std::string_view kRod = "针";
 constexpr std::string_view kWire = "线";
-// Between numbers: what a spreadsheet's cells paste as, and what a user types.
-constexpr std::array<std::string_view, 5> kSeparators{" ", "\t", "\u3000", ",", "\uFF0C"};
 
-std::size_t separatorAt(std::string_view text) {
-    for (const std::string_view separator : kSeparators)
-        if (text.starts_with(separator))
-            return separator.size();
-    return 0;
-}
-
-std::vector<std::string_view> fields(std::string_view text) {
-    std::vector<std::string_view> out;
-    while (!text.empty()) {
-        if (const std::size_t width = separatorAt(text)) {
-            text.remove_prefix(width);
-            continue;
-        }
-        std::size_t end = 0;
-        while (end < text.size() && separatorAt(text.substr(end)) == 0)
-            ++end;
-        out.push_back(text.substr(0, end));
-        text.remove_prefix(end);
-    }
-    return out;
-}
-
-std::string_view withoutBlanks(std::string_view text) {
-    static constexpr std::array<std::string_view, 3> kBlanks{" ", "\t", "\u3000"};
-    const auto blankAt = [](std::string_view rest, bool front) -> std::size_t {
-        for (const std::string_view blank : kBlanks)
-            if (front ? rest.starts_with(blank) : rest.ends_with(blank))
-                return blank.size();
-        return 0;
-    };
-    while (const std::size_t width = blankAt(text, true))
-        text.remove_prefix(width);
-    while (const std::size_t width = blankAt(text, false))
-        text.remove_suffix(width);
-    return text;
-}
-
-// "“接闪器”第 3 行“<line>”" and where the quoted line starts.
 InputError lineError(int number, std::string_view line, std::string_view what) {
-    std::string message = "“" + std::string(kConductorsLabel) + "”第 " + std::to_string(number) +
-                          " 行“";
-    const std::size_t offset = message.size();
-    message += line;
-    message += "”";
-    message += what;
-    return InputError{Input::Conductors, std::move(message), std::string(line), offset};
+    return lines::LineError(Input::Conductors, number, line, what);
 }
 
 InputError boxError(std::string what) {
@@ -87,33 +42,26 @@ std::variant<rolling_sphere::Conductor, InputError> readLine(int number, std::st
     static constexpr std::array<std::string_view, 5> kWireNames{"x1", "y1", "x2", "y2", "h"};
     const auto names = rod ? std::vector<std::string_view>(kRodNames.begin(), kRodNames.end())
                            : std::vector<std::string_view>(kWireNames.begin(), kWireNames.end());
-    const std::vector<std::string_view> numbers = fields(line.substr(kRod.size()));
+    const std::vector<std::string_view> numbers = lines::Fields(line.substr(kRod.size()));
     if (numbers.size() != names.size()) {
         std::string expected = rod ? "针应有 3 个数（x y h）" : "线应有 5 个数（x1 y1 x2 y2 h）";
         return lineError(number, line,
                          "：" + expected + "，这里有 " + std::to_string(numbers.size()) + " 个！");
     }
-    // A comma separates numbers here, so the point is "." or "．" whatever the settings.
-    const TFormatSettings pointOnly{"."};
     std::vector<double> values;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const std::string name(names[i]);
-        const std::optional<double> value = quantity_input::ReadNumber(numbers[i], pointOnly);
+        const std::optional<double> value = lines::Number(numbers[i]);
         if (!value)
-            return lineError(number, line,
-                             "中的 " + name + " 不是有效的数值，请输入数字，小数点用“.”！");
+            return lineError(number, line, lines::NotANumber(names[i]));
         const bool height = i + 1 == numbers.size();
         if (height && *value <= 0)
             return lineError(number, line, "中的 h 必须大于0！");
         if (std::abs(*value) > rolling_sphere::kLargestCoordinate)
             return lineError(number, line,
-                             "中的 " + name + " 超出范围：应" +
-                                 (height ? "不大于" + FloatToStr(rolling_sphere::kLargestCoordinate)
-                                         : "在 -" + FloatToStr(rolling_sphere::kLargestCoordinate) +
-                                               " 到 " +
-                                               FloatToStr(rolling_sphere::kLargestCoordinate) +
-                                               " 之间") +
-                                 "（米）！");
+                             height
+                                 ? "中的 h 超出范围：应不大于" +
+                                       FloatToStr(rolling_sphere::kLargestCoordinate) + "（米）！"
+                                 : lines::CoordinateBeyond(names[i]));
         values.push_back(*value);
     }
     if (rod)
@@ -141,24 +89,15 @@ rolling_sphere::Arrangement Inputs::Arrangement() const {
 
 std::variant<std::vector<ConductorLine>, InputError> ParseConductors(std::string_view text) {
     std::vector<ConductorLine> conductors;
-    int number = 0;
-    while (true) {
-        ++number;
-        const std::size_t end = text.find_first_of("\r\n");
-        const std::string_view line = withoutBlanks(text.substr(0, end));
-        if (!line.empty()) {
-            if (conductors.size() == rolling_sphere::kMostConductors)
-                return boxError("中的接闪器多于 " +
-                                std::to_string(rolling_sphere::kMostConductors) + " 个！");
-            auto read = readLine(number, line);
-            if (auto *error = std::get_if<InputError>(&read))
-                return std::move(*error);
-            conductors.push_back({std::get<rolling_sphere::Conductor>(read), number});
-        }
-        if (end == std::string_view::npos)
-            break;
-        // "\r\n" is one line break.
-        text.remove_prefix(text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1);
+    lines::Lines box(text);
+    while (const std::optional<lines::Line> line = box.Next()) {
+        if (conductors.size() == rolling_sphere::kMostConductors)
+            return boxError("中的接闪器多于 " + std::to_string(rolling_sphere::kMostConductors) +
+                            " 个！");
+        auto read = readLine(line->number, line->text);
+        if (auto *error = std::get_if<InputError>(&read))
+            return std::move(*error);
+        conductors.push_back({std::get<rolling_sphere::Conductor>(read), line->number});
     }
     if (conductors.empty())
         return boxError("中没有接闪器：请至少输入一支针（针 x y h）或一条线（线 x1 y1 x2 y2 h）！");
@@ -174,7 +113,7 @@ std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, 
         return InputError{static_cast<Input>(fault->index), std::move(fault->fault.message),
                           std::move(fault->fault.text), fault->fault.textOffset};
     const auto &values = std::get<std::array<double, kNumberCount>>(read);
-    Inputs inputs{values[0], values[1], values[2], values[3], {}};
+    Inputs inputs{values[0], values[1], values[2], values[3], {}, {}};
     if (inputs.hx >= inputs.hr)
         return InputError{Input::SurfaceHeight, "“保护面高度 hx”必须小于“滚球半径 hr”！", {},
                           std::string::npos};
@@ -187,31 +126,6 @@ std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, 
         return std::move(*error);
     inputs.surfaces = std::get<std::vector<SurfaceLine>>(std::move(surfaces));
     return inputs;
-}
-
-std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs) {
-    const rolling_sphere::Arrangement arrangement = inputs.Arrangement();
-    const double longer = std::max(inputs.L, inputs.W);
-    const auto cellsAlong = [&](double side) {
-        return std::clamp(static_cast<int>(std::lround(kRoofCells * side / longer)), 1, kRoofCells);
-    };
-    const rolling_sphere::Plan plan{0, 0, inputs.L, inputs.W, cellsAlong(inputs.L),
-                                    cellsAlong(inputs.W)};
-    auto coverage = rolling_sphere::CoverageAt(arrangement, inputs.hx, plan);
-    if (auto *fault = std::get_if<rolling_sphere::Fault>(&coverage))
-        return std::move(*fault);
-
-    Result result;
-    result.inputs = inputs;
-    result.roof = std::get<rolling_sphere::Coverage>(std::move(coverage));
-    const rolling_sphere::Coverage &roof = result.roof;
-    result.cells = static_cast<std::size_t>(plan.columns) * static_cast<std::size_t>(plan.rows);
-    for (int row = 0; row < plan.rows; ++row)
-        for (int column = 0; column < plan.columns; ++column)
-            result.protectedCells += roof.CertainlyProtected(column, row) ? 1 : 0;
-    const double cellArea = roof.cellWidth * roof.cellHeight;
-    result.unprotectedArea = static_cast<double>(result.cells - result.protectedCells) * cellArea;
-    return result;
 }
 
 std::string RodLine(double x, double y, double h) {

@@ -6,14 +6,17 @@
 // The page's texts go in (ParseInputs): four boxes of numbers and the "接闪器" box, one
 // conductor a line ("针 x y h", "线 x1 y1 x2 y2 h"). Either the first text that is not usable
 // comes out, as a message naming its box (and for "接闪器" its line), or the inputs.
-// Calculate answers for the roof on a grid (rolling_sphere::CoverageAt), counting a cell as
-// protected only where all of it is, so that the share is a lower bound and the roof is
-// never called protected when it is not; it gives the clauses' named values beside the
-// method's too. TextsOf and CalculationBook write them out. The reading and the grid are in
-// roof.cpp, the texts and the book in roof_report.cpp. Nothing here keeps state.
+// Calculate answers for the roof and every other surface exactly: a grid
+// (rolling_sphere::CoverageAt) settles the cells it is sure of, and the point margin
+// (rolling_sphere::Margin) the cells along the zone's edge, so that the share counts the
+// protected area itself and a surface is called protected only when every point of it is.
+// TextsOf and CalculationBook write them out; the book gives the clauses' named values beside
+// the method's too. The reading is in roof.cpp and roof_surfaces.cpp, the cells in
+// roof_coverage.cpp, the texts and the book in roof_report.cpp. Nothing here keeps state.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,25 +104,61 @@ std::variant<Inputs, InputError>
 ParseInputs(const std::array<std::string_view, kInputCount> &texts,
             const TFormatSettings &settings = TFormatSettings{});
 
-// The roof's grid: kRoofCells on its longer side, as many on the other as keep cells square.
+// Each surface's grid: kRoofCells on the longer side of its bounding box, as many on the
+// other as keep cells square.
 inline constexpr int kRoofCells = 800;
+
+// What a surface's cell holds, as the plan colours it.
+enum class CellState : std::uint8_t {
+    Outside,     // no part of the surface
+    Protected,   // every surface point of the cell protected
+    Unprotected, // at least one surface point of the cell unprotected
+};
+
+// One surface answered for.
+struct SurfaceResult {
+    SurfaceLine surface;       // the roof is line 0, its rectangle from (0, 0) to (L, W)
+    rolling_sphere::Plan grid; // over the surface's bounding box
+    std::vector<CellState> cells; // row by row from the grid's y0 upwards, as in Coverage
+    double area = 0;          // m², of the polygon
+    double protectedArea = 0; // m², the protected points' area, exact to a small part of a
+                              // cell along the zone's edge
+    bool allProtected = false; // certain: no surface point unprotected
+
+    CellState Cell(int column, int row) const {
+        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns) +
+                     static_cast<std::size_t>(column)];
+    }
+    double CellWidth() const { return (grid.x1 - grid.x0) / grid.columns; }
+    double CellHeight() const { return (grid.y1 - grid.y0) / grid.rows; }
+};
 
 struct Result {
     Inputs inputs;
-    rolling_sphere::Coverage roof; // over the roof, from (0, 0) to (L, W)
-    std::size_t cells = 0;
-    std::size_t protectedCells = 0; // every point of the cell protected
-    // The roof's area less the protected cells': an upper bound of what is unprotected.
-    double unprotectedArea = 0;
-    bool AllProtected() const { return protectedCells == cells; }
-    // The protected share in tenths of a percent, rounded down.
-    std::size_t ProtectedPermille() const { return cells ? protectedCells * 1000 / cells : 0; }
+    std::vector<SurfaceResult> surfaces; // the roof first, then "其他保护面" in its order
+    double area = 0, protectedArea = 0;  // m², all surfaces together
+    double unprotectedArea = 0;          // area less protectedArea
+    bool allProtected = false;           // every surface wholly protected, for certain
+
+    bool AllProtected() const { return allProtected; }
+    // The protected share in tenths of a percent, rounded down; never 1000 where a point is
+    // unprotected, however small its part.
+    std::size_t ProtectedPermille() const;
 };
+
+// The share in tenths of a percent of protectedArea in area, rounded down, at most 999
+// unless all is protected.
+std::size_t Permille(double protectedArea, double area, bool allProtected);
 
 // The roof answered for, or the computation's fault where it refuses the arrangement (wires
 // stacked too deep to hold in memory). The clauses' named values are left to the book: their
 // roots take longer than the whole grid.
 std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs);
+
+// Whether every point of the surface is protected at its height, for certain, on a grid of
+// kCoarseCells along its longer side: for the book's heights, where only the verdict counts.
+inline constexpr int kCoarseCells = 64;
+bool WhollyProtected(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface);
 
 // What the result boxes show: "87.5%", "12.34" (m²), and the verdict, "屋面全部受保护。" or
 // "屋面有未受保护的部位（图中红色）。".

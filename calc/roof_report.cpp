@@ -118,6 +118,44 @@ std::string values(const Group &group, bool exact, const TFormatSettings &settin
     return text;
 }
 
+// Surfaces are numbered as the plan numbers them: "面1" is the first line of "其他保护面".
+std::size_t surfaceNumber(const Result &result, const SurfaceLine &surface) {
+    std::size_t number = 0;
+    for (const SurfaceResult &each : result.surfaces) {
+        if (each.surface.line != 0)
+            ++number;
+        if (&each.surface == &surface)
+            break;
+    }
+    return number;
+}
+
+// "整个面受保护的最高高度为 13.70 m": found by halving, each height's answer exact (a coarse
+// grid is enough for whether all of a surface is protected, only slower where it is close).
+// Protection only grows downwards, since whatever a sphere reaches it reaches from above.
+std::string protectedUpTo(const Inputs &in, const SurfaceLine &surface,
+                          const TFormatSettings &settings) {
+    const auto wholly = [&](double h) {
+        SurfaceLine raised = surface;
+        raised.h = h;
+        return WhollyProtected(in.Arrangement(), raised);
+    };
+    if (!wholly(0))
+        return "地面高度上该面已有未受保护的部位";
+    double lo = 0, hi = in.hr * (1 - 1e-9);
+    if (wholly(hi))
+        return "直至 hr 的高度上该面全部受保护";
+    while (hi - lo > 0.002) {
+        const double mid = 0.5 * (lo + hi);
+        (wholly(mid) ? lo : hi) = mid;
+    }
+    const double above = lo - surface.h;
+    return "整个面受保护的最高高度为 " + length(lo, settings) + " m（" +
+           (above >= 0 ? "高出该面 " + length(above, settings)
+                       : "低于该面 " + length(-above, settings)) +
+           " m）";
+}
+
 } // namespace
 
 ResultTexts TextsOf(const Result &result, const TFormatSettings &settings) {
@@ -195,13 +233,26 @@ std::string CalculationBook(const Result &result, const TFormatSettings &setting
         if (!any && section.none)
             line(section.none);
     }
-    const rolling_sphere::Coverage &roof = result.roof;
-    line("（" + std::to_string(++step) + "）屋面整体");
-    line("将屋面分为 " + std::to_string(roof.plan.columns) + " × " +
-         std::to_string(roof.plan.rows) + " 格（每格 " + f(roof.cellWidth) + " m × " +
-         f(roof.cellHeight) + " m），在保护面高度 hx 上按滚球法求每格中心到滚球可达的最近"
-         "球心的距离，减去 hr 为该处的保护余量；余量再减去格的半条对角线仍不小于 0 的格，"
-         "格内每一点都受保护，计为受保护，其余计为未受保护。所得受保护比例偏于安全。");
+    line("（" + std::to_string(++step) + "）屋面及其他保护面整体");
+    line("在每个保护面的高度上，按滚球法求面上各点到滚球可达的最近球心的距离，减去 hr 为该点"
+         "的保护余量；余量不小于 1 mm 的点受保护，滚球接触到的点不受保护。余量在滚球可达区域"
+         "边界的面、棱和角上精确求得（平面 z = hr、针顶和线端的球面、线周围的圆柱面、高于 hr "
+         "的针杆周围的竖直圆柱面），不是网格近似；受保护比例按面积计算，误差小于 0.1 个百分点。"
+         "若有高于 hr 的避雷线，其下方的空间一律视为滚球可达，所得保护范围偏于安全。");
+    for (const SurfaceResult &surface : result.surfaces) {
+        const SurfaceLine &s = surface.surface;
+        std::string outline;
+        for (const Vertex &v : s.outline)
+            outline += (outline.empty() ? "" : "、") + point(v.x, v.y, settings);
+        const std::size_t permille =
+            Permille(surface.protectedArea, surface.area, surface.allProtected);
+        line(std::string(s.line == 0 ? "屋面" : "面" + std::to_string(surfaceNumber(result, s))) +
+             "：高度 " + f(s.h) + " m，顶点 " + outline + "；面积 " + f(surface.area) +
+             " m²，受保护比例 " + std::to_string(permille / 10) + settings.DecimalSeparator +
+             std::to_string(permille % 10) + "%，未受保护面积 " +
+             f(surface.allProtected ? 0.0 : std::max(0.0, surface.area - surface.protectedArea)) +
+             " m²；" + protectedUpTo(in, s, settings) + "。");
+    }
     line("");
 
     const ResultTexts texts = TextsOf(result, settings);

@@ -163,10 +163,9 @@ TEST(RoofResult, ARodBelowTheSurfaceProtectsNothing) {
 }
 
 // Two rods at the ends of a long, narrow roof: the narrowest part of their joint zone is
-// 2bx wide, midway (D.0.2). A roof a little narrower is protected; a little wider is not,
-// and only along its long edges about the middle. A little: the sphere meets the surface at
-// a slant there, so that a point well inside in plan is barely inside in space, and a
-// grid's cell must be wholly inside to count.
+// 2bx wide, midway (D.0.2). A roof a hair narrower is protected; a hair wider is not, and
+// only along its long edges about the middle, where its share stays above 99 % but never
+// reads 100 %.
 TEST(RoofResult, TwoRodsAtTheEndsOfALongRoofGiveTheGapOfTheClause) {
     const double hr = 60, h = 20, D = 40, hx = 5;
     const std::vector<rolling_sphere::NamedValue> named =
@@ -178,33 +177,69 @@ TEST(RoofResult, TwoRodsAtTheEndsOfALongRoofGiveTheGapOfTheClause) {
     ASSERT_TRUE(bx->closedForm && bx->exact);
     EXPECT_NEAR(*bx->closedForm, *bx->exact, 0.01);
 
-    for (const double half : {*bx->exact - 0.5, *bx->exact + 0.1}) {
+    for (const double half : {*bx->exact - 0.02, *bx->exact + 0.02}) {
         const roof::Result r = calculated(hr, D, 2 * half, hx, {Rod{0, half, h}, Rod{D, half, h}});
         EXPECT_EQ(r.AllProtected(), half < *bx->exact) << half;
         if (r.AllProtected())
             continue;
         // Where the roof is unprotected: its long edges, about the middle only.
-        const rolling_sphere::Coverage &c = r.roof;
-        for (int row = 0; row < c.plan.rows; ++row)
-            for (int column = 0; column < c.plan.columns; ++column)
-                if (!c.CertainlyProtected(column, row)) {
-                    EXPECT_NEAR(c.X(column), D / 2, D / 4);
-                    EXPECT_GT(std::abs(c.Y(row) - half), *bx->exact - 0.5);
+        const roof::SurfaceResult &s = r.surfaces.front();
+        for (int row = 0; row < s.grid.rows; ++row)
+            for (int column = 0; column < s.grid.columns; ++column)
+                if (s.Cell(column, row) == roof::CellState::Unprotected) {
+                    EXPECT_NEAR((column + 0.5) * s.CellWidth(), D / 2, D / 4);
+                    EXPECT_GT(std::abs((row + 0.5) * s.CellHeight() - half), half - 0.1);
                 }
         EXPECT_GT(r.unprotectedArea, 0);
-        EXPECT_LT(r.unprotectedArea, D * 2 * 0.5);
+        EXPECT_GE(r.ProtectedPermille(), 990u);
+        EXPECT_LT(r.ProtectedPermille(), 1000u);
+        EXPECT_EQ(roof::TextsOf(r).verdict, "屋面有未受保护的部位（图中红色）。");
     }
 }
 
-TEST(RoofResult, TheShareIsRoundedDown) {
+// The protected share is the protected area itself: against values worked out apart from
+// this program (to better than 0.01 point, with a point protected at a margin of 0; ours
+// asks 1 mm, which on the first roof, where spheres sweep nearly flat over it, is 0.05
+// point of roof).
+struct ShareRow {
+    const char *name;
+    double hr, L, W, hx;
+    std::vector<rolling_sphere::Conductor> conductors;
+    double percent;
+};
+
+TEST(RoofResult, TheShareIsTheProtectedArea) {
+    const auto corners = [](double L, double W, double h) {
+        return std::vector<rolling_sphere::Conductor>{Rod{0, 0, h}, Rod{L, 0, h}, Rod{0, W, h},
+                                                      Rod{L, W, h}};
+    };
+    const std::vector<ShareRow> rows{
+        {"the README's roof", 60, 30, 20, 13, corners(30, 20, 15), 50.3},
+        {"four low rods under a small sphere", 30, 30, 20, 10, corners(30, 20, 13), 21.4},
+        {"rods at both ends", 45, 40, 12, 10, {Rod{0, 6, 14}, Rod{40, 6, 14}}, 16.3},
+        {"a ridge wire", 45, 36, 14, 10, {Wire{0, 7, 36, 7, 13}}, 47.9},
+        {"a long roof's corners", 60, 80, 10, 14, corners(80, 10, 30), 65.1},
+    };
+    for (const ShareRow &row : rows) {
+        const roof::Result r = calculated(row.hr, row.L, row.W, row.hx, row.conductors);
+        EXPECT_NEAR(100 * r.protectedArea / r.area, row.percent, 0.1) << row.name;
+        EXPECT_NEAR(r.unprotectedArea, r.area * (1 - row.percent / 100), 0.001 * r.area)
+            << row.name;
+        EXPECT_FALSE(r.AllProtected()) << row.name;
+    }
+}
+
+TEST(RoofResult, TheShareIsRoundedDownAndNever100WhileAPointIsUnprotected) {
     roof::Result r;
-    r.cells = 1000;
-    r.protectedCells = 999;
+    r.area = 1000;
+    r.protectedArea = 999.5;
     EXPECT_EQ(roof::TextsOf(r).share, "99.9%");
-    r.cells = 10000;
-    r.protectedCells = 9999;
+    r.protectedArea = 999.9999;
     EXPECT_EQ(roof::TextsOf(r).share, "99.9%");
     EXPECT_EQ(roof::TextsOf(r).verdict, "屋面有未受保护的部位（图中红色）。");
+    r.allProtected = true;
+    r.protectedArea = r.area;
+    EXPECT_EQ(roof::TextsOf(r).share, "100.0%");
 }
 
 // ---- A click on the plan
@@ -247,7 +282,10 @@ TEST(RoofBook, NamesEveryConductorAndEveryClauseBesideTheMethod) {
              "13.70 m。",
              "注意：此处 D.0.4 的 h0 大于滚球法的精确值",
              "没有相距小于 2r0、之间无别的线的两根等高平行线。",
-             "将屋面分为 800 × 100 格",
+             "（5）屋面及其他保护面整体",
+             "不是网格近似；受保护比例按面积计算",
+             "屋面：高度 ",
+             "整个面受保护的最高高度为 ",
          })
         EXPECT_TRUE(has(book, text)) << text << "\n" << book;
     const roof::ResultTexts texts = roof::TextsOf(r);

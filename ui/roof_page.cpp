@@ -18,11 +18,12 @@ RoofPage::RoofPage(TTabSheet &sheet)
       LengthEdit(Control<TEdit>("RoofLengthEdit")), WidthEdit(Control<TEdit>("RoofWidthEdit")),
       SurfaceHeightEdit(Control<TEdit>("RoofSurfaceHeightEdit")),
       ConductorsMemo(Control<TMemo>("RoofConductorsMemo")),
+      SurfacesMemo(Control<TMemo>("RoofSurfacesMemo")),
       CalculateButton(Control<TButton>("RoofCalculateButton")),
       CopyBookButton(Control<TButton>("RoofCopyBookButton")),
       ShareEdit(Control<TEdit>("RoofShareEdit")),
       UnprotectedEdit(Control<TEdit>("RoofUnprotectedEdit")),
-      VerdictLabel(Control<TLabel>("RoofVerdictLabel")), Plan(Control<TImage>("RoofPlan")) {
+      VerdictEdit(Control<TEdit>("RoofVerdictEdit")), Plan(Control<TImage>("RoofPlan")) {
     Plan->SetAccessibleName(kRoofPlanName);
     CalculateButton->OnClick = [this](TObject *sender) { CalculateClick(sender); };
     CopyBookButton->OnClick = [this](TObject *sender) { CopyBookClick(sender); };
@@ -68,7 +69,8 @@ std::optional<roof::Inputs> RoofPage::readInputs() {
     std::array<std::string, roof::kInputCount> texts;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         texts[i] = boxes[i]->Text();
-    texts[roof::kNumberCount] = ConductorsMemo->Text();
+    texts[static_cast<std::size_t>(roof::Input::Conductors)] = ConductorsMemo->Text();
+    texts[static_cast<std::size_t>(roof::Input::Surfaces)] = SurfacesMemo->Text();
     return ParseTexts(texts, [](const auto &views, const auto &settings) {
         return roof::ParseInputs(views, settings);
     });
@@ -92,10 +94,10 @@ void RoofPage::show(const roof::Result &result) {
     const roof::ResultTexts texts = roof::TextsOf(result, FormatSettings);
     ShareEdit->SetText(texts.share);
     UnprotectedEdit->SetText(texts.unprotectedArea);
-    VerdictLabel->SetCaption(texts.verdict);
-    TFont verdictFont = VerdictLabel->Font();
+    VerdictEdit->SetText(texts.verdict);
+    TFont verdictFont = VerdictEdit->Font();
     verdictFont.Color = result.AllProtected() ? clGreen : kUnprotectedTextColor;
-    VerdictLabel->SetFont(verdictFont);
+    VerdictEdit->SetFont(verdictFont);
     ShowResultIsNew(*CopyBookButton);
     view_ = DrawRoofPlan(Plan->Canvas(), Plan->Width(), Plan->Height(), result, FormatSettings);
     Plan->SetAccessibleName(RoofPlanDescription(result, FormatSettings));

@@ -3,11 +3,12 @@
 // The page for a whole roof: any rods and wires, whether the roof is protected at the height
 // of its surface and where it is not.
 //
-// Data flow: the four boxes' texts and the lines of "接闪器" -> roof::ParseInputs -> either
-// the error box naming the box (and the line) at fault, or roof::Calculate -> the protected
-// share, the unprotected area, the verdict and the plan (ui/roof_plan.h); "复制计算书" does the
-// same, then puts the calculation book on the clipboard. A click or tap on the plan adds a
-// rod there, as a new line of "接闪器", and computes again. The layout is ui/roof_page.json.
+// Data flow: the four boxes' texts and the lines of "接闪器" and "其他保护面" ->
+// roof::ParseInputs -> either the error box naming the box (and the line) at fault, or
+// roof::Calculate -> the protected share, the unprotected area, the verdict and the plan
+// (ui/roof_plan.h); "复制计算书" does the same, then puts the calculation book on the
+// clipboard. A click or tap on the plan adds a rod there, as a new line of "接闪器", and
+// computes again. The layout is ui/roof_page.json.
 
 #include <array>
 #include <optional>
@@ -26,11 +27,12 @@ class RoofPage : public FormPage {
     TEdit *WidthEdit;         // W
     TEdit *SurfaceHeightEdit; // hx
     TMemo *ConductorsMemo;    // 接闪器
+    TMemo *SurfacesMemo;      // 其他保护面
     TButton *CalculateButton;
     TButton *CopyBookButton;
     TEdit *ShareEdit;
     TEdit *UnprotectedEdit;
-    TLabel *VerdictLabel;
+    TEdit *VerdictEdit; // 结论: read-only, green where all the roof is protected
     TImage *Plan;
 
     void CalculateClick(TObject *Sender);

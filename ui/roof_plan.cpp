@@ -51,6 +51,9 @@ struct Extent {
 
 Extent extentOf(const roof::Inputs &in) {
     Extent e{0, 0, in.L, in.W};
+    for (const roof::SurfaceLine &s : in.surfaces)
+        for (const roof::Vertex &v : s.outline)
+            e.take(v.x, v.y);
     double farthest = 0;
     for (const roof::ConductorLine &line : in.conductors) {
         std::visit(
@@ -72,33 +75,39 @@ Extent extentOf(const roof::Inputs &in) {
     return {e.x0 - pad, e.y0 - pad, e.x1 + pad, e.y1 + pad};
 }
 
-// Whether any of the roof's cells that overlap the plan rectangle is one the result does not
-// count as protected. unprotected holds the roof's cells, row by row from y = 0.
-bool anyUnprotected(const rolling_sphere::Coverage &roof, const std::vector<bool> &unprotected,
-                    double xa, double ya, double xb, double yb) {
-    const int columns = roof.plan.columns, rows = roof.plan.rows;
+// Whether any of the surface's cells that overlap the plan rectangle holds an unprotected
+// point, and whether any holds the surface at all.
+struct Overlap {
+    bool surface = false, unprotected = false;
+};
+Overlap overlap(const roof::SurfaceResult &s, double xa, double ya, double xb, double yb) {
+    const rolling_sphere::Plan &g = s.grid;
+    const double w = s.CellWidth(), h = s.CellHeight();
+    xa = std::max(xa, g.x0), xb = std::min(xb, g.x1), ya = std::max(ya, g.y0), yb = std::min(yb, g.y1);
+    Overlap out;
+    if (!(xa < xb && ya < yb))
+        return out;
     const auto first = [](double at, double cell, int count) {
         return std::clamp(static_cast<int>(std::floor(at / cell)), 0, count - 1);
     };
     const auto last = [](double at, double cell, int count) {
         return std::clamp(static_cast<int>(std::ceil(at / cell)) - 1, 0, count - 1);
     };
-    const int c0 = first(xa, roof.cellWidth, columns), c1 = last(xb, roof.cellWidth, columns);
-    const int r0 = first(ya, roof.cellHeight, rows), r1 = last(yb, roof.cellHeight, rows);
+    const int c0 = first(xa - g.x0, w, g.columns), c1 = last(xb - g.x0, w, g.columns);
+    const int r0 = first(ya - g.y0, h, g.rows), r1 = last(yb - g.y0, h, g.rows);
     for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
-            if (unprotected[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
-                            static_cast<std::size_t>(c)])
-                return true;
-    return false;
+        for (int c = c0; c <= c1; ++c) {
+            const roof::CellState state = s.Cell(c, r);
+            out.surface = out.surface || state != roof::CellState::Outside;
+            if (state == roof::CellState::Unprotected)
+                return {true, true};
+        }
+    return out;
 }
 
-// The protection over the pixels from (left, top), columns × rows of them, one cell each.
 void drawCoverage(TCanvas &canvas, const PlanView &view, int left, int top, int width,
                   int height, const roof::Result &result) {
     const roof::Inputs &in = result.inputs;
-    // Two cells to a pixel each way: at twice the scale a zone's edge steps by one device
-    // pixel, not two.
     const int columns = width * kCellsPerPixel, rows = height * kCellsPerPixel;
     const rolling_sphere::Plan plan{view.x0, view.y0, view.x0 + width / view.scale,
                                     view.y0 + height / view.scale, columns, rows};
@@ -107,30 +116,31 @@ void drawCoverage(TCanvas &canvas, const PlanView &view, int left, int top, int 
     if (!coverage)
         return;
 
-    const rolling_sphere::Coverage &roof = result.roof;
-    std::vector<bool> unprotected(roof.margins.size());
-    for (int r = 0; r < roof.plan.rows; ++r)
-        for (int c = 0; c < roof.plan.columns; ++c)
-            unprotected[static_cast<std::size_t>(r) * static_cast<std::size_t>(roof.plan.columns) +
-                        static_cast<std::size_t>(c)] = !roof.CertainlyProtected(c, r);
+    // The higher surface over the lower: drawn from the highest down, the first that holds
+    // a pixel's cell colours it.
+    std::vector<const roof::SurfaceResult *> order;
+    for (const roof::SurfaceResult &s : result.surfaces)
+        order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(), [](const auto *a, const auto *b) {
+        return a->surface.h > b->surface.h;
+    });
 
     std::vector<std::uint8_t> cells(static_cast<std::size_t>(columns) *
                                     static_cast<std::size_t>(rows));
     const double half = 0.5 / (view.scale * kCellsPerPixel);
     for (int row = 0; row < rows; ++row) {
-        // The raster runs from the top; the coverage's rows from y0 upwards.
         const int planRow = rows - 1 - row;
         const double y = coverage->Y(planRow);
         for (int column = 0; column < columns; ++column) {
             const double x = coverage->X(column);
-            const double xa = std::max(0.0, x - half), xb = std::min(in.L, x + half);
-            const double ya = std::max(0.0, y - half), yb = std::min(in.W, y + half);
-            Shade shade;
-            if (xa < xb && ya < yb)
-                shade = anyUnprotected(roof, unprotected, xa, ya, xb, yb) ? kRoofUnprotected
-                                                                          : kRoofProtected;
-            else
-                shade = coverage->Margin(column, planRow) >= 0 ? kZone : kOpen;
+            Shade shade = coverage->Margin(column, planRow) >= 0 ? kZone : kOpen;
+            for (const roof::SurfaceResult *s : order) {
+                const Overlap o = overlap(*s, x - half, y - half, x + half, y + half);
+                if (o.surface) {
+                    shade = o.unprotected ? kRoofUnprotected : kRoofProtected;
+                    break;
+                }
+            }
             cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
                   static_cast<std::size_t>(column)] = shade;
         }
@@ -224,9 +234,21 @@ PlanView DrawRoofPlan(TCanvas &canvas, int width, int height, const roof::Result
     canvas.BeginUpdate();
     canvas.Clear();
     drawCoverage(canvas, view, left, top, columns, rows, result);
-    const TPointF corner = view.ToPicture(0, 0), opposite = view.ToPicture(in.L, in.W);
+    // Every surface's outline, the other surfaces numbered as "面1" … beside their first
+    // vertex.
     canvas.Pen = TPen{kOutlineColor, 1, psSolid};
+    canvas.Font = font(-11);
+    const TPointF corner = view.ToPicture(0, 0), opposite = view.ToPicture(in.L, in.W);
     canvas.Polyline({corner, {opposite.X, corner.Y}, opposite, {corner.X, opposite.Y}, corner});
+    for (std::size_t i = 0; i < in.surfaces.size(); ++i) {
+        std::vector<TPointF> points;
+        for (const roof::Vertex &v : in.surfaces[i].outline)
+            points.push_back(view.ToPicture(v.x, v.y));
+        points.push_back(points.front());
+        canvas.Polyline(points);
+        canvas.TextOut({points.front().X + 2, points.front().Y - 2}, "面" + std::to_string(i + 1),
+                       display::Text::Left, display::Text::Bottom);
+    }
     drawConductors(canvas, view, in);
     drawFooter(canvas, width, height, scale, settings);
     canvas.EndUpdate();

@@ -1,23 +1,28 @@
-// Feeds arbitrary texts through the roof page's reading of its boxes and of "接闪器" and
-// checks that what comes back is well formed: a fault names its box, and for "接闪器" its
-// line, quoting that line as typed; inputs are within the limits, every conductor on the
-// line it names; and a rod line that a click writes reads back as that rod. (The roof's grid
-// has fuzz tests of its own, from numbers.) Input layout: the decimal separator, then the
-// four boxes' texts, each ended by '\n'; the rest is "接闪器".
+// Feeds arbitrary texts through the roof page's reading of its boxes, of "接闪器" and of
+// "其他保护面" and checks that what comes back is well formed: a fault names its box, and for
+// the boxes of lines its line, quoting that line as typed; inputs are within the limits,
+// every conductor and surface on the line it names; a rod line that a click writes reads
+// back as that rod, and a surface's outline written out vertex by vertex reads back as the
+// same polygon. (The roof's grid has fuzz tests of its own, from numbers.) Input layout: the
+// decimal separator, then the four boxes' texts, each ended by '\n'; the rest is "接闪器" up
+// to a NUL byte, if any, and "其他保护面" after it.
 
 #include "calc/roof.h"
 #include "fuzz_texts.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace {
 
-// The line'th line of text (from 1), as "接闪器" numbers them.
+// The line'th line of text (from 1), as the boxes of lines number them.
 std::string_view lineOf(std::string_view text, int line) {
     for (int i = 1; i < line; ++i) {
         const auto end = text.find_first_of("\r\n");
@@ -28,7 +33,8 @@ std::string_view lineOf(std::string_view text, int line) {
     return text.substr(0, text.find_first_of("\r\n"));
 }
 
-void checkError(const roof::InputError &error, std::string_view conductors) {
+void checkError(const roof::InputError &error, std::string_view conductors,
+                std::string_view surfaces) {
     require(error.message.starts_with("“" + std::string(roof::InputLabel(error.input)) + "”"),
             "the message names its box");
     if (error.textOffset == std::string::npos) {
@@ -37,11 +43,12 @@ void checkError(const roof::InputError &error, std::string_view conductors) {
     }
     require(error.message.compare(error.textOffset, error.text.size(), error.text) == 0,
             "the text where the offset says");
-    if (error.input == roof::Input::Conductors) {
+    if (error.input == roof::Input::Conductors || error.input == roof::Input::Surfaces) {
         const std::size_t at = error.message.find("第 ");
         require(at != std::string::npos, "a line's fault names its line");
         const int line = std::atoi(error.message.c_str() + at + 4);
-        require(lineOf(conductors, line).find(error.text) != std::string_view::npos,
+        const std::string_view box = error.input == roof::Input::Conductors ? conductors : surfaces;
+        require(lineOf(box, line).find(error.text) != std::string_view::npos,
                 "the quoted line is the line named");
     }
 }
@@ -50,7 +57,44 @@ bool within(double value) {
     return std::isfinite(value) && std::abs(value) <= rolling_sphere::kLargestCoordinate;
 }
 
-void checkInputs(const roof::Inputs &in, std::string_view conductors) {
+void checkSurfaces(const roof::Inputs &in, std::string_view surfaces) {
+    require(in.surfaces.size() <= roof::kMostSurfaces, "not too many surfaces");
+    std::size_t vertices = 0;
+    std::vector<double> heights{in.hx};
+    int previous = 0;
+    for (const roof::SurfaceLine &surface : in.surfaces) {
+        require(surface.line > previous, "surfaces in order");
+        previous = surface.line;
+        require(lineOf(surfaces, surface.line).find("面") != std::string_view::npos,
+                "the line names a surface");
+        require(surface.h >= 0 && surface.h < in.hr, "the surface's height in range");
+        if (std::find(heights.begin(), heights.end(), surface.h) == heights.end())
+            heights.push_back(surface.h);
+        require(surface.outline.size() >= 3, "an outline of three vertices or more");
+        vertices += surface.outline.size();
+        char number[64];
+        std::snprintf(number, sizeof number, "面 %.17g", surface.h);
+        std::string written = number;
+        for (const roof::Vertex &v : surface.outline) {
+            require(within(v.x) && within(v.y), "the vertex in range");
+            std::snprintf(number, sizeof number, " %.17g %.17g", v.x, v.y);
+            written += number;
+        }
+        // Written out vertex by vertex (a rectangle as its four corners), the outline is the
+        // same polygon again: taken, and in the same order.
+        const auto again = roof::ParseSurfaces(written, in.hr, in.hx);
+        require(std::holds_alternative<std::vector<roof::SurfaceLine>>(again),
+                "a written outline reads back");
+        const auto &back = std::get<std::vector<roof::SurfaceLine>>(again).front().outline;
+        require(std::equal(back.begin(), back.end(), surface.outline.begin(), surface.outline.end(),
+                           [](roof::Vertex a, roof::Vertex b) { return a.x == b.x && a.y == b.y; }),
+                "a written outline reads back as the same polygon");
+    }
+    require(vertices <= roof::kMostSurfaceVertices, "not too many vertices");
+    require(heights.size() <= roof::kMostSurfaceHeights, "not too many heights");
+}
+
+void checkInputs(const roof::Inputs &in, std::string_view conductors, std::string_view surfaces) {
     require(in.hr > 0 && in.hr <= rolling_sphere::kLargestRadius, "hr in range");
     require(in.L > 0 && in.W > 0 && in.L <= roof::kLargestRoofSide && in.W <= roof::kLargestRoofSide,
             "the roof in range");
@@ -79,6 +123,7 @@ void checkInputs(const roof::Inputs &in, std::string_view conductors) {
                     "a written rod line reads back as the rod");
         }
     }
+    checkSurfaces(in, surfaces);
 }
 
 } // namespace
@@ -89,12 +134,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::array<std::string_view, roof::kInputCount> texts;
     for (std::size_t i = 0; i < roof::kNumberCount; ++i)
         texts[i] = nextText(rest);
-    texts[roof::kNumberCount] = rest;
+    const std::size_t cut = rest.find('\0');
+    const std::string_view conductors = rest.substr(0, cut);
+    const std::string_view surfaces =
+        cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
+    texts[roof::kNumberCount] = conductors;
+    texts[roof::kNumberCount + 1] = surfaces;
 
     const auto outcome = roof::ParseInputs(texts, settings);
     if (const auto *error = std::get_if<roof::InputError>(&outcome))
-        checkError(*error, rest);
+        checkError(*error, conductors, surfaces);
     else
-        checkInputs(std::get<roof::Inputs>(outcome), rest);
+        checkInputs(std::get<roof::Inputs>(outcome), conductors, surfaces);
     return 0;
 }

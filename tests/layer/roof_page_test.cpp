@@ -7,9 +7,10 @@
 #include "ui/roof_page.h"
 #include "ui/strike_count_page.h"
 
-// The roof page's commands, on every build: the boxes and the lines of "接闪器" typed, the
-// results and the plan, the error box naming its box and line, a click on the plan adding a
-// rod, the book on the clipboard, and a press costing the same however many came before.
+// The roof page's commands, on every build: the boxes and the lines of "接闪器" and "其他保护面"
+// typed, the results (the verdict a read-only box of its own) and the plan, the error box
+// naming its box and line, a click on the plan adding a rod, the book on the clipboard, and a
+// press costing the same however many came before.
 
 namespace {
 
@@ -17,18 +18,34 @@ class Roof : public RecordedWindow {
   protected:
     RoofPage &page() { return form->Page<RoofPage>(); }
 
-    // hr, L, W, hx, then "接闪器".
+    // hr, L, W, hx, then "接闪器" and, where given, "其他保护面".
     void enter(const std::vector<std::string> &texts) {
         const std::array<TEdit *, 4> boxes{page().SphereRadiusEdit, page().LengthEdit,
                                            page().WidthEdit, page().SurfaceHeightEdit};
         for (std::size_t i = 0; i < boxes.size(); ++i)
             type(boxes[i], texts[i]);
         recording::Type(page().ConductorsMemo->Peer(), texts[4]);
+        if (texts.size() > 5)
+            recording::Type(page().SurfacesMemo->Peer(), texts[5]);
     }
 
     std::vector<std::string> outputs() {
         return {page().ShareEdit->Text(), page().UnprotectedEdit->Text(),
-                page().VerdictLabel->Caption()};
+                page().VerdictEdit->Text()};
+    }
+
+    // Whether the layout had the label of this name and caption name the control for screen
+    // readers.
+    bool names(const char *labelName, const std::string &caption, TWinControl *control) {
+        auto *label = dynamic_cast<TLabel *>(form->FindComponent(labelName));
+        if (!label || label->Caption() != caption)
+            return false;
+        const recording::Peer &from = recording::PeerOf(label->Peer()),
+                              &to = recording::PeerOf(control->Peer());
+        const std::string call = from.kind + "#" + std::to_string(from.number) +
+                                 " SetFocusControl " + to.kind + "#" + std::to_string(to.number);
+        return std::find(recording::Calls().begin(), recording::Calls().end(), call) !=
+               recording::Calls().end();
     }
 
     const display::List &plan() { return recording::PeerOf(page().Plan->Peer()).picture; }
@@ -51,7 +68,9 @@ TEST_F(Roof, StartsWithFourRodsAtTheCornersAndNothingComputed) {
               (std::vector<std::string>{"针 0 0 15", "针 30 0 15", "针 30 20 15", "针 0 20 15"}));
     EXPECT_EQ(page().SphereRadiusEdit->Text(), "60");
     EXPECT_EQ(page().SurfaceHeightEdit->Text(), "10");
-    EXPECT_EQ(outputs(), (std::vector<std::string>{"—", "—", ""}));
+    EXPECT_TRUE(page().SurfacesMemo->Lines().empty());
+    EXPECT_FALSE(page().SurfacesMemo->ReadOnly());
+    EXPECT_EQ(outputs(), (std::vector<std::string>{"—", "—", "—"}));
     EXPECT_TRUE(plan().empty());
     EXPECT_EQ(page().Sheet.Caption(), "多支避雷针与避雷线的计算");
 }
@@ -59,6 +78,7 @@ TEST_F(Roof, StartsWithFourRodsAtTheCornersAndNothingComputed) {
 TEST_F(Roof, TheStartingRoofIsProtectedAndRaisingTheSurfaceShowsRed) {
     EXPECT_TRUE(click(page().CalculateButton).empty());
     EXPECT_EQ(outputs(), (std::vector<std::string>{"100.0%", "0.00", "屋面全部受保护。"}));
+    EXPECT_EQ(recording::PeerOf(page().VerdictEdit->Peer()).font.Color, clGreen);
     // On the roof no red cell, around it the zone.
     std::vector<std::size_t> counts = shades();
     ASSERT_EQ(counts.size(), 4u);
@@ -70,6 +90,8 @@ TEST_F(Roof, TheStartingRoofIsProtectedAndRaisingTheSurfaceShowsRed) {
     EXPECT_TRUE(click(page().CalculateButton).empty());
     const std::vector<std::string> shown = outputs();
     EXPECT_EQ(shown[2], "屋面有未受保护的部位（图中红色）。");
+    // The plan's red, darkened to read as text.
+    EXPECT_EQ(recording::PeerOf(page().VerdictEdit->Peer()).font.Color, TColor(0x0000C0));
     EXPECT_NE(shown[0], "100.0%");
     EXPECT_NE(shown[1], "0.00");
     counts = shades();
@@ -107,6 +129,45 @@ TEST_F(Roof, AFaultNamesItsBoxOrLineAndLeavesTheResults) {
     }
 }
 
+// The new box and the verdict's: each named by its label, as a screen reader finds it; the
+// verdict a value the user can select and copy but not type over.
+TEST_F(Roof, TheSurfacesBoxAndTheVerdictBoxAreNamedByTheirLabels) {
+    EXPECT_TRUE(names("RoofConductorsLabel", "接闪器", page().ConductorsMemo));
+    EXPECT_TRUE(names("RoofSurfacesLabel", "其他保护面", page().SurfacesMemo));
+    EXPECT_TRUE(names("RoofVerdictLabel", "结论", page().VerdictEdit));
+    EXPECT_TRUE(page().VerdictEdit->ReadOnly());
+    click(page().CalculateButton);
+    recording::Type(page().VerdictEdit->Peer(), "屋面全部受保护吗？");
+    EXPECT_EQ(page().VerdictEdit->Text(), "屋面全部受保护。");
+}
+
+// What "其他保护面" holds is the sixth text the calculation reads: the page shows what
+// roof::ParseInputs makes of it, its result or its fault, whichever the parser gives.
+TEST_F(Roof, TheSurfacesBoxGoesToTheCalculation) {
+    const std::vector<std::string> good{"60", "30", "20", "10", "针 0 0 15\n针 30 20 15"};
+    for (const std::string surfaces : {"", "面 14 5 5 8 8", "面 14 5 5 8 8\n\n面 12 20 2 26 2 26 9",
+                                       "避雷带 1 2 3"}) {
+        std::vector<std::string> texts = good;
+        texts.push_back(surfaces);
+        enter(texts);
+        const std::vector<recording::Box> boxes = click(page().CalculateButton);
+        const auto parsed = roof::ParseInputs({"60", "30", "20", "10", good[4], surfaces});
+        if (const auto *fault = std::get_if<roof::InputError>(&parsed)) {
+            EXPECT_EQ(fault->input, roof::Input::Surfaces) << surfaces;
+            ASSERT_EQ(boxes.size(), 1u) << surfaces;
+            EXPECT_NE(boxes[0].text.find("其他保护面"), std::string::npos) << boxes[0].text;
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty()) << surfaces << ": " << (boxes.empty() ? "" : boxes[0].text);
+        const auto computed = roof::Calculate(std::get<roof::Inputs>(parsed));
+        const roof::ResultTexts expected = roof::TextsOf(std::get<roof::Result>(computed));
+        EXPECT_EQ(outputs(), (std::vector<std::string>{expected.share, expected.unprotectedArea,
+                                                       expected.verdict}))
+            << surfaces;
+        EXPECT_EQ(page().SurfacesMemo->Text(), surfaces);
+    }
+}
+
 TEST_F(Roof, AWireTooHighToProtectIsNoError) {
     enter({"60", "30", "20", "10", "线 0 10 30 10 120"});
     EXPECT_TRUE(click(page().CalculateButton).empty());
@@ -121,7 +182,10 @@ TEST_F(Roof, AClickOnThePlanAddsARodThereAndComputesAgain) {
     EXPECT_EQ(outputs()[0], "100.0%");
 
     // The plan's middle pixel is near the roof's middle: it takes the roof's corner and the
-    // opposite corner to where the rods are drawn.
+    // opposite corner to where the rods are drawn, on the plan of the surface at 13 m (a new
+    // height may fit the plan anew).
+    type(page().SurfaceHeightEdit, "13");
+    click(page().CalculateButton);
     const auto rodAt = [&](std::size_t index) {
         std::vector<TPointF> rods;
         for (const display::Command &command : plan())
@@ -132,7 +196,6 @@ TEST_F(Roof, AClickOnThePlanAddsARodThereAndComputesAgain) {
     };
     const TPointF first = rodAt(0), third = rodAt(2);
     const int x = static_cast<int>((first.X + third.X) / 2), y = static_cast<int>((first.Y + third.Y) / 2);
-    type(page().SurfaceHeightEdit, "13");
     recording::MouseDown(page().Plan->Peer(), mbLeft, x, y);
     const std::vector<std::string> lines = page().ConductorsMemo->Lines();
     ASSERT_EQ(lines.size(), 5u);

@@ -8,6 +8,7 @@
 
 #include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
+#include "ui/roof_page.h"
 
 namespace {
 
@@ -61,6 +62,28 @@ TEST(Accessibility, TheDrawingAreaSaysWhatItShows) {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(QtWidget(*form->Image1));
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->role(), QAccessible::Graphic); // an image to AT-SPI
+}
+
+// The roof page's verdict is a value, as its other results are: a read-only text box named
+// by its label, whose text a screen reader reads as the box's value; the box of other
+// surfaces is named by its label too.
+TEST(Accessibility, TheRoofsVerdictIsAReadOnlyBoxWhoseValueIsTheVerdict) {
+    auto form = std::make_unique<TForm1>(nullptr);
+    form->Show();
+    RoofPage &page = form->Page<RoofPage>();
+    page.CalculateButton->Click();
+    const std::pair<TControl *, const char *> named[] = {
+        {page.ConductorsMemo, "接闪器"}, {page.SurfacesMemo, "其他保护面"},
+        {page.ShareEdit, "屋面受保护比例"}, {page.UnprotectedEdit, "未受保护面积"},
+        {page.VerdictEdit, "结论"},
+    };
+    for (const auto &[control, name] : named)
+        EXPECT_EQ(accessibleName(control), name) << control->Name;
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(QtWidget(*page.VerdictEdit));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::EditableText);
+    EXPECT_TRUE(face->state().readOnly);
+    EXPECT_EQ(face->text(QAccessible::Value).toStdString(), "屋面全部受保护。");
 }
 
 } // namespace

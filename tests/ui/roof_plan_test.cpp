@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -52,8 +55,9 @@ TEST(QtCells, AreSharpBlocksOfTheirColoursAtAnyRatio) {
     }
 }
 
-// The roof page's plan in the real window: a click adds a rod where the plan shows the
-// roof's middle, and the plan is drawn again with it.
+// The roof page in the real window, also on screens scaled 1.5 and 2 times: a click adds a rod
+// where the plan shows the roof's middle, and the plan is drawn again with it; the controls
+// stand apart, each text within its control; Tab goes through them as they stand.
 class RoofPlanTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -61,6 +65,10 @@ class RoofPlanTest : public testing::Test {
         QtTabs(*form->PageControl1)->setCurrentIndex(4);
     }
     RoofPage &page() { return form->Page<RoofPage>(); }
+    // The middle of the plan's drawing area, above its legend: the starting roof's middle.
+    QPoint planMiddle() {
+        return {8 + (page().Plan->Width() - 16) / 2, 8 + (page().Plan->Height() - 42) / 2};
+    }
 
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>(nullptr);
 };
@@ -69,7 +77,7 @@ TEST_F(RoofPlanTest, AClickOnTheRoofsMiddleAddsARodThere) {
     page().CalculateButton->Click();
     const QImage before = *QtPicture(*page().Plan);
     // The starting roof's middle is the middle of the plan's drawing area.
-    QTest::mouseClick(QtWidget(*page().Plan), Qt::LeftButton, {}, QPoint(8 + 341 / 2, 8 + 284 / 2));
+    QTest::mouseClick(QtWidget(*page().Plan), Qt::LeftButton, {}, planMiddle());
     const std::vector<std::string> lines = page().ConductorsMemo->Lines();
     ASSERT_EQ(lines.size(), 5u);
     // Within a pixel (about 0.1 m) of the middle, 15 m high as the rods before it.
@@ -90,6 +98,72 @@ TEST_F(RoofPlanTest, AClickOnTheRoofsMiddleAddsARodThere) {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(memo);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "接闪器");
+}
+
+void collect(const TWinControl &parent, std::vector<const TControl *> &controls) {
+    for (const TControl *child : parent.Controls()) {
+        controls.push_back(child);
+        if (const auto *container = dynamic_cast<const TWinControl *>(child))
+            collect(*container, controls);
+    }
+}
+
+// Inside its parent, clear of its siblings, and wide enough for the longest text it shows:
+// the verdicts, the button's caption once the book is copied. A label's text needs its
+// width, a box's and a button's a few pixels more for the frame.
+TEST_F(RoofPlanTest, EveryControlStandsApartAndShowsItsTextWhole) {
+    std::vector<const TControl *> controls;
+    collect(page().Sheet, controls);
+    ASSERT_GT(controls.size(), 20u);
+    const std::map<std::string, std::vector<std::string>> longest{
+        {"RoofVerdictEdit", {"屋面全部受保护。", "屋面有未受保护的部位（图中红色）。"}},
+        {"RoofCopyBookButton", {"复制计算书", "计算书已复制"}},
+        {"RoofShareEdit", {"100.0%"}},
+        {"RoofUnprotectedEdit", {"1000000.00"}},
+    };
+    for (const TControl *control : controls) {
+        const QWidget *widget = QtWidget(*control);
+        const QRect place = widget->geometry();
+        EXPECT_TRUE(widget->parentWidget()->rect().contains(place))
+            << control->Name << " leaves its parent";
+        for (const TControl *other : controls) {
+            if (other != control && other->Parent() == control->Parent()) {
+                EXPECT_FALSE(place.intersects(QtWidget(*other)->geometry()))
+                    << control->Name << " and " << other->Name << " overlap";
+            }
+        }
+        std::vector<std::string> texts{control->Caption()};
+        if (const auto found = longest.find(control->Name); found != longest.end())
+            texts = found->second;
+        const bool label = dynamic_cast<const TLabel *>(control) != nullptr;
+        const bool group = dynamic_cast<const TGroupBox *>(control) != nullptr;
+        if (!label && !group && !dynamic_cast<const TEdit *>(control) &&
+            !dynamic_cast<const TButton *>(control))
+            continue;
+        for (const std::string &text : texts) {
+            const int needed = QFontMetrics(widget->font()).horizontalAdvance(
+                                   QString::fromStdString(text)) +
+                               (label ? 0 : group ? 16 : 8);
+            EXPECT_LE(needed, place.width()) << control->Name << " cuts " << text;
+        }
+    }
+    // The plan's group holds the plan alone, the plan below the group's caption.
+    const QWidget *plan = QtWidget(*page().Plan);
+    EXPECT_GE(plan->y(), QFontMetrics(plan->parentWidget()->font()).height());
+}
+
+TEST_F(RoofPlanTest, TabGoesThroughTheControlsAsTheyStand) {
+    QApplication::setActiveWindow(QtWidget(*form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(*form)));
+    QtWidget(*page().SphereRadiusEdit)->setFocus();
+    const TControl *order[] = {page().LengthEdit,     page().WidthEdit,       page().SurfaceHeightEdit,
+                               page().ConductorsMemo, page().SurfacesMemo,    page().ShareEdit,
+                               page().UnprotectedEdit, page().VerdictEdit,    page().CalculateButton,
+                               page().CopyBookButton};
+    for (const TControl *expected : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), QtWidget(*expected)) << "expected " << expected->Name;
+    }
 }
 
 } // namespace

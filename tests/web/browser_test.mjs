@@ -755,16 +755,19 @@ async function strikeCount(browser, origin) {
 
 const ROOF_INPUTS = ['滚球半径 hr', '屋面长 L', '屋面宽 W', '保护面高度 hx'];
 const CONDUCTORS = '接闪器';
-const ROOF_RESULTS = ['屋面受保护比例', '未受保护面积'];
+const SURFACES = '其他保护面';
+const ROOF_RESULTS = ['屋面受保护比例', '未受保护面积', '结论'];
+// The plan's size in the layout, and its legend's height at the bottom.
+const ROOF_PLAN = { width: 360, height: 254, legend: 36 };
 const FOUR_RODS = '针 0 0 15\n针 30 0 15\n针 30 20 15\n针 0 20 15';
 
 // The plan shown: how many of its pixels above its legend are the roof's green and red, and
 // its size on the screen.
 async function roofPlan(page) {
-  return page.page.evaluate(() => {
+  return page.page.evaluate((plan) => {
     const canvas = [...document.querySelectorAll('canvas')].find((element) => element.offsetParent !== null);
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const above = Math.floor(canvas.height * (326 - 36) / 326);
+    const above = Math.floor(canvas.height * (plan.height - plan.legend) / plan.height);
     let green = 0, red = 0;
     for (let i = 0; i < above * canvas.width * 4; i += 4) {
       const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
@@ -773,17 +776,23 @@ async function roofPlan(page) {
     }
     const box = canvas.getBoundingClientRect();
     return { green, red, width: box.width, name: canvas.getAttribute('aria-label') };
-  });
+  }, ROOF_PLAN);
+}
+
+// The verdict's box: its text, whether the user can only read it, and its text's colour.
+async function roofVerdict(page) {
+  return (await page.textbox(ROOF_RESULTS[2])).evaluate((box) =>
+    ({ text: box.value, readOnly: box.readOnly, color: getComputedStyle(box).color }));
 }
 
 // A click, or a tap, where the plan draws the roof's middle for the starting roof: the
-// middle of its drawing area, 341 × 284 below 8 pixels of margin.
+// middle of its drawing area, 8 pixels inside the plan and above the 26 of its legend.
 async function pointAtRoofMiddle(page, { touch = false } = {}) {
   const canvas = await page.page.evaluateHandle(() =>
     [...document.querySelectorAll('canvas')].find((element) => element.offsetParent !== null));
   const { width } = await roofPlan(page);
-  const scale = width / 357;
-  const offset = { x: (8 + 341 / 2) * scale, y: (8 + 284 / 2) * scale };
+  const scale = width / ROOF_PLAN.width;
+  const offset = { x: (8 + (ROOF_PLAN.width - 16) / 2) * scale, y: (8 + (ROOF_PLAN.height - 42) / 2) * scale };
   if (touch) {
     // A tap lands where the screen shows the point: the plan first scrolled into sight.
     await canvas.evaluate((element) => element.scrollIntoView({ block: 'center' }));
@@ -810,14 +819,18 @@ async function roofPage(browser, origin) {
   const page = await Page.open(browser, origin);
   await page.showPage(4);
   const start = await page.values(ROOF_RESULTS);
-  check(JSON.stringify(start) === JSON.stringify(['—', '—']) && await page.value(CONDUCTORS) === FOUR_RODS,
-        `the roof page starts with four rods at the corners and nothing computed (got ${start})`);
+  check(JSON.stringify(start) === JSON.stringify(['—', '—', '—']) && await page.value(CONDUCTORS) === FOUR_RODS &&
+        await page.value(SURFACES) === '',
+        `the roof page starts with four rods at the corners, no other surface and nothing computed (got ${start})`);
   await page.press();
   await page.waitForValue(ROOF_RESULTS[0], '100.0%');
   let plan = await roofPlan(page);
   check(await page.value(ROOF_RESULTS[1]) === '0.00' && plan.green > 20000 && plan.red === 0,
         `four rods protect the whole roof: 100.0 %, 0.00 m², green and no red (got ${JSON.stringify(plan)})`);
   check(/屋面全部受保护/.test(plan.name), `the plan's name says the roof is protected (got ${plan.name})`);
+  let verdict = await roofVerdict(page);
+  check(verdict.text === '屋面全部受保护。' && verdict.readOnly && verdict.color === 'rgb(0, 128, 0)',
+        `the verdict is a read-only box named "结论", in green (got ${JSON.stringify(verdict)})`);
   await page.page.screenshot({ path: path.join(SHOTS, 'desktop-roof-protected.png') });
 
   await page.type(ROOF_INPUTS[3], '13');
@@ -826,7 +839,27 @@ async function roofPage(browser, origin) {
     .some((input) => input.labels[0]?.textContent === name && input.value !== '100.0%'), {}, ROOF_RESULTS[0]);
   plan = await roofPlan(page);
   check(plan.red > 1000, `at 13 m the plan shows the unprotected parts in red (got ${JSON.stringify(plan)})`);
+  verdict = await roofVerdict(page);
+  check(verdict.text === '屋面有未受保护的部位（图中红色）。' && verdict.color === 'rgb(192, 0, 0)',
+        `at 13 m the verdict says so, in dark red (got ${JSON.stringify(verdict)})`);
   await page.page.screenshot({ path: path.join(SHOTS, 'desktop-roof-unprotected.png') });
+
+  // A surface in its own box: whatever the calculation makes of it, a result or a fault
+  // naming the box, the press answers and the page goes on.
+  await page.type(SURFACES, '面 14 5 5 8 8');
+  await page.press();
+  // The handler opens its box, if any, before the press returns to the browser.
+  const answered = await page.page.waitForSelector('dialog[open]', { timeout: 3000 })
+    .then(() => 'box', () => 'result');
+  if (answered === 'box') {
+    const box = await page.box();
+    check(box.text.includes(SURFACES), `a fault of "其他保护面" names it (got ${box.text})`);
+    await page.page.keyboard.press('Enter');
+    await page.noBox();
+  }
+  check(await page.value(SURFACES) === '面 14 5 5 8 8', `a surface typed into "其他保护面" stays there (${answered})`);
+  await page.type(SURFACES, '');
+  await page.press();
 
   await pointAtRoofMiddle(page);
   const added = await addedRod(page, 5);
@@ -862,6 +895,18 @@ async function roofOnPhone(page) {
   check(added.near, `on a phone a tap on the roof's middle adds a rod there (got ${JSON.stringify(added.text)})`);
   const sideways = await page.page.evaluate(() => document.documentElement.scrollWidth > innerWidth + 1);
   check(!sideways, 'on a phone, nothing of the roof page scrolls sideways');
+  // The column reads the inputs, the plan, then what it shows in numbers and words.
+  const order = await page.page.evaluate((first, last) => {
+    const canvas = [...document.querySelectorAll('canvas')].find((element) => element.offsetParent !== null);
+    const box = (name) => [...document.querySelectorAll('input, textarea')]
+      .find((element) => element.offsetParent !== null && element.labels[0]?.textContent === name);
+    const [conductors, share] = [box(first), box(last)];
+    const top = (element) => element.getBoundingClientRect().top;
+    return { planAfterInputs: top(canvas) > top(conductors) && Boolean(conductors.compareDocumentPosition(canvas) & 4),
+             planBeforeResults: top(canvas) < top(share) && Boolean(canvas.compareDocumentPosition(share) & 4) };
+  }, SURFACES, ROOF_RESULTS[0]);
+  check(order.planAfterInputs && order.planBeforeResults,
+        `on a phone the roof's plan stands after the inputs and before the results (got ${JSON.stringify(order)})`);
   await page.page.screenshot({ path: path.join(SHOTS, 'phone-roof-unprotected.png') });
 }
 

@@ -80,14 +80,17 @@ CALCULATE_STRIKES, USE_RADIUS = LAYOUT.at(PAGE, 8, 182), LAYOUT.at(PAGE, 288, 18
 STRIKE_OUTPUTS = ([LAYOUT.at(STRIKE_RESULT_GROUP, 216, 24 + 32 * row) for row in range(3)] +
                   [LAYOUT.at(STRIKE_RESULT_GROUP, 444, 24 + 32 * row) for row in range(2)])
 
-# The fifth page: four inputs and "接闪器" in their group box, two buttons, the plan, and two
-# read-only results in their group box.
-ROOF_GROUP, ROOF_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 292, 340)
+# The fifth page: four inputs, "接闪器" and "其他保护面" in their group box; the plan in its own;
+# below it three read-only results in theirs, the verdict the last; the row of buttons below
+# them all.
+ROOF_GROUP, ROOF_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 281, 294)
 ROOF_INPUTS = [LAYOUT.at(ROOF_GROUP, 136, 24 + 32 * row) for row in range(4)]
-ROOF_CONDUCTORS = LAYOUT.at(ROOF_GROUP, 8, 178)
-CALCULATE_ROOF, COPY_ROOF_BOOK = LAYOUT.at(PAGE, 8, 408), LAYOUT.at(PAGE, 144, 408)
-ROOF_PLAN = LAYOUT.at(PAGE, 292, 8)
+ROOF_CONDUCTORS, ROOF_SURFACES = LAYOUT.at(ROOF_GROUP, 8, 174), LAYOUT.at(ROOF_GROUP, 8, 332)
+CALCULATE_ROOF, COPY_ROOF_BOOK = LAYOUT.at(PAGE, 8, 410), LAYOUT.at(PAGE, 118, 410)
+ROOF_PLAN = LAYOUT.at(LAYOUT.at(PAGE, 281, 8), 4, 22)
+ROOF_PLAN_SIZE = (360, 254)
 ROOF_OUTPUTS = [LAYOUT.at(ROOF_RESULT_GROUP, 144, 20 + 28 * row) for row in range(2)]
+ROOF_VERDICT, ROOF_VERDICT_SIZE = LAYOUT.at(ROOF_RESULT_GROUP, 52, 76), (308, 26)
 
 failures = []
 
@@ -568,12 +571,14 @@ def settled(origin, point, done, seconds=10):
 
 def roof(origin):
     """The fifth page, reached with Ctrl+Tab from the first: four rods pasted into
-    "接闪器" from a spreadsheet protect the whole roof; a higher surface leaves red parts; a
-    click in the middle of the plan adds a rod there; and the book goes to the clipboard."""
+    "接闪器" from a spreadsheet protect the whole roof, which the verdict's box says in green;
+    a higher surface leaves red parts, and the verdict says so in red; a surface typed into
+    "其他保护面" is taken; a click in the middle of the plan adds a rod there; and the book goes
+    to the clipboard."""
     X.key("ctrl+Tab", "ctrl+Tab", "ctrl+Tab", "ctrl+Tab")
     time.sleep(0.5)
-    got = [X.read_text(origin, edit) for edit in ROOF_OUTPUTS]
-    check(got == ["—", "—"], f"the fifth page's results at start (got {got})")
+    got = [X.read_text(origin, edit) for edit in ROOF_OUTPUTS + [ROOF_VERDICT]]
+    check(got == ["—", "—", "—"], f"the fifth page's results at start (got {got})")
 
     rows = "".join(f"针\t{x}\t{y}\t15\r\n" for x, y in [(0, 0), (30, 0), (30, 20), (0, 20)])
     X.set_clipboard(rows.encode())
@@ -583,6 +588,8 @@ def roof(origin):
     lines = read_memo(origin, ROOF_CONDUCTORS)
     check(lines == ["针\t0\t0\t15", "针\t30\t0\t15", "针\t30\t20\t15", "针\t0\t20\t15"],
           f"rows pasted from a spreadsheet keep their lines (got {lines})")
+    X.set_clipboard(b"")
+    check(read_memo(origin, ROOF_SURFACES) == [], "\"其他保护面\" starts empty")
     for edit, text in zip(ROOF_INPUTS, ["60", "30", "20", "10"]):
         X.replace_text(origin, edit, text)
     X.click(origin, CALCULATE_ROOF, 60, 15)
@@ -590,12 +597,23 @@ def roof(origin):
     got = [settled(origin, edit, lambda text: text != "—") for edit in ROOF_OUTPUTS]
     check(got == expected, f"four rods at the corners protect the whole roof: {expected} (got {got})")
     # The plan above its legend, which shows each colour once.
-    plan = (origin[0] + ROOF_PLAN[0], origin[1] + ROOF_PLAN[1], S(357), S(326 - 36))
+    plan = (origin[0] + ROOF_PLAN[0], origin[1] + ROOF_PLAN[1], S(ROOF_PLAN_SIZE[0]),
+            S(ROOF_PLAN_SIZE[1] - 36))
+    verdict_box = (origin[0] + ROOF_VERDICT[0], origin[1] + ROOF_VERDICT[1],
+                   S(ROOF_VERDICT_SIZE[0]), S(ROOF_VERDICT_SIZE[1]))
     shot = screenshot("roof-protected.png")
     green = count_pixels(shot, plan, "g>0.7 && r<0.6 && b<0.6")
     red = count_pixels(shot, plan, "r>0.75 && g<0.35 && b<0.35")
     check(green > S(S(20000)) and red < 10,
           f"the plan shows the roof green, no red ({green} green, {red} red pixels)")
+    # clGreen's text, and none of the dark red.
+    green = count_pixels(shot, verdict_box, "g>0.35 && r<0.2 && b<0.2")
+    red = count_pixels(shot, verdict_box, "r>0.5 && g<0.2 && b<0.2")
+    check(green > S(S(50)) and red == 0,
+          f"the verdict is written in green ({green} green, {red} red pixels)")
+    # Read after the screenshot: reading selects the text.
+    verdict = settled(origin, ROOF_VERDICT, lambda text: text != "—")
+    check(verdict == "屋面全部受保护。", f"the verdict's box reads as a value (got {verdict!r})")
 
     X.replace_text(origin, ROOF_INPUTS[3], "13")
     X.click(origin, CALCULATE_ROOF, 60, 15)
@@ -605,9 +623,36 @@ def roof(origin):
     shot = screenshot("roof-unprotected.png")
     red = count_pixels(shot, plan, "r>0.75 && g<0.35 && b<0.35")
     check(red > S(S(500)), f"the plan shows the unprotected parts in red ({red} red pixels)")
+    red = count_pixels(shot, verdict_box, "r>0.5 && g<0.2 && b<0.2")
+    green = count_pixels(shot, verdict_box, "g>0.35 && r<0.2 && b<0.2")
+    check(red > S(S(50)) and green == 0,
+          f"the verdict is written in dark red ({red} red, {green} green pixels)")
+    verdict = settled(origin, ROOF_VERDICT, lambda text: text != "屋面全部受保护。")
+    check(verdict == "屋面有未受保护的部位（图中红色）。",
+          f"the verdict's box says where the roof is unprotected (got {verdict!r})")
 
-    # The roof's middle is the plan's middle: its drawing area is 341 × 284 below 8 pixels.
-    X.click(origin, ROOF_PLAN, 8 + 341 // 2, 8 + 284 // 2)
+    # A surface in its own box: whatever the calculation makes of it, a result or a fault
+    # naming the box, the press answers.
+    X.set_clipboard("面 14 5 5 8 8".encode())
+    X.click(origin, ROOF_SURFACES)
+    X.key("ctrl+v")
+    time.sleep(0.3)
+    check(read_memo(origin, ROOF_SURFACES) == ["面 14 5 5 8 8"],
+          "a surface pasted into \"其他保护面\" stays there")
+    window = X.windows()[0]
+    X.set_clipboard(b"(not copied)")
+    X.click(origin, CALCULATE_ROOF, 60, 15)
+    time.sleep(1)
+    boxes = [w for w in X.windows() if w != window]
+    for box in boxes:
+        X.dismiss(box)
+    got = settled(origin, ROOF_OUTPUTS[0], lambda text: text.endswith("%"))
+    check(got.endswith("%"), f"with a surface in its box the page still answers (got {got!r})")
+    X.replace_text(origin, ROOF_SURFACES, "")
+
+    # The roof's middle is the plan's middle: its drawing area lies 8 pixels inside the
+    # plan, above the 26 of the legend.
+    X.click(origin, ROOF_PLAN, 8 + (ROOF_PLAN_SIZE[0] - 16) // 2, 8 + (ROOF_PLAN_SIZE[1] - 42) // 2)
     deadline = time.monotonic() + 10
     lines = read_memo(origin, ROOF_CONDUCTORS)
     while len(lines) < 5 and time.monotonic() < deadline:

@@ -1,0 +1,623 @@
+#include "calc/rolling_sphere_margin.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <variant>
+
+namespace rolling_sphere {
+
+namespace exact {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// A point this close to a boundary counts as on it: far below what any result shows, far
+// above what double rounding leaves over the module's limits.
+constexpr double kOnBoundary = 1e-9;
+// Points along an edge before its admissible arcs are narrowed.
+constexpr int kSamples = 64;
+// Bisections and golden-section steps: each well below a micrometre of any edge here.
+constexpr int kNarrowings = 44;
+
+Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 operator*(double k, Vec3 a) { return {k * a.x, k * a.y, k * a.z}; }
+double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Norm(Vec3 a) { return std::sqrt(Dot(a, a)); }
+Vec3 Cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vec3 Unit(Vec3 a) { return (1 / Norm(a)) * a; }
+
+constexpr Vec3 kUp{0, 0, 1};
+
+// The surfaces the admissible region's boundary is made of, each with how near the point
+// can be to it at best: no point of an edge on it is nearer.
+struct Sphere {
+    Vec3 c;
+    double nearest = 0;
+};
+struct HorizontalTube { // about a wire's whole line; its ends are spheres of their own
+    Vec3 a, u, n;       // a point of the axis, along it, across it (horizontal)
+    double length = 0;  // of the wire, from a along u
+    double nearest = 0;
+};
+struct VerticalTube { // about a rod higher than hr
+    double x = 0, y = 0, h = 0;
+    double nearest = 0;
+};
+
+// A circle or a line where a surface meets the plane z = hr, in plan.
+struct Section {
+    bool circle = true;
+    double x = 0, y = 0;  // circle: centre; line: a point
+    double r = 0;         // circle: radius
+    double ux = 0, uy = 0; // line: direction, unit
+};
+
+// The search about one point P.
+class Search {
+  public:
+    Search(double hr, Vec3 p, double best) : hr_(hr), p_(p), best_(best) {}
+
+    std::vector<const Tube *> tubes;
+    double Best() const { return best_; }
+    const Vec3 &Nearest() const { return nearest_; }
+
+    bool Admissible(const Vec3 &x) const {
+        if (x.z < hr_ - kOnBoundary)
+            return false;
+        return std::all_of(tubes.begin(), tubes.end(),
+                           [&](const Tube *t) { return t->Distance(x) >= hr_ - kOnBoundary; });
+    }
+
+    // The distance to x where x is admissible, +∞ where it is not; the nearest so far kept.
+    double Try(const Vec3 &x) {
+        if (!Admissible(x))
+            return kInfinity;
+        const double d = Norm(x - p_);
+        if (d < best_)
+            best_ = d, nearest_ = x;
+        return d;
+    }
+    double Try(const std::optional<Vec3> &x) { return x ? Try(*x) : kInfinity; }
+
+    // Along an edge given as point(s), s in [0, 1] (closed: point(0) is point(1)), none where
+    // the edge does not reach: every admissible arc's nearest point, and its ends.
+    template <typename Point> void Along(Point &&point, bool closed) {
+        const int n = closed ? kSamples : kSamples + 1;
+        const auto at = [&](int i) { return static_cast<double>(i) / kSamples; };
+        std::array<double, kSamples + 1> d{};
+        std::array<std::optional<Vec3>, kSamples + 1> xs{};
+        for (int i = 0; i < n; ++i) {
+            xs[static_cast<std::size_t>(i)] = point(at(i));
+            d[static_cast<std::size_t>(i)] = Try(xs[static_cast<std::size_t>(i)]);
+        }
+        // Between neighbouring samples the distance changes by no more than the chord
+        // between them (or than the step to where the edge ends): a stretch whose ends are
+        // farther than the nearest point so far by more cannot hold a nearer one.
+        const auto hopeless = [&](int i, int j) {
+            if (closed)
+                j = (j + n) % n;
+            const auto &a = xs[static_cast<std::size_t>(i)], &b = xs[static_cast<std::size_t>(j)];
+            if (!a || !b)
+                return false;
+            return Norm(*a - p_) - Norm(*a - *b) >= best_;
+        };
+        const auto value = [&](int i) {
+            if (closed)
+                i = (i + n) % n;
+            else if (i < 0 || i >= n)
+                return kInfinity;
+            return d[static_cast<std::size_t>(i)];
+        };
+        const auto param = [&](int i) { return at(i); }; // may leave [0, 1] on a closed edge
+        const auto wrapped = [&](double s) { return closed ? s - std::floor(s) : s; };
+        for (int i = 0; i < n; ++i) {
+            const double here = value(i);
+            if (!(here < kInfinity))
+                continue;
+            for (const int j : {i - 1, i + 1}) {
+                if (!closed && (j < 0 || j >= n))
+                    continue;
+                if (value(j) < kInfinity || hopeless(i, j))
+                    continue;
+                // An arc's end: where admissible turns to not, between i and j.
+                double in = param(i), out = param(j);
+                for (int k = 0; k < kNarrowings; ++k) {
+                    const double mid = 0.5 * (in + out);
+                    (Try(point(wrapped(mid))) < kInfinity ? in : out) = mid;
+                }
+            }
+            const bool lowest = here <= value(i - 1) && here <= value(i + 1);
+            const bool near = (!closed && (i == 0 || i == n - 1)) ||
+                              !hopeless(i, i - 1) || !hopeless(i, i + 1);
+            if (lowest && near) {
+                // A local minimum within one sample each way: golden section, admissible
+                // points only counted.
+                constexpr double kRatio = 0.6180339887498949;
+                double lo = param(i - 1), hi = param(i + 1);
+                if (!closed)
+                    lo = std::max(lo, 0.0), hi = std::min(hi, 1.0);
+                const auto f = [&](double s) {
+                    const auto x = point(wrapped(s));
+                    if (!x)
+                        return kInfinity;
+                    const double dist = Norm(*x - p_);
+                    if (dist < best_)
+                        Try(*x);
+                    return dist;
+                };
+                double a = hi - kRatio * (hi - lo), b = lo + kRatio * (hi - lo);
+                double fa = f(a), fb = f(b);
+                for (int k = 0; k < kNarrowings; ++k) {
+                    if (fa < fb) {
+                        hi = b, b = a, fb = fa;
+                        a = hi - kRatio * (hi - lo);
+                        fa = f(a);
+                    } else {
+                        lo = a, a = b, fa = fb;
+                        b = lo + kRatio * (hi - lo);
+                        fb = f(b);
+                    }
+                }
+            }
+        }
+    }
+
+    // Along an edge on which the distance to P has one minimum, at s0, and grows from it
+    // both ways up to one maximum (a circle, a line): the minimum where it is admissible;
+    // otherwise the nearest point of the admissible arcs is the end of an arc, the first
+    // one met walking from s0 either way.
+    template <typename Point> void Unimodal(Point &&point, bool closed, double s0) {
+        if (Try(point(s0)) < kInfinity)
+            return;
+        constexpr int kSteps = kSamples / 2; // half of a closed edge each way
+        for (const double way : {-1.0, 1.0}) {
+            double in = s0; // not admissible
+            for (int k = 1; k <= (closed ? kSteps : kSamples); ++k) {
+                double s = s0 + way * k / kSamples;
+                if (!closed && (s < 0 || s > 1)) {
+                    s = std::clamp(s, 0.0, 1.0);
+                    if (s == in)
+                        break;
+                }
+                const auto x = point(closed ? s - std::floor(s) : s);
+                const bool admissible = x && Admissible(*x);
+                // Farther on, the distance only grows.
+                if (!admissible && x && Norm(*x - p_) >= best_)
+                    break;
+                if (admissible) {
+                    double out = s; // admissible
+                    for (int n = 0; n < kNarrowings; ++n) {
+                        const double mid = 0.5 * (in + out);
+                        const auto m = point(closed ? mid - std::floor(mid) : mid);
+                        (m && Admissible(*m) ? out : in) = mid;
+                    }
+                    Try(point(closed ? out - std::floor(out) : out));
+                    break;
+                }
+                in = s;
+                if (!closed && (s == 0 || s == 1))
+                    break;
+            }
+        }
+    }
+
+  private:
+    double hr_;
+    Vec3 p_;
+    double best_;
+    Vec3 nearest_{};
+};
+
+// How near p can be to the part of a sphere of radius r about c at or above z = r, the only
+// part that can bound admissible centres: the radial point where it is that high, else the
+// rim where the sphere meets the plane.
+double NearestOnCap(Vec3 c, Vec3 p, double r) {
+    const Vec3 v = p - c;
+    const double len = Norm(v);
+    if (len < 1e-12 || c.z + r * v.z / len >= r)
+        return std::fabs(len - r);
+    const double dz = r - c.z;
+    if (std::fabs(dz) >= r)
+        return kInfinity; // no part that high
+    const double rim = std::sqrt(r * r - dz * dz);
+    return std::hypot(std::hypot(p.x - c.x, p.y - c.y) - rim, r - p.z);
+}
+
+// The same for the tube of radius r about a wire's whole segment (from a, along u, length),
+// its round ends left to their spheres: beyond the segment's ends only the distance along
+// it adds.
+double NearestOnUpperTube(Vec3 a, Vec3 u, Vec3 n, double length, Vec3 p, double r) {
+    const Vec3 w = p - a;
+    const double t = Dot(w, u);
+    const double beyond = t < 0 ? -t : t > length ? t - length : 0;
+    const double across = Dot(w, n), up = w.z;
+    const double len = std::hypot(across, up);
+    double section = 0;
+    if (len > 1e-12 && a.z + r * up / len >= r) {
+        section = std::fabs(len - r);
+    } else {
+        const double dz = r - a.z;
+        if (std::fabs(dz) >= r)
+            return kInfinity;
+        const double rim = std::sqrt(r * r - dz * dz);
+        section = std::hypot(std::fabs(across) - rim, dz - up);
+    }
+    return std::hypot(beyond, section);
+}
+
+// The parameter in [0, 1) of the point of the circle about centre in the plane of e1, e2
+// nearest to p (OnCircle's parameter).
+double NearestOnCircle(Vec3 centre, Vec3 e1, Vec3 e2, Vec3 p) {
+    const Vec3 w = p - centre;
+    const double t = std::atan2(Dot(w, e2), Dot(w, e1)) / (2 * std::numbers::pi);
+    return t - std::floor(t);
+}
+
+// An orthonormal pair across the unit vector e.
+std::pair<Vec3, Vec3> Across(Vec3 e) {
+    const Vec3 other = std::fabs(e.z) < 0.9 ? kUp : Vec3{1, 0, 0};
+    const Vec3 e1 = Unit(Cross(e, other));
+    return {e1, Cross(e, e1)};
+}
+
+Vec3 OnCircle(Vec3 centre, Vec3 e1, Vec3 e2, double r, double s) {
+    const double t = 2 * std::numbers::pi * s;
+    return centre + (r * std::cos(t)) * e1 + (r * std::sin(t)) * e2;
+}
+
+// Where two sections cross, in plan: none, one or two points.
+int Cross(const Section &a, const Section &b, std::array<std::pair<double, double>, 2> &out) {
+    if (a.circle && b.circle) {
+        const double dx = b.x - a.x, dy = b.y - a.y, d = std::hypot(dx, dy);
+        if (d < kOnBoundary || d > a.r + b.r || d < std::fabs(a.r - b.r))
+            return 0;
+        const double along = (d * d + a.r * a.r - b.r * b.r) / (2 * d);
+        const double off = std::sqrt(std::max(0.0, a.r * a.r - along * along));
+        const double mx = a.x + along * dx / d, my = a.y + along * dy / d;
+        out[0] = {mx - off * dy / d, my + off * dx / d};
+        out[1] = {mx + off * dy / d, my - off * dx / d};
+        return 2;
+    }
+    if (!a.circle && !b.circle) {
+        const double det = a.ux * b.uy - a.uy * b.ux;
+        if (std::fabs(det) < 1e-12)
+            return 0;
+        const double t = ((b.x - a.x) * b.uy - (b.y - a.y) * b.ux) / det;
+        out[0] = {a.x + t * a.ux, a.y + t * a.uy};
+        return 1;
+    }
+    const Section &c = a.circle ? a : b, &l = a.circle ? b : a;
+    const double px = l.x - c.x, py = l.y - c.y;
+    const double along = -(px * l.ux + py * l.uy);
+    const double cx = px + along * l.ux, cy = py + along * l.uy;
+    const double off2 = c.r * c.r - (cx * cx + cy * cy);
+    if (off2 < 0)
+        return 0;
+    const double off = std::sqrt(off2);
+    out[0] = {l.x + (along - off) * l.ux, l.y + (along - off) * l.uy};
+    out[1] = {l.x + (along + off) * l.ux, l.y + (along + off) * l.uy};
+    return 2;
+}
+
+} // namespace
+
+double Tube::Distance(const Vec3 &p) const {
+    const Vec3 w = p - a;
+    const double t = std::clamp(Dot(w, u), 0.0, length);
+    return Norm(w - t * u);
+}
+
+MarginSolver::MarginSolver(const Arrangement &arrangement, double hx)
+    : hr_(arrangement.hr), hx_(hx) {
+    for (const Conductor &c : arrangement.conductors) {
+        Tube t;
+        if (const auto *rod = std::get_if<Rod>(&c)) {
+            t.a = {rod->x, rod->y, 0};
+            t.b = {rod->x, rod->y, rod->h};
+            t.vertical = true;
+        } else {
+            const auto &w = std::get<Wire>(c);
+            t.a = {w.x1, w.y1, w.h};
+            t.b = {w.x2, w.y2, w.h};
+        }
+        t.length = Norm(t.b - t.a);
+        t.u = t.length > 0 ? (1 / t.length) * (t.b - t.a) : Vec3{};
+        tubes_.push_back(t);
+    }
+}
+
+double MarginSolver::At(double x, double y, double cap) const {
+    Vec3 nearest;
+    return At(x, y, nearest, cap);
+}
+
+double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
+    const double hr = hr_;
+    const Vec3 p{x, y, hx_};
+    // Straight up, above every tube: an admissible point, whatever else is.
+    double top = hr;
+    for (const Tube &t : tubes_)
+        top = std::max(top, std::max(t.a.z, t.b.z) + hr * (1 + 1e-9) + kOnBoundary);
+    Search search(hr, p, std::min(top - hx_, cap < 1e299 ? hr + cap : kInfinity));
+    search.Try(Vec3{x, y, top});
+    for (const Tube &t : tubes_)
+        if (t.Distance(p) < hr + search.Best())
+            search.tubes.push_back(&t);
+
+    // Faces: the plane, and each tube's nearest point.
+    search.Try(Vec3{x, y, hr});
+    for (const Tube *t : search.tubes) {
+        const Vec3 w = p - t->a;
+        const Vec3 c = t->a + std::clamp(Dot(w, t->u), 0.0, t->length) * t->u;
+        const Vec3 v = p - c;
+        const double len = Norm(v);
+        search.Try(c + (len > 1e-12 ? hr / len : hr) * (len > 1e-12 ? v : kUp));
+    }
+
+    // The surfaces, each taken once.
+    std::vector<Sphere> spheres;
+    std::vector<HorizontalTube> wires;
+    std::vector<VerticalTube> shafts;
+    const auto addSphere = [&](Vec3 c) {
+        for (const Sphere &s : spheres)
+            if (Norm(s.c - c) < kOnBoundary)
+                return;
+        spheres.push_back({c, NearestOnCap(c, p, hr)});
+    };
+    for (const Tube *t : search.tubes) {
+        if (t->vertical) {
+            addSphere(t->b);
+            if (t->b.z > hr)
+                shafts.push_back({t->b.x, t->b.y, t->b.z,
+                                  std::hypot(std::hypot(x - t->b.x, y - t->b.y) - hr, hr - hx_)});
+            continue;
+        }
+        addSphere(t->a);
+        addSphere(t->b);
+        HorizontalTube w{t->a, t->u, Vec3{-t->u.y, t->u.x, 0}, t->length, 0};
+        w.nearest = NearestOnUpperTube(w.a, w.u, w.n, w.length, p, hr);
+        wires.push_back(w);
+    }
+    const double plane = hr - hx_;
+    const auto worth = [&](double a, double b) { return std::max(a, b) < search.Best(); };
+
+    // Corners on the plane, in closed form: where the surfaces' sections cross.
+    std::vector<std::pair<Section, double>> sections;
+    for (const Sphere &s : spheres)
+        if (std::fabs(hr - s.c.z) < hr)
+            sections.push_back({{true, s.c.x, s.c.y,
+                                 std::sqrt(hr * hr - (hr - s.c.z) * (hr - s.c.z)), 0, 0},
+                                s.nearest});
+    for (const VerticalTube &v : shafts)
+        sections.push_back({{true, v.x, v.y, hr, 0, 0}, v.nearest});
+    for (const HorizontalTube &w : wires) {
+        const double dz = hr - w.a.z;
+        if (std::fabs(dz) >= hr)
+            continue;
+        const double off = std::sqrt(hr * hr - dz * dz);
+        for (const double side : {-off, off})
+            sections.push_back({{false, w.a.x + side * w.n.x, w.a.y + side * w.n.y, 0, w.u.x,
+                                 w.u.y},
+                                w.nearest});
+    }
+    std::array<std::pair<double, double>, 2> crossings{};
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        for (std::size_t j = i + 1; j < sections.size(); ++j) {
+            if (!worth(std::max(plane, sections[i].second), sections[j].second))
+                continue;
+            const int count = Cross(sections[i].first, sections[j].first, crossings);
+            for (int k = 0; k < count; ++k) {
+                const auto [cx, cy] = crossings[static_cast<std::size_t>(k)];
+                search.Try(Vec3{cx, cy, hr});
+            }
+        }
+
+    // Corners of three spheres, in closed form.
+    for (std::size_t i = 0; i < spheres.size(); ++i)
+        for (std::size_t j = i + 1; j < spheres.size(); ++j)
+            for (std::size_t k = j + 1; k < spheres.size(); ++k) {
+                if (!worth(std::max(spheres[i].nearest, spheres[j].nearest), spheres[k].nearest))
+                    continue;
+                const Vec3 a = spheres[i].c, b = spheres[j].c - a, c = spheres[k].c - a;
+                const Vec3 normal = Cross(b, c);
+                const double nn = Dot(normal, normal);
+                if (nn < 1e-18)
+                    continue;
+                // The circumcentre of the three centres, then up and down its normal.
+                const Vec3 o = (1 / (2 * nn)) * (Dot(b, b) * Cross(c, normal) +
+                                                 Dot(c, c) * Cross(normal, b));
+                const double rest = hr * hr - Dot(o, o);
+                if (rest < 0)
+                    continue;
+                const Vec3 off = (std::sqrt(rest / nn)) * normal;
+                search.Try(a + o + off);
+                search.Try(a + o - off);
+            }
+
+    // Edges, nearest surfaces first is not needed: each is skipped once the nearest point
+    // found is nearer than either of its surfaces.
+    const double r = hr;
+    for (const Sphere &s : spheres) {
+        if (worth(plane, s.nearest) && std::fabs(hr - s.c.z) < hr) {
+            const double rho = std::sqrt(hr * hr - (hr - s.c.z) * (hr - s.c.z));
+            const Vec3 centre{s.c.x, s.c.y, hr};
+            search.Unimodal(
+                [&](double t) {
+                    return std::optional<Vec3>(OnCircle(centre, {1, 0, 0}, {0, 1, 0}, rho, t));
+                },
+                true, NearestOnCircle(centre, {1, 0, 0}, {0, 1, 0}, p));
+        }
+    }
+    for (const VerticalTube &v : shafts)
+        if (worth(plane, v.nearest)) {
+            const Vec3 centre{v.x, v.y, hr};
+            search.Unimodal(
+                [&](double t) {
+                    return std::optional<Vec3>(OnCircle(centre, {1, 0, 0}, {0, 1, 0}, r, t));
+                },
+                true, NearestOnCircle(centre, {1, 0, 0}, {0, 1, 0}, p));
+        }
+    for (const HorizontalTube &w : wires) {
+        const double dz = hr - w.a.z;
+        if (!worth(plane, w.nearest) || std::fabs(dz) >= hr)
+            continue;
+        const double off = std::sqrt(hr * hr - dz * dz);
+        const double nearest = std::clamp(Dot(p - w.a, w.u) / w.length, 0.0, 1.0);
+        for (const double side : {-off, off})
+            search.Unimodal(
+                [&](double t) {
+                    const Vec3 q = w.a + (t * w.length) * w.u + side * w.n;
+                    return std::optional<Vec3>(Vec3{q.x, q.y, hr});
+                },
+                false, nearest);
+    }
+    for (std::size_t i = 0; i < spheres.size(); ++i)
+        for (std::size_t j = i + 1; j < spheres.size(); ++j) {
+            const Sphere &s1 = spheres[i], &s2 = spheres[j];
+            const double d = Norm(s2.c - s1.c);
+            if (!worth(s1.nearest, s2.nearest) || d >= 2 * r)
+                continue;
+            const Vec3 e = (1 / d) * (s2.c - s1.c);
+            const auto [e1, e2] = Across(e);
+            const Vec3 m = 0.5 * (s1.c + s2.c);
+            const double rho = std::sqrt(r * r - 0.25 * d * d);
+            // The circle's nearest point to P, as a bound: farther than the nearest point
+            // found, it cannot hold a nearer one.
+            const Vec3 w = p - m;
+            const double off = Dot(w, e), flat = Norm(w - off * e);
+            if (std::hypot(off, flat - rho) >= search.Best())
+                continue;
+            search.Unimodal([&](double t) { return std::optional<Vec3>(OnCircle(m, e1, e2, rho, t)); },
+                            true, NearestOnCircle(m, e1, e2, p));
+        }
+    for (const Sphere &s : spheres) {
+        for (const HorizontalTube &w : wires) {
+            if (!worth(s.nearest, w.nearest))
+                continue;
+            for (const double sign : {-1.0, 1.0})
+                search.Along(
+                    [&](double t) -> std::optional<Vec3> {
+                        const Vec3 rim = OnCircle({}, w.n, kUp, r, t);
+                        const Vec3 q = w.a - s.c + rim;
+                        const double b = Dot(w.u, q);
+                        const double disc = b * b - Dot(q, q) + r * r;
+                        if (disc < 0)
+                            return std::nullopt;
+                        return w.a + (-b + sign * std::sqrt(disc)) * w.u + rim;
+                    },
+                    true);
+        }
+        for (const VerticalTube &v : shafts) {
+            if (!worth(s.nearest, v.nearest))
+                continue;
+            for (const double sign : {-1.0, 1.0})
+                search.Along(
+                    [&](double t) -> std::optional<Vec3> {
+                        const Vec3 q = OnCircle({v.x, v.y, 0}, {1, 0, 0}, {0, 1, 0}, r, t);
+                        const double dx = q.x - s.c.x, dy = q.y - s.c.y;
+                        const double rest = r * r - dx * dx - dy * dy;
+                        if (rest < 0)
+                            return std::nullopt;
+                        return Vec3{q.x, q.y, s.c.z + sign * std::sqrt(rest)};
+                    },
+                    true);
+        }
+    }
+    for (std::size_t i = 0; i < wires.size(); ++i) {
+        const HorizontalTube &w1 = wires[i];
+        for (std::size_t j = i + 1; j < wires.size(); ++j) {
+            const HorizontalTube &w2 = wires[j];
+            if (!worth(w1.nearest, w2.nearest))
+                continue;
+            const double sine = w1.u.x * w2.u.y - w1.u.y * w2.u.x;
+            if (std::fabs(sine) < 1e-9) {
+                // Side by side: their cross-sections' circles meet in lines along both.
+                const double off = Dot(w2.a - w1.a, w1.n), dz = w2.a.z - w1.a.z;
+                const double d = std::hypot(off, dz);
+                if (d < kOnBoundary || d >= 2 * r)
+                    continue;
+                const double half = std::sqrt(r * r - 0.25 * d * d);
+                const double t2a = Dot(w2.a - w1.a, w1.u), t2b = t2a + Dot(w2.u, w1.u) * w2.length;
+                const double from = std::min({0.0, t2a, t2b}),
+                             to = std::max({w1.length, t2a, t2b});
+                for (const double sign : {-1.0, 1.0}) {
+                    const double across = 0.5 * off + sign * half * (-dz / d);
+                    const double up = 0.5 * dz + sign * half * (off / d);
+                    search.Along(
+                        [&](double t) {
+                            return std::optional<Vec3>(w1.a + (from + t * (to - from)) * w1.u +
+                                                       across * w1.n + up * kUp);
+                        },
+                        false);
+                }
+                continue;
+            }
+            const double un = Dot(w1.u, w2.n), nn = Dot(w1.n, w2.n);
+            for (const double sign : {-1.0, 1.0})
+                search.Along(
+                    [&](double t) -> std::optional<Vec3> {
+                        const Vec3 rim = OnCircle({}, w1.n, kUp, r, t);
+                        const double z = w1.a.z + rim.z;
+                        const double rest = r * r - (z - w2.a.z) * (z - w2.a.z);
+                        if (rest < 0)
+                            return std::nullopt;
+                        const double k = Dot(w1.a - w2.a, w2.n) + Dot(rim, w1.n) * nn;
+                        const double along = (sign * std::sqrt(rest) - k) / un;
+                        return w1.a + along * w1.u + rim;
+                    },
+                    true);
+        }
+        for (const VerticalTube &v : shafts) {
+            if (!worth(w1.nearest, v.nearest))
+                continue;
+            for (const double sign : {-1.0, 1.0})
+                search.Along(
+                    [&](double t) -> std::optional<Vec3> {
+                        const Vec3 q = OnCircle({v.x, v.y, 0}, {1, 0, 0}, {0, 1, 0}, r, t);
+                        const double s = Dot(q - w1.a, w1.n);
+                        const double rest = r * r - s * s;
+                        if (rest < 0)
+                            return std::nullopt;
+                        return Vec3{q.x, q.y, w1.a.z + sign * std::sqrt(rest)};
+                    },
+                    true);
+        }
+    }
+    std::array<std::pair<double, double>, 2> feet{};
+    for (std::size_t i = 0; i < shafts.size(); ++i)
+        for (std::size_t j = i + 1; j < shafts.size(); ++j) {
+            const VerticalTube &v1 = shafts[i], &v2 = shafts[j];
+            if (!worth(v1.nearest, v2.nearest))
+                continue;
+            const int count = Cross(Section{true, v1.x, v1.y, r, 0, 0},
+                                    Section{true, v2.x, v2.y, r, 0, 0}, feet);
+            const double high = std::max(v1.h, v2.h) + r;
+            for (int k = 0; k < count; ++k) {
+                const auto [fx, fy] = feet[static_cast<std::size_t>(k)];
+                search.Unimodal(
+                    [&](double t) { return std::optional<Vec3>(Vec3{fx, fy, hr + t * (high - hr)}); },
+                    false, 0.0);
+            }
+        }
+    nearest = search.Nearest();
+    return search.Best() - hr;
+}
+
+} // namespace exact
+
+std::optional<double> Margin(const Arrangement &arrangement, double x, double y, double hx) {
+    if (Check(arrangement) || !std::isfinite(hx) || hx < 0 || hx >= arrangement.hr ||
+        !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kLargestCoordinate ||
+        std::fabs(y) > kLargestCoordinate)
+        return std::nullopt;
+    return exact::MarginSolver(arrangement, hx).At(x, y);
+}
+
+} // namespace rolling_sphere

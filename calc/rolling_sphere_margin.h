@@ -1,0 +1,62 @@
+#pragma once
+
+// The exact margin of points at one height: the distance from a point to the nearest
+// admissible sphere centre, less hr, worked out on the admissible region's boundary itself.
+// Internal to the module; Margin in rolling_sphere.h is its public face, and the roof's
+// coverage asks it about the cells its grid leaves in doubt.
+//
+// The admissible region is the half-space z ≥ hr less the open tubes of radius hr about the
+// conductors (a rod's from the ground to its tip, a wire's about its segment, each with
+// round ends). The nearest point of such a region to a point below it lies on a face of its
+// boundary (the plane, or one tube), on an edge where two meet, or at a corner where three
+// meet. Faces are answered in closed form: the nearest point of a plane or of a tube. Corners
+// on the plane are answered in closed form too: where two tubes' sections at z = hr (circles
+// and lines) cross. Every other edge is a curve searched along its one parameter, with the
+// corners on it found as the ends of its admissible arcs; three spheres' corners are
+// answered in closed form besides. Coincident surfaces (a ring of wires sharing its ends, a
+// rod at a wire's end) are taken once.
+//
+// Guarantee: every value is the distance to a point that is admissible (to 1e-9 m), so a
+// margin is never above the truth by more than that; it is the true one to about 1e-6 m
+// unless the nearest centre sits on an admissible arc of an edge shorter than 1/64 of the
+// edge's length near the point. Spaces under a wire above hr are all taken as reachable: a
+// margin there is never above the truth, and is the truth unless such wires enclose a space
+// no sphere can get into.
+
+#include <vector>
+
+#include "calc/rolling_sphere.h"
+
+namespace rolling_sphere::exact {
+
+struct Vec3 {
+    double x = 0, y = 0, z = 0;
+};
+
+// A conductor's forbidden tube: the points closer than hr to the segment from a to b.
+struct Tube {
+    Vec3 a, b;
+    Vec3 u;          // unit vector from a to b, (0, 0, 0) for a rod of no length
+    double length = 0;
+    bool vertical = false; // a rod
+
+    double Distance(const Vec3 &p) const;
+};
+
+class MarginSolver {
+  public:
+    // The arrangement must be one Check accepts, and 0 ≤ hx < hr.
+    MarginSolver(const Arrangement &arrangement, double hx);
+
+    // The margin of (x, y, hx). Margins above cap are answered as some value above cap: a
+    // caller that only asks whether a point is protected needs no more.
+    double At(double x, double y, double cap = 1e300) const;
+    // The same, and the nearest admissible centre found (where the margin is not above cap).
+    double At(double x, double y, Vec3 &nearest, double cap = 1e300) const;
+
+  private:
+    double hr_, hx_;
+    std::vector<Tube> tubes_;
+};
+
+} // namespace rolling_sphere::exact

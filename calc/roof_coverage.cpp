@@ -1,0 +1,335 @@
+// Which part of each surface is protected, cell by cell and to the area itself.
+//
+// The grid's margins (rolling_sphere::CoverageAt) are never above the truth, so a cell whose
+// grid margin, less half its diagonal, is still at least kProtectedMargin is protected
+// throughout: most of a protected roof is settled there. Every other cell is asked of the
+// point margin (rolling_sphere's exact one) at its centre. A margin moves by no more than
+// the distance moved, so one answer settles every cell within its distance from the
+// threshold, the far unprotected parts in a few large steps; what is left is the band of
+// cells the zone's edge crosses. Their corners' margins give the protected part of each, by
+// the margin's interpolation across the cell (it bends over metres, a cell is centimetres),
+// and whether a cell holds any unprotected point at all is settled by looking ever closer,
+// down to a sixty-fourth of a cell; a cell not settled there counts as unprotected.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "calc/roof.h"
+#include "calc/rolling_sphere_margin.h"
+
+namespace roof {
+
+namespace {
+
+using rolling_sphere::kProtectedMargin;
+
+constexpr int kFinestLook = 6; // halvings of a cell when looking for an unprotected point
+constexpr int kInterpolated = 8; // points a side where a cell's protected part is counted
+
+double PolygonArea(const std::vector<Vertex> &outline) {
+    double twice = 0;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Vertex &a = outline[i], &b = outline[(i + 1) % outline.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return 0.5 * std::fabs(twice);
+}
+
+// The polygon's area inside the rectangle: clipped against each side in turn, which is
+// right for any simple polygon since the rectangle is convex.
+double AreaIn(const std::vector<Vertex> &outline, double x0, double y0, double x1, double y1) {
+    std::vector<Vertex> poly = outline, next;
+    const auto clip = [&](auto inside, auto cross) {
+        next.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const Vertex &a = poly[i], &b = poly[(i + 1) % poly.size()];
+            const bool ina = inside(a), inb = inside(b);
+            if (ina)
+                next.push_back(a);
+            if (ina != inb)
+                next.push_back(cross(a, b));
+        }
+        poly.swap(next);
+    };
+    const auto atX = [](double x) {
+        return [x](const Vertex &a, const Vertex &b) {
+            return Vertex{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+        };
+    };
+    const auto atY = [](double y) {
+        return [y](const Vertex &a, const Vertex &b) {
+            return Vertex{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+        };
+    };
+    clip([&](const Vertex &v) { return v.x >= x0; }, atX(x0));
+    if (!poly.empty())
+        clip([&](const Vertex &v) { return v.x <= x1; }, atX(x1));
+    if (!poly.empty())
+        clip([&](const Vertex &v) { return v.y >= y0; }, atY(y0));
+    if (!poly.empty())
+        clip([&](const Vertex &v) { return v.y <= y1; }, atY(y1));
+    return poly.size() < 3 ? 0 : PolygonArea(poly);
+}
+
+rolling_sphere::Plan GridFor(const std::vector<Vertex> &outline, int cells) {
+    double x0 = outline[0].x, y0 = outline[0].y, x1 = x0, y1 = y0;
+    for (const Vertex &v : outline) {
+        x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+    const double longer = std::max(x1 - x0, y1 - y0);
+    const auto cellsAlong = [&](double side) {
+        return std::clamp(static_cast<int>(std::lround(cells * side / longer)), 1, cells);
+    };
+    return {x0, y0, x1, y1, cellsAlong(x1 - x0), cellsAlong(y1 - y0)};
+}
+
+// How much of each cell the polygon covers, 0 to 1: by the cell's centre where no edge
+// passes through the cell, by clipping where one does.
+std::vector<double> Shares(const std::vector<Vertex> &outline, const rolling_sphere::Plan &grid) {
+    const std::size_t columns = static_cast<std::size_t>(grid.columns);
+    const double w = (grid.x1 - grid.x0) / grid.columns, h = (grid.y1 - grid.y0) / grid.rows;
+    std::vector<double> shares(columns * static_cast<std::size_t>(grid.rows), 0);
+    const std::size_t n = outline.size();
+    // Along each row's centre line, the edges' crossings pair up into the inside stretches.
+    std::vector<double> crossings;
+    for (int r = 0; r < grid.rows; ++r) {
+        const double y = grid.y0 + (r + 0.5) * h;
+        crossings.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vertex &a = outline[i], &b = outline[(i + 1) % n];
+            if ((a.y <= y) != (b.y <= y))
+                crossings.push_back(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2)
+            for (int c = 0; c < grid.columns; ++c) {
+                const double x = grid.x0 + (c + 0.5) * w;
+                if (x >= crossings[k] && x < crossings[k + 1])
+                    shares[static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c)] = 1;
+            }
+    }
+    // The cells an edge passes through, walked in steps shorter than a cell.
+    std::vector<char> edge(shares.size(), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex &a = outline[i], &b = outline[(i + 1) % n];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const int steps = static_cast<int>(std::ceil(4 * length / std::min(w, h))) + 1;
+        for (int k = 0; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            const int c = std::clamp(static_cast<int>((a.x + t * (b.x - a.x) - grid.x0) / w), 0,
+                                     grid.columns - 1);
+            const int r = std::clamp(static_cast<int>((a.y + t * (b.y - a.y) - grid.y0) / h), 0,
+                                     grid.rows - 1);
+            edge[static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c)] = 1;
+        }
+    }
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            const std::size_t k = static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c);
+            if (!edge[k])
+                continue;
+            const double x = grid.x0 + c * w, y = grid.y0 + r * h;
+            shares[k] = std::clamp(AreaIn(outline, x, y, x + w, y + h) / (w * h), 0.0, 1.0);
+        }
+    return shares;
+}
+
+// The outline as a rectangle parallel to the axes: every cell of its grid wholly inside.
+bool IsGridRectangle(const std::vector<Vertex> &outline, const rolling_sphere::Plan &grid) {
+    if (outline.size() != 4)
+        return false;
+    return std::all_of(outline.begin(), outline.end(), [&](const Vertex &v) {
+        return (v.x == grid.x0 || v.x == grid.x1) && (v.y == grid.y0 || v.y == grid.y1);
+    });
+}
+
+// The protected part of a cell from the margins at its corners, less the threshold
+// (m00 at (x0, y0), m10 at (x1, y0) …), interpolated across it.
+double ProtectedPart(double m00, double m10, double m01, double m11) {
+    if (std::min({m00, m10, m01, m11}) >= 0)
+        return 1;
+    if (std::max({m00, m10, m01, m11}) < 0)
+        return 0;
+    int count = 0;
+    for (int j = 0; j < kInterpolated; ++j)
+        for (int i = 0; i < kInterpolated; ++i) {
+            const double u = (i + 0.5) / kInterpolated, v = (j + 0.5) / kInterpolated;
+            const double m = (1 - v) * ((1 - u) * m00 + u * m10) + v * ((1 - u) * m01 + u * m11);
+            count += m >= 0 ? 1 : 0;
+        }
+    return static_cast<double>(count) / (kInterpolated * kInterpolated);
+}
+
+SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::MarginSolver &solver,
+                    double hr, int cells = kRoofCells) {
+    SurfaceResult result;
+    result.surface = surface;
+    result.area = PolygonArea(surface.outline);
+    result.grid = GridFor(surface.outline, cells);
+    const rolling_sphere::Plan &grid = result.grid;
+    const std::size_t columns = static_cast<std::size_t>(grid.columns);
+    const std::size_t count = columns * static_cast<std::size_t>(grid.rows);
+    const std::vector<double> shares = IsGridRectangle(surface.outline, grid)
+                                           ? std::vector<double>(count, 1.0)
+                                           : Shares(surface.outline, grid);
+    const double w = result.CellWidth(), h = result.CellHeight();
+    const double threshold = hr + kProtectedMargin; // the distance a protected point keeps
+    // Sums of the shares from the grid's corner, for a block's in constant time.
+    const std::size_t wide = columns + 1;
+    std::vector<double> sums(wide * (static_cast<std::size_t>(grid.rows) + 1), 0);
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c)
+            sums[static_cast<std::size_t>(r + 1) * wide + static_cast<std::size_t>(c + 1)] =
+                shares[static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c)] +
+                sums[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c + 1)] +
+                sums[static_cast<std::size_t>(r + 1) * wide + static_cast<std::size_t>(c)] -
+                sums[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c)];
+    const auto shareOf = [&](int c0, int r0, int c1, int r1) {
+        const auto at = [&](int c, int r) {
+            return sums[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c)];
+        };
+        return at(c1, r1) - at(c0, r1) - at(c1, r0) + at(c0, r0);
+    };
+    // The distance to the nearest centre at each grid corner, each asked once.
+    std::vector<double> corners(wide * (static_cast<std::size_t>(grid.rows) + 1),
+                                std::numeric_limits<double>::quiet_NaN());
+    const auto corner = [&](int c, int r) {
+        double &d = corners[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c)];
+        if (std::isnan(d))
+            d = hr + solver.At(grid.x0 + c * w, grid.y0 + r * h);
+        return d;
+    };
+
+    result.cells.assign(count, CellState::Outside);
+    bool anyUnprotected = false;
+    const auto fill = [&](int c0, int r0, int c1, int r1, CellState state) {
+        for (int r = r0; r < r1; ++r)
+            for (int c = c0; c < c1; ++c) {
+                const std::size_t k = static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c);
+                if (shares[k] > 0)
+                    result.cells[k] = state;
+            }
+    };
+    // A block of cells [c0, c1) × [r0, r1): settled whole where its corners show it, else
+    // looked at in quarters, down to single cells.
+    const auto block = [&](const auto &self, int c0, int r0, int c1, int r1) -> void {
+        const double share = shareOf(c0, r0, c1, r1);
+        if (share <= 0)
+            return;
+        const double x0 = grid.x0 + c0 * w, y0 = grid.y0 + r0 * h;
+        const double x1 = grid.x0 + c1 * w, y1 = grid.y0 + r1 * h;
+        const std::array<double, 4> d{corner(c0, r0), corner(c1, r0), corner(c0, r1),
+                                      corner(c1, r1)};
+        // The squared distance to the nearest centre, less the squared length of the
+        // point, is concave in the point (a least of functions linear in it), so it lies
+        // above its interpolation between the corners: no point of the block is nearer to
+        // a centre than this.
+        const double half2 = 0.25 * ((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+        const double nearest = *std::min_element(d.begin(), d.end());
+        if (nearest * nearest - half2 >= threshold * threshold) {
+            fill(c0, r0, c1, r1, CellState::Protected);
+            result.protectedArea += share * w * h;
+            return;
+        }
+        // The centre's nearest centre is within reach of every corner, so of every point.
+        rolling_sphere::exact::Vec3 seen;
+        const double xm = 0.5 * (x0 + x1), ym = 0.5 * (y0 + y1);
+        const double mid = hr + solver.At(xm, ym, seen);
+        double farthest = 0;
+        for (const double cx : {x0, x1})
+            for (const double cy : {y0, y1})
+                farthest = std::max(farthest, std::hypot(std::hypot(seen.x - cx, seen.y - cy),
+                                                         seen.z - surface.h));
+        if (farthest < threshold) {
+            fill(c0, r0, c1, r1, CellState::Unprotected);
+            anyUnprotected = true;
+            return;
+        }
+        if (c1 - c0 == 1 && r1 - r0 == 1) {
+            // Not shown protected: a point within a few micrometres of the threshold, or one
+            // beyond it, counted as unprotected.
+            fill(c0, r0, c1, r1, CellState::Unprotected);
+            anyUnprotected = true;
+            const double part = mid < threshold ? ProtectedPart(d[0] - threshold, d[1] - threshold,
+                                                                d[2] - threshold, d[3] - threshold)
+                                                : ProtectedPart(d[0] - threshold, d[1] - threshold,
+                                                                d[2] - threshold, d[3] - threshold);
+            result.protectedArea += part * share * w * h;
+            return;
+        }
+        const int cm = c1 - c0 > 1 ? (c0 + c1) / 2 : c1, rm = r1 - r0 > 1 ? (r0 + r1) / 2 : r1;
+        self(self, c0, r0, cm, rm);
+        if (cm < c1)
+            self(self, cm, r0, c1, rm);
+        if (rm < r1) {
+            self(self, c0, rm, cm, r1);
+            if (cm < c1)
+                self(self, cm, rm, c1, r1);
+        }
+    };
+    constexpr int kTopBlock = 32; // cells a side of the blocks first looked at
+    for (int r = 0; r < grid.rows; r += kTopBlock)
+        for (int c = 0; c < grid.columns; c += kTopBlock)
+            block(block, c, r, std::min(c + kTopBlock, grid.columns),
+                  std::min(r + kTopBlock, grid.rows));
+
+    // The cells' shares add up to the polygon's area only to rounding.
+    result.protectedArea = std::min(result.protectedArea, result.area);
+    result.allProtected = !anyUnprotected;
+    if (result.allProtected)
+        result.protectedArea = result.area;
+    return result;
+}
+
+} // namespace
+
+bool WhollyProtected(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface) {
+    if (rolling_sphere::Check(arrangement) || !(surface.h >= 0 && surface.h < arrangement.hr))
+        return false;
+    const rolling_sphere::exact::MarginSolver solver(arrangement, surface.h);
+    return Cover(surface, solver, arrangement.hr, kCoarseCells).allProtected;
+}
+
+std::size_t Permille(double protectedArea, double area, bool allProtected) {
+    if (allProtected)
+        return 1000;
+    if (!(area > 0))
+        return 0;
+    const double permille = std::floor(1000 * protectedArea / area);
+    return static_cast<std::size_t>(std::clamp(permille, 0.0, 999.0));
+}
+
+std::size_t Result::ProtectedPermille() const {
+    return Permille(protectedArea, area, allProtected);
+}
+
+std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs) {
+    const rolling_sphere::Arrangement arrangement = inputs.Arrangement();
+    if (auto fault = rolling_sphere::Check(arrangement))
+        return std::move(*fault);
+    Result result;
+    result.inputs = inputs;
+    std::vector<SurfaceLine> surfaces{{inputs.hx, {{0, 0}, {inputs.L, 0}, {inputs.L, inputs.W},
+                                                    {0, inputs.W}}, 0}};
+    surfaces.insert(surfaces.end(), inputs.surfaces.begin(), inputs.surfaces.end());
+    // One solver a height: the surfaces at one height share it.
+    std::map<double, rolling_sphere::exact::MarginSolver> solvers;
+    result.allProtected = true;
+    for (const SurfaceLine &surface : surfaces) {
+        auto solver = solvers.try_emplace(surface.h, arrangement, surface.h).first;
+        const SurfaceResult &done =
+            result.surfaces.emplace_back(Cover(surface, solver->second, arrangement.hr));
+        result.area += done.area;
+        result.protectedArea += done.protectedArea;
+        result.allProtected = result.allProtected && done.allProtected;
+    }
+    result.unprotectedArea = std::max(0.0, result.area - result.protectedArea);
+    if (result.allProtected)
+        result.unprotectedArea = 0;
+    return result;
+}
+
+} // namespace roof
