@@ -229,6 +229,48 @@ TEST(RoofResult, TheShareIsTheProtectedArea) {
     }
 }
 
+// Other surfaces: a cooling tower's top on the roof, and a lower wing beside it as a
+// polygon, each counted with its own area.
+TEST(RoofResult, OtherSurfacesAreAnsweredEachForItself) {
+    const auto corners = std::vector<rolling_sphere::Conductor>{
+        Rod{0, 0, 15}, Rod{30, 0, 15}, Rod{0, 20, 15}, Rod{30, 20, 15}};
+    const auto withSurfaces = [](roof::Inputs inputs, std::vector<roof::SurfaceLine> surfaces) {
+        inputs.surfaces = std::move(surfaces);
+        auto result = roof::Calculate(inputs);
+        return std::get<roof::Result>(std::move(result));
+    };
+    roof::Inputs inputs{60, 30, 20, 10, {}, {}};
+    int line = 0;
+    for (const auto &c : corners)
+        inputs.conductors.push_back({c, ++line});
+    const roof::SurfaceLine tower{14, {{12, 8}, {18, 8}, {18, 12}, {12, 12}}, 1};
+    const roof::SurfaceLine wing{4, {{30, 0}, {40, 0}, {40, 10}, {35, 15}, {30, 10}}, 2};
+
+    // Under the corner rods alone the tower's top, 4 m above the roof, is open to spheres.
+    const roof::Result open = withSurfaces(inputs, {tower, wing});
+    ASSERT_EQ(open.surfaces.size(), 3u);
+    EXPECT_FALSE(open.surfaces[1].allProtected);
+    EXPECT_DOUBLE_EQ(open.surfaces[1].area, 24);
+    EXPECT_DOUBLE_EQ(open.surfaces[2].area, 125);
+    EXPECT_DOUBLE_EQ(open.area, 600 + 24 + 125);
+    EXPECT_NEAR(open.protectedArea, open.surfaces[0].protectedArea +
+                                        open.surfaces[1].protectedArea +
+                                        open.surfaces[2].protectedArea, 1e-9);
+    // The wing's cells outside its outline hold nothing.
+    const roof::SurfaceResult &w = open.surfaces[2];
+    EXPECT_EQ(w.Cell(w.grid.columns - 1, w.grid.rows - 1), roof::CellState::Outside);
+    EXPECT_NE(w.Cell(0, 0), roof::CellState::Outside);
+
+    // A rod of 20 m on the tower's middle: at 14 m it reaches 6.2 m, past the tower's
+    // corners (3.6 m off).
+    inputs.conductors.push_back({Rod{15, 10, 20}, ++line});
+    const roof::Result covered = withSurfaces(inputs, {tower});
+    EXPECT_TRUE(covered.surfaces[1].allProtected);
+    EXPECT_DOUBLE_EQ(covered.surfaces[1].protectedArea, 24);
+    const std::string book = roof::CalculationBook(covered);
+    EXPECT_NE(book.find("面1：高度 14.00 m"), std::string::npos) << book;
+}
+
 TEST(RoofResult, TheShareIsRoundedDownAndNever100WhileAPointIsUnprotected) {
     roof::Result r;
     r.area = 1000;
