@@ -485,7 +485,8 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             if (!worth(s1.nearest, s2.nearest) || d >= 2 * r)
                 continue;
             const Vec3 e = (1 / d) * (s2.c - s1.c);
-            const auto [e1, e2] = Across(e);
+            const std::pair<Vec3, Vec3> across = Across(e);
+            const Vec3 e1 = across.first, e2 = across.second;
             const Vec3 m = 0.5 * (s1.c + s2.c);
             const double rho = std::sqrt(r * r - 0.25 * d * d);
             // The circle's nearest point to P, as a bound: farther than the nearest point
@@ -600,7 +601,8 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                                     Section{true, v2.x, v2.y, r, 0, 0}, feet);
             const double high = std::max(v1.h, v2.h) + r;
             for (int k = 0; k < count; ++k) {
-                const auto [fx, fy] = feet[static_cast<std::size_t>(k)];
+                const double fx = feet[static_cast<std::size_t>(k)].first;
+                const double fy = feet[static_cast<std::size_t>(k)].second;
                 search.Unimodal(
                     [&](double t) { return std::optional<Vec3>(Vec3{fx, fy, hr + t * (high - hr)}); },
                     false, 0.0);

@@ -1,15 +1,16 @@
 // Which part of each surface is protected, cell by cell and to the area itself.
 //
-// The grid's margins (rolling_sphere::CoverageAt) are never above the truth, so a cell whose
-// grid margin, less half its diagonal, is still at least kProtectedMargin is protected
-// throughout: most of a protected roof is settled there. Every other cell is asked of the
-// point margin (rolling_sphere's exact one) at its centre. A margin moves by no more than
-// the distance moved, so one answer settles every cell within its distance from the
-// threshold, the far unprotected parts in a few large steps; what is left is the band of
-// cells the zone's edge crosses. Their corners' margins give the protected part of each, by
-// the margin's interpolation across the cell (it bends over metres, a cell is centimetres),
-// and whether a cell holds any unprotected point at all is settled by looking ever closer,
-// down to a sixty-fourth of a cell; a cell not settled there counts as unprotected.
+// The margins come from the exact point margin (rolling_sphere_margin.h), asked at grid
+// corners. Blocks of cells, from 32 a side down to one, are settled from them: the squared
+// distance to the nearest centre less the squared position is concave (a least of functions
+// linear in the point), so inside a block it never falls below the corners' least by more
+// than the block's half diagonal squared, which settles a protected block; and the nearest
+// centre found for the block's middle is within reach of every point of the block if it is
+// within reach of its corners, which settles an unprotected one. Only the blocks the zone's
+// edge crosses are cut again. A single cell not settled either way counts as holding an
+// unprotected point (its points are then within micrometres of the threshold), and its
+// protected part is the corners' margins interpolated across it: the margin bends over
+// metres, a cell is centimetres.
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,6 @@ namespace {
 
 using rolling_sphere::kProtectedMargin;
 
-constexpr int kFinestLook = 6; // halvings of a cell when looking for an unprotected point
 constexpr int kInterpolated = 8; // points a side where a cell's protected part is counted
 
 double PolygonArea(const std::vector<Vertex> &outline) {
@@ -237,7 +237,7 @@ SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::Mar
         // The centre's nearest centre is within reach of every corner, so of every point.
         rolling_sphere::exact::Vec3 seen;
         const double xm = 0.5 * (x0 + x1), ym = 0.5 * (y0 + y1);
-        const double mid = hr + solver.At(xm, ym, seen);
+        solver.At(xm, ym, seen);
         double farthest = 0;
         for (const double cx : {x0, x1})
             for (const double cy : {y0, y1})
@@ -253,10 +253,8 @@ SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::Mar
             // beyond it, counted as unprotected.
             fill(c0, r0, c1, r1, CellState::Unprotected);
             anyUnprotected = true;
-            const double part = mid < threshold ? ProtectedPart(d[0] - threshold, d[1] - threshold,
-                                                                d[2] - threshold, d[3] - threshold)
-                                                : ProtectedPart(d[0] - threshold, d[1] - threshold,
-                                                                d[2] - threshold, d[3] - threshold);
+            const double part = ProtectedPart(d[0] - threshold, d[1] - threshold,
+                                              d[2] - threshold, d[3] - threshold);
             result.protectedArea += part * share * w * h;
             return;
         }
