@@ -20,6 +20,10 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kOnBoundary = 1e-9;
 // Points along an edge before its admissible arcs are narrowed.
 constexpr int kSamples = 64;
+// Points along an edge whose distance to P may have several minima (where a tube meets a
+// sphere or another tube): enough that an admissible stretch or a narrow loop of the edge
+// is not stepped over.
+constexpr int kEdgeSamples = 512;
 // Bisections and golden-section steps: each well below a micrometre of any edge here.
 constexpr int kNarrowings = 44;
 
@@ -89,10 +93,10 @@ class Search {
     // Along an edge given as point(s), s in [0, 1] (closed: point(0) is point(1)), none where
     // the edge does not reach: every admissible arc's nearest point, and its ends.
     template <typename Point> void Along(Point &&point, bool closed) {
-        const int n = closed ? kSamples : kSamples + 1;
-        const auto at = [&](int i) { return static_cast<double>(i) / kSamples; };
-        std::array<double, kSamples + 1> d{};
-        std::array<std::optional<Vec3>, kSamples + 1> xs{};
+        const int n = closed ? kEdgeSamples : kEdgeSamples + 1;
+        const auto at = [&](int i) { return static_cast<double>(i) / kEdgeSamples; };
+        std::array<double, kEdgeSamples + 1> d{};
+        std::array<std::optional<Vec3>, kEdgeSamples + 1> xs{};
         for (int i = 0; i < n; ++i) {
             xs[static_cast<std::size_t>(i)] = point(at(i));
             d[static_cast<std::size_t>(i)] = Try(xs[static_cast<std::size_t>(i)]);
