@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -57,6 +57,13 @@ bool within(double value) {
     return std::isfinite(value) && std::abs(value) <= rolling_sphere::kLargestCoordinate;
 }
 
+// value as the boxes take it, without an exponent, and to the last digit that tells it apart.
+std::string plain(double value) {
+    char text[512];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+    return std::string(text, end);
+}
+
 void checkSurfaces(const roof::Inputs &in, std::string_view surfaces) {
     require(in.surfaces.size() <= roof::kMostSurfaces, "not too many surfaces");
     std::size_t vertices = 0;
@@ -72,13 +79,10 @@ void checkSurfaces(const roof::Inputs &in, std::string_view surfaces) {
             heights.push_back(surface.h);
         require(surface.outline.size() >= 3, "an outline of three vertices or more");
         vertices += surface.outline.size();
-        char number[64];
-        std::snprintf(number, sizeof number, "面 %.17g", surface.h);
-        std::string written = number;
+        std::string written = "面 " + plain(surface.h);
         for (const roof::Vertex &v : surface.outline) {
             require(within(v.x) && within(v.y), "the vertex in range");
-            std::snprintf(number, sizeof number, " %.17g %.17g", v.x, v.y);
-            written += number;
+            written += " " + plain(v.x) + " " + plain(v.y);
         }
         // Written out vertex by vertex (a rectangle as its four corners), the outline is the
         // same polygon again: taken, and in the same order.
