@@ -176,9 +176,11 @@ class Search {
     // Along an edge on which the distance to P has one minimum, at s0, and grows from it
     // both ways up to one maximum (a circle, a line): the minimum where it is admissible;
     // otherwise the nearest point of the admissible arcs is the end of an arc, the first
-    // one met walking from s0 either way.
-    template <typename Point> void Unimodal(Point &&point, bool closed, double s0) {
-        if (Try(point(s0)) < kInfinity)
+    // one met walking from s0 either way. Where every arc's ends are corners answered in
+    // closed form already (endsKnown), the minimum is all that is left to try.
+    template <typename Point>
+    void Unimodal(Point &&point, bool closed, double s0, bool endsKnown = false) {
+        if (Try(point(s0)) < kInfinity || endsKnown)
             return;
         constexpr int kSteps = kSamples / 2; // half of a closed edge each way
         for (const double way : {-1.0, 1.0}) {
@@ -446,8 +448,12 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             }
 
     // Edges, nearest surfaces first is not needed: each is skipped once the nearest point
-    // found is nearer than either of its surfaces.
+    // found is nearer than either of its surfaces. An edge on the plane ends where another
+    // surface's section crosses it, a corner tried above; between two spheres, where the
+    // plane or a third sphere does, unless tubes are about.
     const double r = hr;
+    constexpr bool kPlaneCornersKnown = true;
+    const bool spheresOnly = wires.empty() && shafts.empty();
     for (const Sphere &s : spheres) {
         if (worth(plane, s.nearest) && std::fabs(hr - s.c.z) < hr) {
             const double rho = std::sqrt(hr * hr - (hr - s.c.z) * (hr - s.c.z));
@@ -456,7 +462,7 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                 [&](double t) {
                     return std::optional<Vec3>(OnCircle(centre, {1, 0, 0}, {0, 1, 0}, rho, t));
                 },
-                true, NearestOnCircle(centre, {1, 0, 0}, {0, 1, 0}, p));
+                true, NearestOnCircle(centre, {1, 0, 0}, {0, 1, 0}, p), kPlaneCornersKnown);
         }
     }
     for (const VerticalTube &v : shafts)
@@ -466,7 +472,7 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                 [&](double t) {
                     return std::optional<Vec3>(OnCircle(centre, {1, 0, 0}, {0, 1, 0}, r, t));
                 },
-                true, NearestOnCircle(centre, {1, 0, 0}, {0, 1, 0}, p));
+                true, NearestOnCircle(centre, {1, 0, 0}, {0, 1, 0}, p), kPlaneCornersKnown);
         }
     for (const HorizontalTube &w : wires) {
         const double dz = hr - w.a.z;
@@ -480,7 +486,7 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                     const Vec3 q = w.a + (t * w.length) * w.u + side * w.n;
                     return std::optional<Vec3>(Vec3{q.x, q.y, hr});
                 },
-                false, nearest);
+                false, nearest, kPlaneCornersKnown);
     }
     for (std::size_t i = 0; i < spheres.size(); ++i)
         for (std::size_t j = i + 1; j < spheres.size(); ++j) {
@@ -500,7 +506,7 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             if (std::hypot(off, flat - rho) >= search.Best())
                 continue;
             search.Unimodal([&](double t) { return std::optional<Vec3>(OnCircle(m, e1, e2, rho, t)); },
-                            true, NearestOnCircle(m, e1, e2, p));
+                            true, NearestOnCircle(m, e1, e2, p), spheresOnly);
         }
     for (const Sphere &s : spheres) {
         for (const HorizontalTube &w : wires) {
