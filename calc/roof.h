@@ -133,8 +133,20 @@ struct SurfaceResult {
     double CellHeight() const { return (grid.y1 - grid.y0) / grid.rows; }
 };
 
+// The plan's view of an arrangement: every surface and conductor, with room around them
+// for the zone beyond the roof (as far as the farthest conductor reaches at hx, but never so
+// far that the roof becomes a speck).
+struct Extent {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+Extent PlanExtent(const Inputs &inputs);
+
 struct Result {
     Inputs inputs;
+    // The protection at hx over PlanExtent, kRoofCells along its longer side: the zone the
+    // plan shades beyond the surfaces (a cell's margin ≥ 0 is within it; a grid's lower
+    // bound, which is all a shade needs).
+    rolling_sphere::Coverage zone;
     std::vector<SurfaceResult> surfaces; // the roof first, then "其他保护面" in its order
     double area = 0, protectedArea = 0;  // m², all surfaces together
     double unprotectedArea = 0;          // area less protectedArea

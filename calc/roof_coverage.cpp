@@ -282,7 +282,42 @@ SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::Mar
     return result;
 }
 
+// How far a conductor of height h protects at hx beside itself, in plan; 0 where it does not
+// reach hx. Only to size the view, so that the zone beyond the roof shows.
+double Reach(double h, double hr, double hx) {
+    const double capped = std::min(h, hr);
+    if (capped <= hx)
+        return 0;
+    return std::sqrt(capped * (2 * hr - capped)) - std::sqrt(hx * (2 * hr - hx));
+}
+
 } // namespace
+
+Extent PlanExtent(const Inputs &in) {
+    Extent e{0, 0, in.L, in.W};
+    const auto take = [&](double x, double y) {
+        e.x0 = std::min(e.x0, x), e.y0 = std::min(e.y0, y);
+        e.x1 = std::max(e.x1, x), e.y1 = std::max(e.y1, y);
+    };
+    for (const SurfaceLine &s : in.surfaces)
+        for (const Vertex &v : s.outline)
+            take(v.x, v.y);
+    double farthest = 0;
+    for (const ConductorLine &line : in.conductors) {
+        if (const auto *rod = std::get_if<rolling_sphere::Rod>(&line.conductor)) {
+            take(rod->x, rod->y);
+            farthest = std::max(farthest, Reach(rod->h, in.hr, in.hx));
+        } else {
+            const auto &wire = std::get<rolling_sphere::Wire>(line.conductor);
+            take(wire.x1, wire.y1);
+            take(wire.x2, wire.y2);
+            farthest = std::max(farthest, Reach(wire.h, in.hr, in.hx));
+        }
+    }
+    const double size = std::max(e.x1 - e.x0, e.y1 - e.y0);
+    const double pad = std::clamp(farthest, 0.05 * size, 0.25 * size);
+    return {e.x0 - pad, e.y0 - pad, e.x1 + pad, e.y1 + pad};
+}
 
 bool WhollyProtected(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface) {
     if (rolling_sphere::Check(arrangement) || !(surface.h >= 0 && surface.h < arrangement.hr))
@@ -310,6 +345,12 @@ std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs) {
         return std::move(*fault);
     Result result;
     result.inputs = inputs;
+    const Extent e = PlanExtent(inputs);
+    const std::vector<Vertex> view{{e.x0, e.y0}, {e.x1, e.y1}};
+    auto zone = rolling_sphere::CoverageAt(arrangement, inputs.hx, GridFor(view, kRoofCells));
+    if (auto *fault = std::get_if<rolling_sphere::Fault>(&zone))
+        return std::move(*fault);
+    result.zone = std::get<rolling_sphere::Coverage>(std::move(zone));
     std::vector<SurfaceLine> surfaces{{inputs.hx, {{0, 0}, {inputs.L, 0}, {inputs.L, inputs.W},
                                                     {0, inputs.W}}, 0}};
     surfaces.insert(surfaces.end(), inputs.surfaces.begin(), inputs.surfaces.end());

@@ -133,7 +133,7 @@ TEST(RoofInputs, BoxesTopToBottomAndHxBelowHr) {
 
 roof::Result calculated(double hr, double L, double W, double hx,
                         std::vector<rolling_sphere::Conductor> conductors) {
-    roof::Inputs inputs{hr, L, W, hx, {}};
+    roof::Inputs inputs{hr, L, W, hx, {}, {}};
     int line = 0;
     for (const auto &c : conductors)
         inputs.conductors.push_back({c, ++line});
@@ -291,7 +291,7 @@ TEST(RoofClick, AddsARodToATenthOfAMetreAtTheLastRodsHeight) {
     EXPECT_EQ(roof::RodLine(-0.04, 29.96, 12.5), "针 0 30 12.5");
     EXPECT_EQ(roof::RodLine(-3.25, 0.05, 7), "针 -3.3 0.1 7");
 
-    roof::Inputs inputs{60, 30, 20, 10, {}};
+    roof::Inputs inputs{60, 30, 20, 10, {}, {}};
     EXPECT_EQ(roof::NewRodHeight(inputs), 15);
     inputs.conductors = {{Rod{0, 0, 18}, 1}, {Rod{1, 0, 22.5}, 2}, {Wire{0, 0, 5, 0, 30}, 3}};
     EXPECT_EQ(roof::NewRodHeight(inputs), 22.5);

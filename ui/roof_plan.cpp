@@ -30,51 +30,6 @@ TFont font(int height, bool bold = false) {
     return TFont{"MS Sans Serif", height, bold ? static_cast<TFontStyles>(fsBold) : 0u, clBlack};
 }
 
-// How far a conductor of height h protects at hx beside itself, in plan; 0 where it does not
-// reach hx. Only to size the view, so that the zone beyond the roof shows.
-double reach(double h, double hr, double hx) {
-    const double capped = std::min(h, hr);
-    if (capped <= hx)
-        return 0;
-    return std::sqrt(capped * (2 * hr - capped)) - std::sqrt(hx * (2 * hr - hx));
-}
-
-struct Extent {
-    double x0, y0, x1, y1;
-    void take(double x, double y) {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-    }
-};
-
-Extent extentOf(const roof::Inputs &in) {
-    Extent e{0, 0, in.L, in.W};
-    for (const roof::SurfaceLine &s : in.surfaces)
-        for (const roof::Vertex &v : s.outline)
-            e.take(v.x, v.y);
-    double farthest = 0;
-    for (const roof::ConductorLine &line : in.conductors) {
-        std::visit(
-            [&](const auto &c) {
-                using C = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<C, rolling_sphere::Rod>) {
-                    e.take(c.x, c.y);
-                } else {
-                    e.take(c.x1, c.y1);
-                    e.take(c.x2, c.y2);
-                }
-                farthest = std::max(farthest, reach(c.h, in.hr, in.hx));
-            },
-            line.conductor);
-    }
-    // The zone around the conductors, but never so wide that the roof becomes a speck.
-    const double size = std::max(e.x1 - e.x0, e.y1 - e.y0);
-    const double pad = std::clamp(farthest, 0.05 * size, 0.25 * size);
-    return {e.x0 - pad, e.y0 - pad, e.x1 + pad, e.y1 + pad};
-}
-
 // Whether any of the surface's cells that overlap the plan rectangle holds an unprotected
 // point, and whether any holds the surface at all.
 struct Overlap {
@@ -107,14 +62,11 @@ Overlap overlap(const roof::SurfaceResult &s, double xa, double ya, double xb, d
 
 void drawCoverage(TCanvas &canvas, const PlanView &view, int left, int top, int width,
                   int height, const roof::Result &result) {
-    const roof::Inputs &in = result.inputs;
     const int columns = width * kCellsPerPixel, rows = height * kCellsPerPixel;
-    const rolling_sphere::Plan plan{view.x0, view.y0, view.x0 + width / view.scale,
-                                    view.y0 + height / view.scale, columns, rows};
-    const auto computed = rolling_sphere::CoverageAt(in.Arrangement(), in.hx, plan);
-    const auto *coverage = std::get_if<rolling_sphere::Coverage>(&computed);
-    if (!coverage)
-        return;
+    const rolling_sphere::Coverage &zone = result.zone;
+    const auto zoneCell = [](double at, double from, double cell, int count) {
+        return std::clamp(static_cast<int>(std::floor((at - from) / cell)), 0, count - 1);
+    };
 
     // The higher surface over the lower: drawn from the highest down, the first that holds
     // a pixel's cell colours it.
@@ -129,11 +81,12 @@ void drawCoverage(TCanvas &canvas, const PlanView &view, int left, int top, int 
                                     static_cast<std::size_t>(rows));
     const double half = 0.5 / (view.scale * kCellsPerPixel);
     for (int row = 0; row < rows; ++row) {
-        const int planRow = rows - 1 - row;
-        const double y = coverage->Y(planRow);
+        const double y = view.y0 + (rows - 1 - row + 0.5) * 2 * half;
+        const int zoneRow = zoneCell(y, zone.plan.y0, zone.cellHeight, zone.plan.rows);
         for (int column = 0; column < columns; ++column) {
-            const double x = coverage->X(column);
-            Shade shade = coverage->Margin(column, planRow) >= 0 ? kZone : kOpen;
+            const double x = view.x0 + (column + 0.5) * 2 * half;
+            const int zoneColumn = zoneCell(x, zone.plan.x0, zone.cellWidth, zone.plan.columns);
+            Shade shade = zone.Margin(zoneColumn, zoneRow) >= 0 ? kZone : kOpen;
             for (const roof::SurfaceResult *s : order) {
                 const Overlap o = overlap(*s, x - half, y - half, x + half, y + half);
                 if (o.surface) {
@@ -219,7 +172,7 @@ void drawFooter(TCanvas &canvas, int width, int height, double scale,
 PlanView DrawRoofPlan(TCanvas &canvas, int width, int height, const roof::Result &result,
                       const TFormatSettings &settings) {
     const roof::Inputs &in = result.inputs;
-    const Extent e = extentOf(in);
+    const roof::Extent e = roof::PlanExtent(in);
     const double areaWidth = width - 2 * kMargin, areaHeight = height - 2 * kMargin - kFooter;
     const double scale = std::min(areaWidth / (e.x1 - e.x0), areaHeight / (e.y1 - e.y0));
     const int columns = std::clamp(static_cast<int>(std::floor((e.x1 - e.x0) * scale)), 1,
@@ -234,8 +187,7 @@ PlanView DrawRoofPlan(TCanvas &canvas, int width, int height, const roof::Result
     canvas.BeginUpdate();
     canvas.Clear();
     drawCoverage(canvas, view, left, top, columns, rows, result);
-    // Every surface's outline, the other surfaces numbered as "面1" … beside their first
-    // vertex.
+    // Every surface's outline, the other surfaces numbered as "面1" ….
     canvas.Pen = TPen{kOutlineColor, 1, psSolid};
     canvas.Font = font(-11);
     const TPointF corner = view.ToPicture(0, 0), opposite = view.ToPicture(in.L, in.W);
@@ -244,10 +196,15 @@ PlanView DrawRoofPlan(TCanvas &canvas, int width, int height, const roof::Result
         std::vector<TPointF> points;
         for (const roof::Vertex &v : in.surfaces[i].outline)
             points.push_back(view.ToPicture(v.x, v.y));
+        // The number at the vertices' mean, clear of the conductors' numbers at corners.
+        TPointF middle{0, 0};
+        for (const TPointF &point : points)
+            middle.X += point.X / static_cast<double>(points.size()),
+                middle.Y += point.Y / static_cast<double>(points.size());
         points.push_back(points.front());
         canvas.Polyline(points);
-        canvas.TextOut({points.front().X + 2, points.front().Y - 2}, "面" + std::to_string(i + 1),
-                       display::Text::Left, display::Text::Bottom);
+        canvas.TextOut(middle, "面" + std::to_string(i + 1), display::Text::Center,
+                       display::Text::Middle);
     }
     drawConductors(canvas, view, in);
     drawFooter(canvas, width, height, scale, settings);

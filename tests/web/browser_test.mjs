@@ -756,6 +756,7 @@ async function strikeCount(browser, origin) {
 const ROOF_INPUTS = ['滚球半径 hr', '屋面长 L', '屋面宽 W', '保护面高度 hx'];
 const CONDUCTORS = '接闪器';
 const SURFACES = '其他保护面';
+const TOWER_AND_WING = '面 14 12 8 18 12\n面 4 30 0 40 0 40 10 35 15 30 10';
 const ROOF_RESULTS = ['屋面受保护比例', '未受保护面积', '结论'];
 // The plan's size in the layout, and its legend's height at the bottom.
 const ROOF_PLAN = { width: 360, height: 254, legend: 36 };
@@ -844,21 +845,20 @@ async function roofPage(browser, origin) {
         `at 13 m the verdict says so, in dark red (got ${JSON.stringify(verdict)})`);
   await page.page.screenshot({ path: path.join(SHOTS, 'desktop-roof-unprotected.png') });
 
-  // A surface in its own box: whatever the calculation makes of it, a result or a fault
-  // naming the box, the press answers and the page goes on.
-  await page.type(SURFACES, '面 14 5 5 8 8');
+  // Other surfaces, at hx 10 where the roof itself is protected: a cooling tower's top at
+  // 14 m that the corner rods (reaching 1.2 m at 14 m) leave open, and a lower wing at 4 m
+  // within the 18.1 m a rod reaches there: 600 + 125 of 749 m² protected.
+  await page.type(ROOF_INPUTS[3], '10');
+  await page.type(SURFACES, TOWER_AND_WING);
   await page.press();
-  // The handler opens its box, if any, before the press returns to the browser.
-  const answered = await page.page.waitForSelector('dialog[open]', { timeout: 3000 })
-    .then(() => 'box', () => 'result');
-  if (answered === 'box') {
-    const box = await page.box();
-    check(box.text.includes(SURFACES), `a fault of "其他保护面" names it (got ${box.text})`);
-    await page.page.keyboard.press('Enter');
-    await page.noBox();
-  }
-  check(await page.value(SURFACES) === '面 14 5 5 8 8', `a surface typed into "其他保护面" stays there (${answered})`);
+  await page.waitForValue(ROOF_RESULTS[0], '96.7%');
+  check(await page.value(ROOF_RESULTS[1]) === '24.00',
+        `a cooling tower open to spheres and a protected lower wing leave 24.00 m² (got ${await page.value(ROOF_RESULTS[1])})`);
+  plan = await roofPlan(page);
+  check(plan.red > 200, `the plan shows the tower's top in red (got ${JSON.stringify(plan)})`);
+  await page.page.screenshot({ path: path.join(SHOTS, 'desktop-roof-surfaces.png') });
   await page.type(SURFACES, '');
+  await page.type(ROOF_INPUTS[3], '13');
   await page.press();
 
   await pointAtRoofMiddle(page);
@@ -908,6 +908,13 @@ async function roofOnPhone(page) {
   check(order.planAfterInputs && order.planBeforeResults,
         `on a phone the roof's plan stands after the inputs and before the results (got ${JSON.stringify(order)})`);
   await page.page.screenshot({ path: path.join(SHOTS, 'phone-roof-unprotected.png') });
+  await tapType(page, ROOF_INPUTS[3], '10');
+  await tapType(page, SURFACES, TOWER_AND_WING);
+  await tapButton(page);
+  await page.waitForValue(ROOF_RESULTS[0], '96.7%');
+  await page.page.evaluate(() => [...document.querySelectorAll('canvas')]
+    .find((element) => element.offsetParent !== null).scrollIntoView({ block: 'center' }));
+  await page.page.screenshot({ path: path.join(SHOTS, 'phone-roof-surfaces.png') });
 }
 
 async function strikesOnPhone(page) {

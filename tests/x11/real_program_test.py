@@ -572,9 +572,9 @@ def settled(origin, point, done, seconds=10):
 def roof(origin):
     """The fifth page, reached with Ctrl+Tab from the first: four rods pasted into
     "接闪器" from a spreadsheet protect the whole roof, which the verdict's box says in green;
-    a higher surface leaves red parts, and the verdict says so in red; a surface typed into
-    "其他保护面" is taken; a click in the middle of the plan adds a rod there; and the book goes
-    to the clipboard."""
+    a higher surface leaves red parts, and the verdict says so in red; a cooling tower and a
+    lower wing pasted into "其他保护面" are answered for; a click in the middle of the plan adds
+    a rod there; and the book goes to the clipboard."""
     X.key("ctrl+Tab", "ctrl+Tab", "ctrl+Tab", "ctrl+Tab")
     time.sleep(0.5)
     got = [X.read_text(origin, edit) for edit in ROOF_OUTPUTS + [ROOF_VERDICT]]
@@ -631,24 +631,31 @@ def roof(origin):
     check(verdict == "屋面有未受保护的部位（图中红色）。",
           f"the verdict's box says where the roof is unprotected (got {verdict!r})")
 
-    # A surface in its own box: whatever the calculation makes of it, a result or a fault
-    # naming the box, the press answers.
-    X.set_clipboard("面 14 5 5 8 8".encode())
+    # Other surfaces in their own box, at hx 10 where the roof itself is protected: a cooling
+    # tower's top at 14 m in the middle, which the corner rods (reaching 1.2 m at 14 m) leave
+    # open, and a lower wing at 4 m beside the roof, within the 18.1 m that a rod reaches at
+    # 4 m. So 600 + 125 of 749 m² are protected: 96.7 %, 24 m² not.
+    X.replace_text(origin, ROOF_INPUTS[3], "10")
+    X.set_clipboard("面 14 12 8 18 12\r\n面 4 30 0 40 0 40 10 35 15 30 10".encode())
     X.click(origin, ROOF_SURFACES)
     X.key("ctrl+v")
     time.sleep(0.3)
-    check(read_memo(origin, ROOF_SURFACES) == ["面 14 5 5 8 8"],
-          "a surface pasted into \"其他保护面\" stays there")
-    window = X.windows()[0]
-    X.set_clipboard(b"(not copied)")
+    check(read_memo(origin, ROOF_SURFACES) == ["面 14 12 8 18 12", "面 4 30 0 40 0 40 10 35 15 30 10"],
+          "surfaces pasted into \"其他保护面\" keep their lines")
     X.click(origin, CALCULATE_ROOF, 60, 15)
-    time.sleep(1)
-    boxes = [w for w in X.windows() if w != window]
-    for box in boxes:
-        X.dismiss(box)
-    got = settled(origin, ROOF_OUTPUTS[0], lambda text: text.endswith("%"))
-    check(got.endswith("%"), f"with a surface in its box the page still answers (got {got!r})")
-    X.replace_text(origin, ROOF_SURFACES, "")
+    expected = [value.replace(".", DECIMAL) for value in ["96.7%", "24.00"]]
+    got = [settled(origin, edit, lambda text, want=want: text == want)
+           for edit, want in zip(ROOF_OUTPUTS, expected)]
+    check(got == expected, f"a cooling tower open to spheres and a protected lower wing: "
+          f"{expected} (got {got})")
+    shot = screenshot("roof-surfaces.png")
+    red = count_pixels(shot, plan, "r>0.75 && g<0.35 && b<0.35")
+    check(red > S(S(200)), f"the plan shows the tower's top in red ({red} red pixels)")
+    X.click(origin, ROOF_SURFACES)
+    X.key("ctrl+End", "ctrl+shift+Home", "BackSpace")
+    X.replace_text(origin, ROOF_INPUTS[3], "13")
+    X.click(origin, CALCULATE_ROOF, 60, 15)
+    settled(origin, ROOF_OUTPUTS[0], lambda text: text not in expected)
 
     # The roof's middle is the plan's middle: its drawing area lies 8 pixels inside the
     # plan, above the 26 of the legend.
