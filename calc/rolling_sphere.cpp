@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "calc/rolling_sphere_geometry.h"
+#include "calc/rolling_sphere_margin.h"
 #include "calc/rolling_sphere_search.h"
 #include "sysutils/sysutils.h"
 
@@ -670,6 +671,24 @@ std::optional<double> ProtectedHeight(const Arrangement &arrangement, double x, 
             const auto *wire = std::get_if<Wire>(&c);
             wires = wires || (wire && wire->h > hr);
         }
+    }
+
+    // Without a wire above hr, protection only grows downwards (every centre can rise), so
+    // the height is where the exact margin turns to 0: found by halving, each step one
+    // margin, where it lies below hr, the only heights that margin answers for.
+    if (!wires) {
+        const Arrangement local{hr, near};
+        const auto margin = [&](double h) { return exact::MarginSolver(local, h).At(x, y); };
+        if (!(margin(0) > search::kHeightTolerance))
+            return std::nullopt;
+        double lo = 0, hi = hr * (1 - 1e-12);
+        if (!(margin(hi) > 0))
+            for (int i = 0; i < 200 && hi - lo > search::kHeightTolerance / 4; ++i) {
+                const double mid = 0.5 * (lo + hi);
+                (margin(mid) > 0 ? lo : hi) = mid;
+            }
+        if (hi < hr * (1 - 1e-12))
+            return 0.5 * (lo + hi);
     }
 
     // Under wires, whether a sphere can get into a space is answered by a grid about the

@@ -142,7 +142,9 @@ inline constexpr double kProtectedMargin = 0.001;
 // The height below which every point above (x, y) is protected, in metres, or none where a
 // sphere touches the ground there. Above it there may be more protected heights (just
 // under a wire, say); this is the one that reaches up from the ground. Exact to about a
-// millimetre; none also for an arrangement Check refuses or a point beyond its limits.
+// micrometre below hr, where no wire above hr is near (found on the exact margin), and to
+// about a millimetre elsewhere; none also for an arrangement Check refuses or a point beyond
+// its limits.
 std::optional<double> ProtectedHeight(const Arrangement &arrangement, double x, double y);
 
 // The quantities GB 50057-2010, Appendix D names.
