@@ -908,6 +908,9 @@ async function roofOnPhone(page) {
   check(order.planAfterInputs && order.planBeforeResults,
         `on a phone the roof's plan stands after the inputs and before the results (got ${JSON.stringify(order)})`);
   await page.page.screenshot({ path: path.join(SHOTS, 'phone-roof-unprotected.png') });
+  // The corner rods alone again (the tap's rod would cover the tower), the tower and the
+  // wing typed as on the desktop.
+  await tapType(page, CONDUCTORS, '针 0 0 15\n针 30 0 15\n针 30 20 15\n针 0 20 15');
   await tapType(page, ROOF_INPUTS[3], '10');
   await tapType(page, SURFACES, TOWER_AND_WING);
   await tapButton(page);
