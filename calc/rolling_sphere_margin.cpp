@@ -27,15 +27,27 @@ constexpr int kEdgeSamples = 512;
 // Bisections and golden-section steps: each well below a micrometre of any edge here.
 constexpr int kNarrowings = 44;
 
-Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 operator*(double k, Vec3 a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Norm(Vec3 a) { return std::sqrt(Dot(a, a)); }
+Vec3 operator+(Vec3 a, Vec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec3 operator-(Vec3 a, Vec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3 operator*(double k, Vec3 a) {
+    return {k * a.x, k * a.y, k * a.z};
+}
+double Dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double Norm(Vec3 a) {
+    return std::sqrt(Dot(a, a));
+}
 Vec3 Cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-Vec3 Unit(Vec3 a) { return (1 / Norm(a)) * a; }
+Vec3 Unit(Vec3 a) {
+    return (1 / Norm(a)) * a;
+}
 
 constexpr Vec3 kUp{0, 0, 1};
 
@@ -58,8 +70,8 @@ struct VerticalTube { // about a rod higher than hr
 // A circle or a line where a surface meets the plane z = hr, in plan.
 struct Section {
     bool circle = true;
-    double x = 0, y = 0;  // circle: centre; line: a point
-    double r = 0;         // circle: radius
+    double x = 0, y = 0;   // circle: centre; line: a point
+    double r = 0;          // circle: radius
     double ux = 0, uy = 0; // line: direction, unit
 };
 
@@ -90,11 +102,14 @@ class Search {
     }
     double Try(const std::optional<Vec3> &x) { return x ? Try(*x) : kInfinity; }
 
-    // Along an edge given as point(s), s in [0, 1] (closed: point(0) is point(1)), none where
-    // the edge does not reach: every admissible arc's nearest point, and its ends.
-    template <typename Point> void Along(Point &&point, bool closed) {
+    // Along an edge given as point(s), s from `from` to `to` (closed: the whole edge, s in
+    // [0, 1], point(0) being point(1)), none where the edge does not reach: every admissible
+    // arc's nearest point, and its ends. Where an arc ends because the edge itself does,
+    // fold(s) is told: there the edge turns back into its other branch.
+    template <typename Point, typename Fold>
+    void Along(Point &&point, bool closed, double from, double to, Fold &&fold) {
         const int n = closed ? kEdgeSamples : kEdgeSamples + 1;
-        const auto at = [&](int i) { return static_cast<double>(i) / kEdgeSamples; };
+        const auto at = [&](int i) { return from + (to - from) * i / kEdgeSamples; };
         std::array<double, kEdgeSamples + 1> d{};
         std::array<std::optional<Vec3>, kEdgeSamples + 1> xs{};
         for (int i = 0; i < n; ++i) {
@@ -136,17 +151,19 @@ class Search {
                     const double mid = 0.5 * (in + out);
                     (Try(point(wrapped(mid))) < kInfinity ? in : out) = mid;
                 }
+                if (!point(wrapped(out)))
+                    fold(in);
             }
             const bool lowest = here <= value(i - 1) && here <= value(i + 1);
-            const bool near = (!closed && (i == 0 || i == n - 1)) ||
-                              !hopeless(i, i - 1) || !hopeless(i, i + 1);
+            const bool near =
+                (!closed && (i == 0 || i == n - 1)) || !hopeless(i, i - 1) || !hopeless(i, i + 1);
             if (lowest && near) {
                 // A local minimum within one sample each way: golden section, admissible
                 // points only counted.
                 constexpr double kRatio = 0.6180339887498949;
                 double lo = param(i - 1), hi = param(i + 1);
                 if (!closed)
-                    lo = std::max(lo, 0.0), hi = std::min(hi, 1.0);
+                    lo = std::max(lo, from), hi = std::min(hi, to);
                 const auto f = [&](double s) {
                     const auto x = point(wrapped(s));
                     if (!x)
@@ -398,9 +415,9 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
     std::vector<std::pair<Section, double>> sections;
     for (const Sphere &s : spheres)
         if (std::fabs(hr - s.c.z) < hr)
-            sections.push_back({{true, s.c.x, s.c.y,
-                                 std::sqrt(hr * hr - (hr - s.c.z) * (hr - s.c.z)), 0, 0},
-                                s.nearest});
+            sections.push_back(
+                {{true, s.c.x, s.c.y, std::sqrt(hr * hr - (hr - s.c.z) * (hr - s.c.z)), 0, 0},
+                 s.nearest});
     for (const VerticalTube &v : shafts)
         sections.push_back({{true, v.x, v.y, hr, 0, 0}, v.nearest});
     for (const HorizontalTube &w : wires) {
@@ -409,9 +426,8 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             continue;
         const double off = std::sqrt(hr * hr - dz * dz);
         for (const double side : {-off, off})
-            sections.push_back({{false, w.a.x + side * w.n.x, w.a.y + side * w.n.y, 0, w.u.x,
-                                 w.u.y},
-                                w.nearest});
+            sections.push_back(
+                {{false, w.a.x + side * w.n.x, w.a.y + side * w.n.y, 0, w.u.x, w.u.y}, w.nearest});
     }
     std::array<std::pair<double, double>, 2> crossings{};
     for (std::size_t i = 0; i < sections.size(); ++i)
@@ -437,8 +453,8 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                 if (nn < 1e-18)
                     continue;
                 // The circumcentre of the three centres, then up and down its normal.
-                const Vec3 o = (1 / (2 * nn)) * (Dot(b, b) * Cross(c, normal) +
-                                                 Dot(c, c) * Cross(normal, b));
+                const Vec3 o =
+                    (1 / (2 * nn)) * (Dot(b, b) * Cross(c, normal) + Dot(c, c) * Cross(normal, b));
                 const double rest = hr * hr - Dot(o, o);
                 if (rest < 0)
                     continue;
@@ -505,40 +521,48 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             const double off = Dot(w, e), flat = Norm(w - off * e);
             if (std::hypot(off, flat - rho) >= search.Best())
                 continue;
-            search.Unimodal([&](double t) { return std::optional<Vec3>(OnCircle(m, e1, e2, rho, t)); },
-                            true, NearestOnCircle(m, e1, e2, p), spheresOnly);
+            search.Unimodal(
+                [&](double t) { return std::optional<Vec3>(OnCircle(m, e1, e2, rho, t)); }, true,
+                NearestOnCircle(m, e1, e2, p), spheresOnly);
         }
+    // An edge of two branches, one for each sign of a square root, which join where the root
+    // is 0: an arc that ends there goes on along the other branch, looked at closely there
+    // since it may be far shorter than a sample's step.
+    const auto branches = [&](auto &&branch) {
+        for (const double sign : {-1.0, 1.0}) {
+            const auto other = [&](double t) { return branch(t, -sign); };
+            search.Along([&](double t) { return branch(t, sign); }, true, 0.0, 1.0,
+                         [&](double fold) {
+                             constexpr double kNear = 2.0 / kEdgeSamples;
+                             search.Along(other, false, fold - kNear, fold + kNear, [](double) {});
+                         });
+        }
+    };
     for (const Sphere &s : spheres) {
         for (const HorizontalTube &w : wires) {
             if (!worth(s.nearest, w.nearest))
                 continue;
-            for (const double sign : {-1.0, 1.0})
-                search.Along(
-                    [&](double t) -> std::optional<Vec3> {
-                        const Vec3 rim = OnCircle({}, w.n, kUp, r, t);
-                        const Vec3 q = w.a - s.c + rim;
-                        const double b = Dot(w.u, q);
-                        const double disc = b * b - Dot(q, q) + r * r;
-                        if (disc < 0)
-                            return std::nullopt;
-                        return w.a + (-b + sign * std::sqrt(disc)) * w.u + rim;
-                    },
-                    true);
+            branches([&](double t, double sign) -> std::optional<Vec3> {
+                const Vec3 rim = OnCircle({}, w.n, kUp, r, t);
+                const Vec3 q = w.a - s.c + rim;
+                const double b = Dot(w.u, q);
+                const double disc = b * b - Dot(q, q) + r * r;
+                if (disc < 0)
+                    return std::nullopt;
+                return w.a + (-b + sign * std::sqrt(disc)) * w.u + rim;
+            });
         }
         for (const VerticalTube &v : shafts) {
             if (!worth(s.nearest, v.nearest))
                 continue;
-            for (const double sign : {-1.0, 1.0})
-                search.Along(
-                    [&](double t) -> std::optional<Vec3> {
-                        const Vec3 q = OnCircle({v.x, v.y, 0}, {1, 0, 0}, {0, 1, 0}, r, t);
-                        const double dx = q.x - s.c.x, dy = q.y - s.c.y;
-                        const double rest = r * r - dx * dx - dy * dy;
-                        if (rest < 0)
-                            return std::nullopt;
-                        return Vec3{q.x, q.y, s.c.z + sign * std::sqrt(rest)};
-                    },
-                    true);
+            branches([&](double t, double sign) -> std::optional<Vec3> {
+                const Vec3 q = OnCircle({v.x, v.y, 0}, {1, 0, 0}, {0, 1, 0}, r, t);
+                const double dx = q.x - s.c.x, dy = q.y - s.c.y;
+                const double rest = r * r - dx * dx - dy * dy;
+                if (rest < 0)
+                    return std::nullopt;
+                return Vec3{q.x, q.y, s.c.z + sign * std::sqrt(rest)};
+            });
         }
     }
     for (std::size_t i = 0; i < wires.size(); ++i) {
@@ -556,8 +580,7 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                     continue;
                 const double half = std::sqrt(r * r - 0.25 * d * d);
                 const double t2a = Dot(w2.a - w1.a, w1.u), t2b = t2a + Dot(w2.u, w1.u) * w2.length;
-                const double from = std::min({0.0, t2a, t2b}),
-                             to = std::max({w1.length, t2a, t2b});
+                const double from = std::min({0.0, t2a, t2b}), to = std::max({w1.length, t2a, t2b});
                 for (const double sign : {-1.0, 1.0}) {
                     const double across = 0.5 * off + sign * half * (-dz / d);
                     const double up = 0.5 * dz + sign * half * (off / d);
@@ -566,39 +589,33 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                             return std::optional<Vec3>(w1.a + (from + t * (to - from)) * w1.u +
                                                        across * w1.n + up * kUp);
                         },
-                        false);
+                        false, 0.0, 1.0, [](double) {});
                 }
                 continue;
             }
             const double un = Dot(w1.u, w2.n), nn = Dot(w1.n, w2.n);
-            for (const double sign : {-1.0, 1.0})
-                search.Along(
-                    [&](double t) -> std::optional<Vec3> {
-                        const Vec3 rim = OnCircle({}, w1.n, kUp, r, t);
-                        const double z = w1.a.z + rim.z;
-                        const double rest = r * r - (z - w2.a.z) * (z - w2.a.z);
-                        if (rest < 0)
-                            return std::nullopt;
-                        const double k = Dot(w1.a - w2.a, w2.n) + Dot(rim, w1.n) * nn;
-                        const double along = (sign * std::sqrt(rest) - k) / un;
-                        return w1.a + along * w1.u + rim;
-                    },
-                    true);
+            branches([&](double t, double sign) -> std::optional<Vec3> {
+                const Vec3 rim = OnCircle({}, w1.n, kUp, r, t);
+                const double z = w1.a.z + rim.z;
+                const double rest = r * r - (z - w2.a.z) * (z - w2.a.z);
+                if (rest < 0)
+                    return std::nullopt;
+                const double k = Dot(w1.a - w2.a, w2.n) + Dot(rim, w1.n) * nn;
+                const double along = (sign * std::sqrt(rest) - k) / un;
+                return w1.a + along * w1.u + rim;
+            });
         }
         for (const VerticalTube &v : shafts) {
             if (!worth(w1.nearest, v.nearest))
                 continue;
-            for (const double sign : {-1.0, 1.0})
-                search.Along(
-                    [&](double t) -> std::optional<Vec3> {
-                        const Vec3 q = OnCircle({v.x, v.y, 0}, {1, 0, 0}, {0, 1, 0}, r, t);
-                        const double s = Dot(q - w1.a, w1.n);
-                        const double rest = r * r - s * s;
-                        if (rest < 0)
-                            return std::nullopt;
-                        return Vec3{q.x, q.y, w1.a.z + sign * std::sqrt(rest)};
-                    },
-                    true);
+            branches([&](double t, double sign) -> std::optional<Vec3> {
+                const Vec3 q = OnCircle({v.x, v.y, 0}, {1, 0, 0}, {0, 1, 0}, r, t);
+                const double s = Dot(q - w1.a, w1.n);
+                const double rest = r * r - s * s;
+                if (rest < 0)
+                    return std::nullopt;
+                return Vec3{q.x, q.y, w1.a.z + sign * std::sqrt(rest)};
+            });
         }
     }
     std::array<std::pair<double, double>, 2> feet{};
@@ -607,14 +624,16 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             const VerticalTube &v1 = shafts[i], &v2 = shafts[j];
             if (!worth(v1.nearest, v2.nearest))
                 continue;
-            const int count = Cross(Section{true, v1.x, v1.y, r, 0, 0},
-                                    Section{true, v2.x, v2.y, r, 0, 0}, feet);
+            const int count =
+                Cross(Section{true, v1.x, v1.y, r, 0, 0}, Section{true, v2.x, v2.y, r, 0, 0}, feet);
             const double high = std::max(v1.h, v2.h) + r;
             for (int k = 0; k < count; ++k) {
                 const double fx = feet[static_cast<std::size_t>(k)].first;
                 const double fy = feet[static_cast<std::size_t>(k)].second;
                 search.Unimodal(
-                    [&](double t) { return std::optional<Vec3>(Vec3{fx, fy, hr + t * (high - hr)}); },
+                    [&](double t) {
+                        return std::optional<Vec3>(Vec3{fx, fy, hr + t * (high - hr)});
+                    },
                     false, 0.0);
             }
         }

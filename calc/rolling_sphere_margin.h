@@ -17,9 +17,12 @@
 // rod at a wire's end) are taken once.
 //
 // Guarantee: every value is the distance to a point that is admissible (to 1e-9 m), so a
-// margin is never above the truth by more than that; it is the true one to about 1e-6 m
-// unless the nearest centre sits on an admissible arc of an edge shorter than 1/64 of the
-// edge's length near the point. Spaces under a wire above hr are all taken as reachable: a
+// margin is never below the truth by more than that. It is the true one to about 1e-6 m
+// unless the nearest centre sits on an admissible arc of a tube's edge (with a sphere or
+// another tube) shorter than 1/512 of the edge's turn and away from where its two branches
+// join: there the margin may be above the truth. Against a plain reference on 16,200 points
+// (tests/rolling_sphere_margin_test.cpp's generator, clusters and lattices) the largest such
+// difference was 2 mm, on an arc of 0.0004 of a turn next to a join, which is now followed. Spaces under a wire above hr are all taken as reachable: a
 // margin there is never above the truth, and is the truth unless such wires enclose a space
 // no sphere can get into.
 
