@@ -651,6 +651,83 @@ std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double 
     return coverage;
 }
 
+// ---- Which spaces beneath high wires a sphere reaches
+
+struct exact::Reachability::Field {
+    CentreField field;
+};
+
+exact::Reachability::Reachability(std::unique_ptr<Field> field) : field_(std::move(field)) {}
+exact::Reachability::~Reachability() = default;
+
+namespace {
+
+// The fill over the plan rectangle [x0, x1] × [y0, y1] and margin around it, kMostNodes a
+// side at most; none where no wire is above hr or the fill cannot be held.
+std::unique_ptr<exact::Reachability::Field> FillOver(const Arrangement &arrangement, double x0,
+                                                     double y0, double x1, double y1,
+                                                     double margin, int mostNodes) {
+    const bool high = std::any_of(arrangement.conductors.begin(), arrangement.conductors.end(),
+                                  [&](const Conductor &c) {
+                                      const auto *wire = std::get_if<Wire>(&c);
+                                      return wire && wire->h > arrangement.hr;
+                                  });
+    if (!high)
+        return nullptr;
+    const double spacing = std::max(x1 - x0 + 2 * margin, y1 - y0 + 2 * margin) / (mostNodes - 1);
+    const int nx = static_cast<int>(std::ceil((x1 - x0 + 2 * margin) / spacing)) + 1;
+    const int ny = static_cast<int>(std::ceil((y1 - y0 + 2 * margin) / spacing)) + 1;
+    auto field = std::make_unique<exact::Reachability::Field>();
+    std::vector<std::uint32_t> queue;
+    if (!BuildField(arrangement, x0 - margin, y0 - margin, spacing, spacing, nx, ny, field->field,
+                    queue))
+        return nullptr;
+    return field;
+}
+
+} // namespace
+
+std::shared_ptr<const exact::Reachability> exact::Reachability::Of(const Arrangement &arrangement,
+                                                                   double x, double y) {
+    // As the protected height's grid about a point.
+    auto field = FillOver(arrangement, x, y, x, y, 3 * arrangement.hr, 193);
+    return field ? std::shared_ptr<const Reachability>(new Reachability(std::move(field)))
+                 : nullptr;
+}
+
+std::shared_ptr<const exact::Reachability> exact::Reachability::Of(const Arrangement &arrangement) {
+    const double hr = arrangement.hr;
+    double x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+    bool high = false;
+    for (const Conductor &c : arrangement.conductors) {
+        const auto take = [&](double x, double y) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        };
+        if (const auto *rod = std::get_if<Rod>(&c)) {
+            take(rod->x, rod->y);
+        } else {
+            const auto &wire = std::get<Wire>(c);
+            take(wire.x1, wire.y1), take(wire.x2, wire.y2);
+            high = high || wire.h > hr;
+        }
+    }
+    if (!high)
+        return nullptr;
+    // About as fine as the protected height's grid about a point, over the whole arrangement.
+    auto field = FillOver(arrangement, x0, y0, x1, y1, 3 * hr, 401);
+    return field ? std::shared_ptr<const Reachability>(new Reachability(std::move(field)))
+                 : nullptr;
+}
+
+bool exact::Reachability::Reaches(double x, double y, double z) const {
+    const CentreField &f = field_->field;
+    const double i = std::round((x - f.ox) / f.sx), j = std::round((y - f.oy) / f.sy);
+    // Beyond the grid every way counts as open, as at its edge.
+    if (!(i >= 0 && j >= 0 && i < f.nx && j < f.ny))
+        return true;
+    return f.Reaches(f.Node(static_cast<int>(i), static_cast<int>(j)), z, z);
+}
+
 // ---- One plan point
 
 std::optional<double> ProtectedHeight(const Arrangement &arrangement, double x, double y) {
@@ -678,7 +755,10 @@ std::optional<double> ProtectedHeight(const Arrangement &arrangement, double x, 
     // margin, where it lies below hr, the only heights that margin answers for.
     if (!wires) {
         const Arrangement local{hr, near};
-        const auto margin = [&](double h) { return exact::MarginSolver(local, h).At(x, y); };
+        const auto margin = [&](double h) {
+            // Only its sign is asked: beyond a centimetre the search may stop.
+            return exact::MarginSolver(local, h, nullptr).At(x, y, 0.01);
+        };
         if (!(margin(0) > search::kHeightTolerance))
             return std::nullopt;
         double lo = 0, hi = hr * (1 - 1e-12);

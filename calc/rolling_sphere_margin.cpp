@@ -88,8 +88,10 @@ class Search {
         if (x.z < hr_ - kOnBoundary)
             return false;
         return std::all_of(tubes.begin(), tubes.end(),
-                           [&](const Tube *t) { return t->Distance(x) >= hr_ - kOnBoundary; });
+                           [&](const Tube *t) { return t->Distance(x) >= hr_ - kOnBoundary; }) &&
+               (!reach || reach->Reaches(x.x, x.y, x.z));
     }
+    const Reachability *reach = nullptr;
 
     // The distance to x where x is admissible, +∞ where it is not; the nearest so far kept.
     double Try(const Vec3 &x) {
@@ -337,8 +339,9 @@ double Tube::Distance(const Vec3 &p) const {
     return Norm(w - t * u);
 }
 
-MarginSolver::MarginSolver(const Arrangement &arrangement, double hx)
-    : hr_(arrangement.hr), hx_(hx) {
+MarginSolver::MarginSolver(const Arrangement &arrangement, double hx,
+                           std::shared_ptr<const Reachability> reach)
+    : hr_(arrangement.hr), hx_(hx), reach_(std::move(reach)) {
     for (const Conductor &c : arrangement.conductors) {
         Tube t;
         if (const auto *rod = std::get_if<Rod>(&c)) {
@@ -369,6 +372,7 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
     for (const Tube &t : tubes_)
         top = std::max(top, std::max(t.a.z, t.b.z) + hr * (1 + 1e-9) + kOnBoundary);
     Search search(hr, p, std::min(top - hx_, cap < 1e299 ? hr + cap : kInfinity));
+    search.reach = reach_.get();
     search.Try(Vec3{x, y, top});
     for (const Tube &t : tubes_)
         if (t.Distance(p) < hr + search.Best())
@@ -542,6 +546,11 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
         for (const HorizontalTube &w : wires) {
             if (!worth(s.nearest, w.nearest))
                 continue;
+            // A sphere about a point of the tube's axis (its own end, a wire going on in line)
+            // only touches it along a circle, where the surface runs on smoothly: no edge.
+            const Vec3 off = s.c - w.a;
+            if (Norm(off - Dot(off, w.u) * w.u) < kOnBoundary)
+                continue;
             branches([&](double t, double sign) -> std::optional<Vec3> {
                 const Vec3 rim = OnCircle({}, w.n, kUp, r, t);
                 const Vec3 q = w.a - s.c + rim;
@@ -553,7 +562,8 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             });
         }
         for (const VerticalTube &v : shafts) {
-            if (!worth(s.nearest, v.nearest))
+            // The rod's own tip, or a sphere above or below it: a smooth join, as above.
+            if (!worth(s.nearest, v.nearest) || std::hypot(s.c.x - v.x, s.c.y - v.y) < kOnBoundary)
                 continue;
             branches([&](double t, double sign) -> std::optional<Vec3> {
                 const Vec3 q = OnCircle({v.x, v.y, 0}, {1, 0, 0}, {0, 1, 0}, r, t);
@@ -648,7 +658,8 @@ std::optional<double> Margin(const Arrangement &arrangement, double x, double y,
         !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kLargestCoordinate ||
         std::fabs(y) > kLargestCoordinate)
         return std::nullopt;
-    return exact::MarginSolver(arrangement, hx).At(x, y);
+    return exact::MarginSolver(arrangement, hx, exact::Reachability::Of(arrangement, x, y))
+        .At(x, y);
 }
 
 } // namespace rolling_sphere

@@ -22,10 +22,11 @@
 // another tube) shorter than 1/512 of the edge's turn and away from where its two branches
 // join: there the margin may be above the truth. Against a plain reference on 16,200 points
 // (tests/rolling_sphere_margin_test.cpp's generator, clusters and lattices) the largest such
-// difference was 2 mm, on an arc of 0.0004 of a turn next to a join, which is now followed. Spaces under a wire above hr are all taken as reachable: a
-// margin there is never above the truth, and is the truth unless such wires enclose a space
-// no sphere can get into.
+// difference was 2 mm, on an arc of 0.0004 of a turn next to a join, which is now followed.
+// Beneath wires above hr, which spaces a sphere can get into is the grid's fill's answer
+// (Reachability): exact up to the fill's resolution, and on the safe side.
 
+#include <memory>
 #include <vector>
 
 #include "calc/rolling_sphere.h"
@@ -46,10 +47,37 @@ struct Tube {
     double Distance(const Vec3 &p) const;
 };
 
+// Which spaces beneath wires above hr a sphere can get into, as the grid's fill finds them
+// (rolling_sphere.cpp). The fill's columns are what any point of a node's cell allows, so it
+// never closes a way that is open: a space it does not reach is one no sphere reaches, and
+// the margins it gives are never above the truth.
+class Reachability {
+  public:
+    // None where no wire is above hr, or where the wires are stacked too deep for the fill
+    // (then every space counts as reached). Over the conductors' extent and 3hr around it,
+    // or, given a plan point, over 3hr around that alone (for one point, a smaller fill).
+    // Which spaces are reached does not depend on hx: one answer serves every height.
+    static std::shared_ptr<const Reachability> Of(const Arrangement &arrangement);
+    static std::shared_ptr<const Reachability> Of(const Arrangement &arrangement, double x,
+                                                  double y);
+    ~Reachability();
+
+    // Whether a sphere can get to a centre at (x, y, z) that clears every tube.
+    bool Reaches(double x, double y, double z) const;
+
+    struct Field;
+
+  private:
+    explicit Reachability(std::unique_ptr<Field> field);
+    std::unique_ptr<Field> field_;
+};
+
 class MarginSolver {
   public:
-    // The arrangement must be one Check accepts, and 0 ≤ hx < hr.
-    MarginSolver(const Arrangement &arrangement, double hx);
+    // The arrangement must be one Check accepts, and 0 ≤ hx < hr; reach is
+    // Reachability::Of(arrangement), or of a region that holds every point asked about.
+    MarginSolver(const Arrangement &arrangement, double hx,
+                 std::shared_ptr<const Reachability> reach);
 
     // The margin of (x, y, hx). Margins above cap are answered as some value above cap: a
     // caller that only asks whether a point is protected needs no more.
@@ -60,6 +88,7 @@ class MarginSolver {
   private:
     double hr_, hx_;
     std::vector<Tube> tubes_;
+    std::shared_ptr<const Reachability> reach_;
 };
 
 } // namespace rolling_sphere::exact

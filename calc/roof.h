@@ -167,10 +167,14 @@ std::size_t Permille(double protectedArea, double area, bool allProtected);
 // roots take longer than the whole grid.
 std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs);
 
-// Whether every point of the surface is protected at its height, for certain, on a grid of
-// kCoarseCells along its longer side: for the book's heights, where only the verdict counts.
+// The highest height to which every point of the surface's outline, raised or lowered, is
+// protected, to 1 mm: none where a point of it is unprotected even on the ground, hr where
+// all of it is protected up to hr. Each height is answered for certain on a grid of
+// kCoarseCells along its longer side; protection only grows downwards, whatever a sphere
+// reaches it reaches from above, so halving finds it.
 inline constexpr int kCoarseCells = 64;
-bool WhollyProtected(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface);
+std::optional<double> HighestWhollyProtected(const rolling_sphere::Arrangement &arrangement,
+                                             const SurfaceLine &surface);
 
 // What the result boxes show: "87.5%", "12.34" (m²), and the verdict, "屋面全部受保护。" or
 // "屋面有未受保护的部位（图中红色）。".

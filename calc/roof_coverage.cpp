@@ -17,14 +17,16 @@
 #include <limits>
 #include <map>
 
-#include "calc/roof.h"
 #include "calc/rolling_sphere_margin.h"
+#include "calc/roof.h"
 
 namespace roof {
 
 namespace {
 
 using rolling_sphere::kProtectedMargin;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 constexpr int kInterpolated = 8; // points a side where a cell's protected part is counted
 
@@ -128,7 +130,8 @@ std::vector<double> Shares(const std::vector<Vertex> &outline, const rolling_sph
     }
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {
-            const std::size_t k = static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c);
+            const std::size_t k =
+                static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c);
             if (!edge[k])
                 continue;
             const double x = grid.x0 + c * w, y = grid.y0 + r * h;
@@ -163,8 +166,9 @@ double ProtectedPart(double m00, double m10, double m01, double m11) {
     return static_cast<double>(count) / (kInterpolated * kInterpolated);
 }
 
+// verdictOnly: stop at the first unprotected cell, all that allProtected then says.
 SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::MarginSolver &solver,
-                    double hr, int cells = kRoofCells) {
+                    double hr, int cells = kRoofCells, bool verdictOnly = false) {
     SurfaceResult result;
     result.surface = surface;
     result.area = PolygonArea(surface.outline);
@@ -193,13 +197,18 @@ SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::Mar
         };
         return at(c1, r1) - at(c0, r1) - at(c1, r0) + at(c0, r0);
     };
+    // The blocks first looked at: up to 32 cells a side, but no more than about 2 m across,
+    // so that margins beyond the cap, which settles any block (its squared half diagonal is
+    // less than 2hr times the cap), can be answered as the cap, asked no further.
+    const int topBlock = std::clamp(static_cast<int>(2.0 / std::hypot(w, h)), 1, 32);
+    const double cap = 0.5 * std::hypot(topBlock * w, topBlock * h) + 0.01;
     // The distance to the nearest centre at each grid corner, each asked once.
     std::vector<double> corners(wide * (static_cast<std::size_t>(grid.rows) + 1),
                                 std::numeric_limits<double>::quiet_NaN());
     const auto corner = [&](int c, int r) {
         double &d = corners[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c)];
         if (std::isnan(d))
-            d = hr + solver.At(grid.x0 + c * w, grid.y0 + r * h);
+            d = hr + solver.At(grid.x0 + c * w, grid.y0 + r * h, cap);
         return d;
     };
 
@@ -208,7 +217,8 @@ SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::Mar
     const auto fill = [&](int c0, int r0, int c1, int r1, CellState state) {
         for (int r = r0; r < r1; ++r)
             for (int c = c0; c < c1; ++c) {
-                const std::size_t k = static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c);
+                const std::size_t k =
+                    static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c);
                 if (shares[k] > 0)
                     result.cells[k] = state;
             }
@@ -217,7 +227,7 @@ SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::Mar
     // looked at in quarters, down to single cells.
     const auto block = [&](const auto &self, int c0, int r0, int c1, int r1) -> void {
         const double share = shareOf(c0, r0, c1, r1);
-        if (share <= 0)
+        if (share <= 0 || (verdictOnly && anyUnprotected))
             return;
         const double x0 = grid.x0 + c0 * w, y0 = grid.y0 + r0 * h;
         const double x1 = grid.x0 + c1 * w, y1 = grid.y0 + r1 * h;
@@ -237,12 +247,12 @@ SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::Mar
         // The centre's nearest centre is within reach of every corner, so of every point.
         rolling_sphere::exact::Vec3 seen;
         const double xm = 0.5 * (x0 + x1), ym = 0.5 * (y0 + y1);
-        solver.At(xm, ym, seen);
-        double farthest = 0;
+        // A middle farther than the cap from every centre has none to offer.
+        double farthest = solver.At(xm, ym, seen, cap) < cap ? 0 : kInfinity;
         for (const double cx : {x0, x1})
             for (const double cy : {y0, y1})
-                farthest = std::max(farthest, std::hypot(std::hypot(seen.x - cx, seen.y - cy),
-                                                         seen.z - surface.h));
+                farthest = std::max(
+                    farthest, std::hypot(std::hypot(seen.x - cx, seen.y - cy), seen.z - surface.h));
         if (farthest < threshold) {
             fill(c0, r0, c1, r1, CellState::Unprotected);
             anyUnprotected = true;
@@ -253,8 +263,8 @@ SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::Mar
             // beyond it, counted as unprotected.
             fill(c0, r0, c1, r1, CellState::Unprotected);
             anyUnprotected = true;
-            const double part = ProtectedPart(d[0] - threshold, d[1] - threshold,
-                                              d[2] - threshold, d[3] - threshold);
+            const double part = ProtectedPart(d[0] - threshold, d[1] - threshold, d[2] - threshold,
+                                              d[3] - threshold);
             result.protectedArea += part * share * w * h;
             return;
         }
@@ -268,11 +278,10 @@ SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::Mar
                 self(self, cm, rm, c1, r1);
         }
     };
-    constexpr int kTopBlock = 32; // cells a side of the blocks first looked at
-    for (int r = 0; r < grid.rows; r += kTopBlock)
-        for (int c = 0; c < grid.columns; c += kTopBlock)
-            block(block, c, r, std::min(c + kTopBlock, grid.columns),
-                  std::min(r + kTopBlock, grid.rows));
+    for (int r = 0; r < grid.rows && !(verdictOnly && anyUnprotected); r += topBlock)
+        for (int c = 0; c < grid.columns && !(verdictOnly && anyUnprotected); c += topBlock)
+            block(block, c, r, std::min(c + topBlock, grid.columns),
+                  std::min(r + topBlock, grid.rows));
 
     // The cells' shares add up to the polygon's area only to rounding.
     result.protectedArea = std::min(result.protectedArea, result.area);
@@ -319,11 +328,28 @@ Extent PlanExtent(const Inputs &in) {
     return {e.x0 - pad, e.y0 - pad, e.x1 + pad, e.y1 + pad};
 }
 
-bool WhollyProtected(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface) {
-    if (rolling_sphere::Check(arrangement) || !(surface.h >= 0 && surface.h < arrangement.hr))
-        return false;
-    const rolling_sphere::exact::MarginSolver solver(arrangement, surface.h);
-    return Cover(surface, solver, arrangement.hr, kCoarseCells).allProtected;
+std::optional<double> HighestWhollyProtected(const rolling_sphere::Arrangement &arrangement,
+                                             const SurfaceLine &surface) {
+    if (rolling_sphere::Check(arrangement))
+        return std::nullopt;
+    const double hr = arrangement.hr;
+    const auto reach = rolling_sphere::exact::Reachability::Of(arrangement);
+    const auto wholly = [&](double h) {
+        const rolling_sphere::exact::MarginSolver solver(arrangement, h, reach);
+        SurfaceLine raised = surface;
+        raised.h = h;
+        return Cover(raised, solver, hr, kCoarseCells, true).allProtected;
+    };
+    if (!wholly(0))
+        return std::nullopt;
+    double lo = 0, hi = hr * (1 - 1e-9);
+    if (wholly(hi))
+        return hr;
+    while (hi - lo > 0.001) {
+        const double mid = 0.5 * (lo + hi);
+        (wholly(mid) ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 std::size_t Permille(double protectedArea, double area, bool allProtected) {
@@ -351,14 +377,15 @@ std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs) {
     if (auto *fault = std::get_if<rolling_sphere::Fault>(&zone))
         return std::move(*fault);
     result.zone = std::get<rolling_sphere::Coverage>(std::move(zone));
-    std::vector<SurfaceLine> surfaces{{inputs.hx, {{0, 0}, {inputs.L, 0}, {inputs.L, inputs.W},
-                                                    {0, inputs.W}}, 0}};
+    std::vector<SurfaceLine> surfaces{
+        {inputs.hx, {{0, 0}, {inputs.L, 0}, {inputs.L, inputs.W}, {0, inputs.W}}, 0}};
     surfaces.insert(surfaces.end(), inputs.surfaces.begin(), inputs.surfaces.end());
-    // One solver a height: the surfaces at one height share it.
+    // One solver a height: the surfaces at one height share it, and all of them the fill.
+    const auto reach = rolling_sphere::exact::Reachability::Of(arrangement);
     std::map<double, rolling_sphere::exact::MarginSolver> solvers;
     result.allProtected = true;
     for (const SurfaceLine &surface : surfaces) {
-        auto solver = solvers.try_emplace(surface.h, arrangement, surface.h).first;
+        auto solver = solvers.try_emplace(surface.h, arrangement, surface.h, reach).first;
         const SurfaceResult &done =
             result.surfaces.emplace_back(Cover(surface, solver->second, arrangement.hr));
         result.area += done.area;

@@ -130,27 +130,16 @@ std::size_t surfaceNumber(const Result &result, const SurfaceLine &surface) {
     return number;
 }
 
-// "整个面受保护的最高高度为 13.70 m": found by halving, each height's answer exact (a coarse
-// grid is enough for whether all of a surface is protected, only slower where it is close).
-// Protection only grows downwards, since whatever a sphere reaches it reaches from above.
+// "整个面受保护的最高高度为 13.70 m（高出该面 0.70 m）".
 std::string protectedUpTo(const Inputs &in, const SurfaceLine &surface,
                           const TFormatSettings &settings) {
-    const auto wholly = [&](double h) {
-        SurfaceLine raised = surface;
-        raised.h = h;
-        return WhollyProtected(in.Arrangement(), raised);
-    };
-    if (!wholly(0))
+    const std::optional<double> highest = HighestWhollyProtected(in.Arrangement(), surface);
+    if (!highest)
         return "地面高度上该面已有未受保护的部位";
-    double lo = 0, hi = in.hr * (1 - 1e-9);
-    if (wholly(hi))
+    if (*highest >= in.hr)
         return "直至 hr 的高度上该面全部受保护";
-    while (hi - lo > 0.002) {
-        const double mid = 0.5 * (lo + hi);
-        (wholly(mid) ? lo : hi) = mid;
-    }
-    const double above = lo - surface.h;
-    return "整个面受保护的最高高度为 " + length(lo, settings) + " m（" +
+    const double above = *highest - surface.h;
+    return "整个面受保护的最高高度为 " + length(*highest, settings) + " m（" +
            (above >= 0 ? "高出该面 " + length(above, settings)
                        : "低于该面 " + length(-above, settings)) +
            " m）";
