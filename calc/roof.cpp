@@ -128,13 +128,36 @@ std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, 
     return inputs;
 }
 
+namespace {
+
+// FloatToStr's digits without its exponent, which "接闪器" does not read: "1e-05" as
+// "0.00001", "1.5e-05" as "0.000015". Heights are at most kLargestCoordinate, so only small
+// ones have an exponent.
+std::string PlainNumber(double value) {
+    std::string text = FloatToStr(value);
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos)
+        return text;
+    const int exponent = std::stoi(text.substr(e + 1));
+    std::string digits = text.substr(0, e);
+    const bool negative = digits.starts_with('-');
+    if (negative)
+        digits.erase(0, 1);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    // digits is d.ddd × 10^exponent with exponent < 0 here.
+    return (negative ? "-0." : "0.") + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
+           digits;
+}
+
+} // namespace
+
 std::string RodLine(double x, double y, double h) {
     // FloatToStr writes "12.3" for the double nearest 12.3, and "12" for 12.
     const auto tenths = [](double value) {
         const double rounded = std::round(value * 10) / 10;
         return FloatToStr(rounded == 0 ? 0.0 : rounded);
     };
-    return std::string(kRod) + " " + tenths(x) + " " + tenths(y) + " " + FloatToStr(h);
+    return std::string(kRod) + " " + tenths(x) + " " + tenths(y) + " " + PlainNumber(h);
 }
 
 double NewRodHeight(const Inputs &inputs) {

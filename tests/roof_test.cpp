@@ -290,6 +290,13 @@ TEST(RoofClick, AddsARodToATenthOfAMetreAtTheLastRodsHeight) {
     EXPECT_EQ(roof::RodLine(12.34, 5.06, 15), "针 12.3 5.1 15");
     EXPECT_EQ(roof::RodLine(-0.04, 29.96, 12.5), "针 0 30 12.5");
     EXPECT_EQ(roof::RodLine(-3.25, 0.05, 7), "针 -3.3 0.1 7");
+    // A height as small as the box takes is written as it reads it, never as "1e-05".
+    EXPECT_EQ(roof::RodLine(1, 2, 0.00001), "针 1 2 0.00001");
+    EXPECT_EQ(roof::RodLine(1, 2, 0.000015), "针 1 2 0.000015");
+    const auto read = roof::ParseConductors(roof::RodLine(1, 2, 0.000015));
+    ASSERT_TRUE(std::holds_alternative<std::vector<roof::ConductorLine>>(read));
+    EXPECT_EQ(std::get<rolling_sphere::Rod>(std::get<std::vector<roof::ConductorLine>>(read)[0].conductor).h,
+              0.000015);
 
     roof::Inputs inputs{60, 30, 20, 10, {}, {}};
     EXPECT_EQ(roof::NewRodHeight(inputs), 15);
