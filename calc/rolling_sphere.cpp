@@ -97,7 +97,9 @@ struct CentreField {
         return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) +
                static_cast<std::size_t>(i);
     }
-    double Slack() const { return 0.5 * std::hypot(sx, sy); }
+    // Columns measured at their node alone, not for all of its cell: for a bound from above.
+    bool atNodes = false;
+    double Slack() const { return atNodes ? 0 : 0.5 * std::hypot(sx, sy); }
 
     // The lowest centre a sphere can reach above node n.
     double Lowest(std::size_t n) const {
@@ -553,8 +555,30 @@ std::optional<Fault> CheckCoverage(const Arrangement &arrangement, double hx, co
     return std::nullopt;
 }
 
+namespace {
+
+// CoverageAt, or with above its bound from above: each margin the distance to the lowest
+// centre of the unbounded interval at some node, measured at the node itself, which is an
+// admissible centre a sphere reaches from the sky, so that the margin is at least the true one.
+std::variant<Coverage, Fault> Cover(const Arrangement &arrangement, double hx, const Plan &plan,
+                                    bool above);
+
+} // namespace
+
 std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double hx,
                                          const Plan &plan) {
+    return Cover(arrangement, hx, plan, false);
+}
+
+std::variant<Coverage, Fault> CoverageAbove(const Arrangement &arrangement, double hx,
+                                            const Plan &plan) {
+    return Cover(arrangement, hx, plan, true);
+}
+
+namespace {
+
+std::variant<Coverage, Fault> Cover(const Arrangement &arrangement, double hx, const Plan &plan,
+                                    bool above) {
     if (auto fault = CheckCoverage(arrangement, hx, plan))
         return std::move(*fault);
     const double hr = arrangement.hr;
@@ -575,6 +599,7 @@ std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double 
     const ScratchLease lease;
     Scratch &scratch = *lease;
     CentreField &field = scratch.field;
+    field.atNodes = above;
     if (!BuildField(arrangement, ax.origin, ay.origin, ax.spacing, ay.spacing, ax.nodes,
                     ay.nodes, field, scratch.queue))
         return Fault{"高于滚球半径的避雷线上下层叠过多，无法计算！", std::nullopt};
@@ -583,7 +608,7 @@ std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double 
     // is its plan distance squared plus this; every centre is at least hr > hx high.
     std::vector<double> &lifted = field.top;
     for (std::size_t n = 0; n < lifted.size(); ++n) {
-        const double rise = field.Lowest(n) - hx;
+        const double rise = (above ? field.top[n] : field.Lowest(n)) - hx;
         lifted[n] = rise * rise;
     }
 
@@ -647,9 +672,12 @@ std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double 
     coverage.largestMargin = farthest - hr;
     coverage.centreSlack = field.Slack();
     for (double &m : coverage.margins)
-        m = std::min(std::sqrt(m) - coverage.centreSlack, farthest) - hr;
+        m = above ? std::sqrt(m) - hr
+                  : std::min(std::sqrt(m) - coverage.centreSlack, farthest) - hr;
     return coverage;
 }
+
+} // namespace
 
 // ---- Which spaces beneath high wires a sphere reaches
 

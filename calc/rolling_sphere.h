@@ -139,6 +139,13 @@ std::optional<double> Margin(const Arrangement &arrangement, double x, double y,
 // A point is protected when every admissible centre is farther than hr from it by this much.
 inline constexpr double kProtectedMargin = 0.001;
 
+// CoverageAt's bound from above: each margin at least the true one (the distance to a
+// centre that is admissible and reached from the sky, measured on a grid of them), so that a
+// cell whose margin plus half its diagonal is below kProtectedMargin is unprotected
+// throughout. largestMargin and centreSlack say nothing here.
+std::variant<Coverage, Fault> CoverageAbove(const Arrangement &arrangement, double hx,
+                                            const Plan &plan);
+
 // The height below which every point above (x, y) is protected, in metres, or none where a
 // sphere touches the ground there. Above it there may be more protected heights (just
 // under a wire, say); this is the one that reaches up from the ground. Exact to about a

@@ -23,7 +23,10 @@ constexpr int kSamples = 64;
 // Points along an edge whose distance to P may have several minima (where a tube meets a
 // sphere or another tube): enough that an admissible stretch or a narrow loop of the edge
 // is not stepped over.
-constexpr int kEdgeSamples = 512;
+constexpr int kEdgeSamples = 256;
+// Points round the loop where a sphere meets a tube: a loop that short and smooth needs no
+// more.
+constexpr int kLoopSamples = 64;
 // Bisections and golden-section steps: each well below a micrometre of any edge here.
 constexpr int kNarrowings = 44;
 
@@ -70,9 +73,19 @@ struct VerticalTube { // about a rod higher than hr
 // A circle or a line where a surface meets the plane z = hr, in plan.
 struct Section {
     bool circle = true;
-    double x = 0, y = 0;   // circle: centre; line: a point
-    double r = 0;          // circle: radius
+    double x = 0, y = 0;   // circle: centre; line: where the wire's stretch starts
+    double r = 0;          // circle: radius; line: the stretch's length
     double ux = 0, uy = 0; // line: direction, unit
+
+    // The point of the circle, or of the line's stretch, nearest to (px, py).
+    std::pair<double, double> Nearest(double px, double py) const {
+        if (circle) {
+            const double dx = px - x, dy = py - y, d = std::hypot(dx, dy);
+            return d > 0 ? std::pair{x + r * dx / d, y + r * dy / d} : std::pair{x + r, y};
+        }
+        const double t = std::clamp((px - x) * ux + (py - y) * uy, 0.0, r);
+        return {x + t * ux, y + t * uy};
+    }
 };
 
 // The search about one point P.
@@ -84,12 +97,17 @@ class Search {
     double Best() const { return best_; }
     const Vec3 &Nearest() const { return nearest_; }
 
-    bool Admissible(const Vec3 &x) const {
+    // Neighbouring points along an edge are mostly refused by the same tube: the tube that
+    // refused the last one is asked first.
+    bool Admissible(const Vec3 &x) {
         if (x.z < hr_ - kOnBoundary)
             return false;
-        return std::all_of(tubes.begin(), tubes.end(),
-                           [&](const Tube *t) { return t->Distance(x) >= hr_ - kOnBoundary; }) &&
-               (!reach || reach->Reaches(x.x, x.y, x.z));
+        for (std::size_t i = 0; i < tubes.size(); ++i)
+            if (tubes[i]->Distance(x) < hr_ - kOnBoundary) {
+                std::swap(tubes[i], tubes[0]);
+                return false;
+            }
+        return !reach || reach->Reaches(x.x, x.y, x.z);
     }
     const Reachability *reach = nullptr;
 
@@ -108,7 +126,7 @@ class Search {
     // [0, 1], point(0) being point(1)), none where the edge does not reach: every admissible
     // arc's nearest point, and its ends. Where an arc ends because the edge itself does,
     // fold(s) is told: there the edge turns back into its other branch.
-    template <typename Point, typename Fold>
+    template <int kEdgeSamples = kEdgeSamples, typename Point, typename Fold>
     void Along(Point &&point, bool closed, double from, double to, Fold &&fold) {
         const int n = closed ? kEdgeSamples : kEdgeSamples + 1;
         const auto at = [&](int i) { return from + (to - from) * i / kEdgeSamples; };
@@ -374,13 +392,16 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
     Search search(hr, p, std::min(top - hx_, cap < 1e299 ? hr + cap : kInfinity));
     search.reach = reach_.get();
     search.Try(Vec3{x, y, top});
+    // The tubes that can matter here, in their order: Admissible reorders search's own.
+    std::vector<const Tube *> local;
     for (const Tube &t : tubes_)
         if (t.Distance(p) < hr + search.Best())
-            search.tubes.push_back(&t);
+            local.push_back(&t);
+    search.tubes = local;
 
     // Faces: the plane, and each tube's nearest point.
     search.Try(Vec3{x, y, hr});
-    for (const Tube *t : search.tubes) {
+    for (const Tube *t : local) {
         const Vec3 w = p - t->a;
         const Vec3 c = t->a + std::clamp(Dot(w, t->u), 0.0, t->length) * t->u;
         const Vec3 v = p - c;
@@ -398,7 +419,7 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                 return;
         spheres.push_back({c, NearestOnCap(c, p, hr)});
     };
-    for (const Tube *t : search.tubes) {
+    for (const Tube *t : local) {
         if (t->vertical) {
             addSphere(t->b);
             if (t->b.z > hr)
@@ -431,7 +452,8 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
         const double off = std::sqrt(hr * hr - dz * dz);
         for (const double side : {-off, off})
             sections.push_back(
-                {{false, w.a.x + side * w.n.x, w.a.y + side * w.n.y, 0, w.u.x, w.u.y}, w.nearest});
+                {{false, w.a.x + side * w.n.x, w.a.y + side * w.n.y, w.length, w.u.x, w.u.y},
+                 w.nearest});
     }
     std::array<std::pair<double, double>, 2> crossings{};
     for (std::size_t i = 0; i < sections.size(); ++i)
@@ -445,11 +467,26 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             }
         }
 
-    // Corners of three spheres, in closed form.
-    for (std::size_t i = 0; i < spheres.size(); ++i)
-        for (std::size_t j = i + 1; j < spheres.size(); ++j)
-            for (std::size_t k = j + 1; k < spheres.size(); ++k) {
-                if (!worth(std::max(spheres[i].nearest, spheres[j].nearest), spheres[k].nearest))
+    // Corners of three spheres, in closed form. Each lies on the circle where two of them
+    // meet, so no nearer to P than that circle.
+    const std::size_t count = spheres.size();
+    std::vector<double> circle(count * count, kInfinity);
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const Vec3 c1 = spheres[i].c, c2 = spheres[j].c;
+            const double d = Norm(c2 - c1);
+            if (d < kOnBoundary || d >= 2 * hr)
+                continue;
+            const Vec3 e = (1 / d) * (c2 - c1), w = p - 0.5 * (c1 + c2);
+            const double off = Dot(w, e), flat = Norm(w - off * e);
+            circle[i * count + j] = std::hypot(off, flat - std::sqrt(hr * hr - 0.25 * d * d));
+        }
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j) {
+            if (!(circle[i * count + j] < search.Best()))
+                continue;
+            for (std::size_t k = j + 1; k < count; ++k) {
+                if (!(std::max(circle[i * count + k], circle[j * count + k]) < search.Best()))
                     continue;
                 const Vec3 a = spheres[i].c, b = spheres[j].c - a, c = spheres[k].c - a;
                 const Vec3 normal = Cross(b, c);
@@ -466,65 +503,33 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                 search.Try(a + o + off);
                 search.Try(a + o - off);
             }
+        }
 
     // Edges, nearest surfaces first is not needed: each is skipped once the nearest point
-    // found is nearer than either of its surfaces. An edge on the plane ends where another
-    // surface's section crosses it, a corner tried above; between two spheres, where the
-    // plane or a third sphere does, unless tubes are about.
+    // found is nearer than either of its surfaces. An edge between two spheres ends where the
+    // plane or a third sphere crosses it, a corner tried above, unless tubes are about.
     const double r = hr;
-    constexpr bool kPlaneCornersKnown = true;
     const bool spheresOnly = wires.empty() && shafts.empty();
-    for (const Sphere &s : spheres) {
-        if (worth(plane, s.nearest) && std::fabs(hr - s.c.z) < hr) {
-            const double rho = std::sqrt(hr * hr - (hr - s.c.z) * (hr - s.c.z));
-            const Vec3 centre{s.c.x, s.c.y, hr};
-            search.Unimodal(
-                [&](double t) {
-                    return std::optional<Vec3>(OnCircle(centre, {1, 0, 0}, {0, 1, 0}, rho, t));
-                },
-                true, NearestOnCircle(centre, {1, 0, 0}, {0, 1, 0}, p), kPlaneCornersKnown);
+    // Edges on the plane: each section's nearest point, all that is left to try once its
+    // ends, where other sections cross it, are tried.
+    for (const auto &[section, nearest] : sections)
+        if (worth(plane, nearest)) {
+            const auto [qx, qy] = section.Nearest(x, y);
+            search.Try(Vec3{qx, qy, hr});
         }
-    }
-    for (const VerticalTube &v : shafts)
-        if (worth(plane, v.nearest)) {
-            const Vec3 centre{v.x, v.y, hr};
-            search.Unimodal(
-                [&](double t) {
-                    return std::optional<Vec3>(OnCircle(centre, {1, 0, 0}, {0, 1, 0}, r, t));
-                },
-                true, NearestOnCircle(centre, {1, 0, 0}, {0, 1, 0}, p), kPlaneCornersKnown);
-        }
-    for (const HorizontalTube &w : wires) {
-        const double dz = hr - w.a.z;
-        if (!worth(plane, w.nearest) || std::fabs(dz) >= hr)
-            continue;
-        const double off = std::sqrt(hr * hr - dz * dz);
-        const double nearest = std::clamp(Dot(p - w.a, w.u) / w.length, 0.0, 1.0);
-        for (const double side : {-off, off})
-            search.Unimodal(
-                [&](double t) {
-                    const Vec3 q = w.a + (t * w.length) * w.u + side * w.n;
-                    return std::optional<Vec3>(Vec3{q.x, q.y, hr});
-                },
-                false, nearest, kPlaneCornersKnown);
-    }
     for (std::size_t i = 0; i < spheres.size(); ++i)
         for (std::size_t j = i + 1; j < spheres.size(); ++j) {
+            // The circle's nearest point to P, as a bound: farther than the nearest point
+            // found, it cannot hold a nearer one.
+            if (!(circle[i * count + j] < search.Best()))
+                continue;
             const Sphere &s1 = spheres[i], &s2 = spheres[j];
             const double d = Norm(s2.c - s1.c);
-            if (!worth(s1.nearest, s2.nearest) || d >= 2 * r)
-                continue;
             const Vec3 e = (1 / d) * (s2.c - s1.c);
             const std::pair<Vec3, Vec3> across = Across(e);
             const Vec3 e1 = across.first, e2 = across.second;
             const Vec3 m = 0.5 * (s1.c + s2.c);
             const double rho = std::sqrt(r * r - 0.25 * d * d);
-            // The circle's nearest point to P, as a bound: farther than the nearest point
-            // found, it cannot hold a nearer one.
-            const Vec3 w = p - m;
-            const double off = Dot(w, e), flat = Norm(w - off * e);
-            if (std::hypot(off, flat - rho) >= search.Best())
-                continue;
             search.Unimodal(
                 [&](double t) { return std::optional<Vec3>(OnCircle(m, e1, e2, rho, t)); }, true,
                 NearestOnCircle(m, e1, e2, p), spheresOnly);
@@ -542,37 +547,90 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                          });
         }
     };
+    // Where a sphere meets a tube of the same radius about an axis e from its centre: in
+    // the tube's own terms (angle about the axis from the sphere's side, offset along it)
+    // a loop, within alpha = acos(e / 2r) of that side and smax = √(e(2r − e)) of the
+    // sphere's place along the axis, offset² = 2re cos(angle) − e². Walked once round, with
+    // psi: offset = smax sin psi, and the angle whose cosine the loop then asks for, on the
+    // side cos psi gives, so that the loop has no end. No point of it is nearer to P than
+    // the patch of the tube it lies on: angles within alpha, offsets within smax.
+    struct Loop {
+        double e = 0, alpha = 0, smax = 0;
+        bool Meets(double radius, double offset) {
+            e = offset;
+            if (!(e > kOnBoundary && e < 2 * radius))
+                return false;
+            alpha = std::acos(e / (2 * radius));
+            smax = std::sqrt(e * (2 * radius - e));
+            return true;
+        }
+        // The angle from the sphere's side and the offset along the axis at psi (0 to 1).
+        std::pair<double, double> At(double radius, double psi) const {
+            const double t = 2 * std::numbers::pi * psi;
+            const double offset = smax * std::sin(t);
+            const double c = std::clamp((offset * offset + e * e) / (2 * radius * e), -1.0, 1.0);
+            return {std::cos(t) >= 0 ? std::acos(c) : -std::acos(c), offset};
+        }
+        // How near a point at angle `angle` from the sphere's side, radius rho from the axis
+        // and `along` from the sphere's place on it can be to the loop's patch, given how far
+        // along lies beyond the stretch the patch may use.
+        double Nearest(double radius, double angle, double rho, double beyond) const {
+            angle = std::remainder(angle, 2 * std::numbers::pi);
+            const double to = std::clamp(angle, -alpha, alpha);
+            const double dx = rho * std::cos(angle) - radius * std::cos(to);
+            const double dy = rho * std::sin(angle) - radius * std::sin(to);
+            return std::hypot(std::hypot(dx, dy), beyond);
+        }
+    };
     for (const Sphere &s : spheres) {
         for (const HorizontalTube &w : wires) {
-            if (!worth(s.nearest, w.nearest))
-                continue;
-            // A sphere about a point of the tube's axis (its own end, a wire going on in line)
-            // only touches it along a circle, where the surface runs on smoothly: no edge.
             const Vec3 off = s.c - w.a;
-            if (Norm(off - Dot(off, w.u) * w.u) < kOnBoundary)
+            const double along = Dot(off, w.u), across = Dot(off, w.n);
+            Loop loop;
+            // A sphere about a point of the axis (the wire's own end, a wire going on in line)
+            // only touches the tube, where the surface runs on smoothly: no edge.
+            if (!worth(s.nearest, w.nearest) || !loop.Meets(r, std::hypot(across, off.z)))
                 continue;
-            branches([&](double t, double sign) -> std::optional<Vec3> {
-                const Vec3 rim = OnCircle({}, w.n, kUp, r, t);
-                const Vec3 q = w.a - s.c + rim;
-                const double b = Dot(w.u, q);
-                const double disc = b * b - Dot(q, q) + r * r;
-                if (disc < 0)
-                    return std::nullopt;
-                return w.a + (-b + sign * std::sqrt(disc)) * w.u + rim;
-            });
+            // Only along the wire is the tube a surface of its.
+            const double from = std::max(0.0, along - loop.smax);
+            const double to = std::min(w.length, along + loop.smax);
+            if (from > to)
+                continue;
+            const double side = std::atan2(off.z, across);
+            const Vec3 fromP = p - w.a;
+            const double pa = Dot(fromP, w.u), pn = Dot(fromP, w.n);
+            const double beyond = pa < from ? from - pa : pa > to ? pa - to : 0;
+            if (loop.Nearest(r, std::atan2(fromP.z, pn) - side, std::hypot(pn, fromP.z), beyond) >=
+                search.Best())
+                continue;
+            search.Along<kLoopSamples>(
+                [&](double psi) {
+                    const auto [angle, offset] = loop.At(r, psi);
+                    return std::optional<Vec3>(w.a + (along + offset) * w.u +
+                                               (r * std::cos(side + angle)) * w.n +
+                                               (r * std::sin(side + angle)) * kUp);
+                },
+                true, 0.0, 1.0, [](double) {});
         }
         for (const VerticalTube &v : shafts) {
+            const double dx = s.c.x - v.x, dy = s.c.y - v.y;
+            Loop loop;
             // The rod's own tip, or a sphere above or below it: a smooth join, as above.
-            if (!worth(s.nearest, v.nearest) || std::hypot(s.c.x - v.x, s.c.y - v.y) < kOnBoundary)
+            if (!worth(s.nearest, v.nearest) || !loop.Meets(r, std::hypot(dx, dy)))
                 continue;
-            branches([&](double t, double sign) -> std::optional<Vec3> {
-                const Vec3 q = OnCircle({v.x, v.y, 0}, {1, 0, 0}, {0, 1, 0}, r, t);
-                const double dx = q.x - s.c.x, dy = q.y - s.c.y;
-                const double rest = r * r - dx * dx - dy * dy;
-                if (rest < 0)
-                    return std::nullopt;
-                return Vec3{q.x, q.y, s.c.z + sign * std::sqrt(rest)};
-            });
+            const double side = std::atan2(dy, dx);
+            const double beyond = std::max(0.0, std::fabs(hx_ - s.c.z) - loop.smax);
+            if (loop.Nearest(r, std::atan2(y - v.y, x - v.x) - side, std::hypot(x - v.x, y - v.y),
+                             beyond) >= search.Best())
+                continue;
+            search.Along<kLoopSamples>(
+                [&](double psi) {
+                    const auto [angle, offset] = loop.At(r, psi);
+                    return std::optional<Vec3>(Vec3{v.x + r * std::cos(side + angle),
+                                                    v.y + r * std::sin(side + angle),
+                                                    s.c.z + offset});
+                },
+                true, 0.0, 1.0, [](double) {});
         }
     }
     for (std::size_t i = 0; i < wires.size(); ++i) {

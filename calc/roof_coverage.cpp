@@ -166,14 +166,28 @@ double ProtectedPart(double m00, double m10, double m01, double m11) {
     return static_cast<double>(count) / (kInterpolated * kInterpolated);
 }
 
-// verdictOnly: stop at the first unprotected cell, all that allProtected then says.
-SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::MarginSolver &solver,
-                    double hr, int cells = kRoofCells, bool verdictOnly = false) {
+// verdictOnly: stop at the first unprotected cell, all that allProtected then says. The fault
+// is CoverageAt's, where it refuses the arrangement.
+std::variant<SurfaceResult, rolling_sphere::Fault>
+Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface,
+      const rolling_sphere::exact::MarginSolver &solver, int cells = kRoofCells,
+      bool verdictOnly = false) {
+    const double hr = arrangement.hr;
     SurfaceResult result;
     result.surface = surface;
     result.area = PolygonArea(surface.outline);
     result.grid = GridFor(surface.outline, cells);
     const rolling_sphere::Plan &grid = result.grid;
+    // The grid's margins, never above the truth, settle most protected blocks at once.
+    auto computed = rolling_sphere::CoverageAt(arrangement, surface.h, grid);
+    if (auto *fault = std::get_if<rolling_sphere::Fault>(&computed))
+        return std::move(*fault);
+    const rolling_sphere::Coverage &coverage = std::get<rolling_sphere::Coverage>(computed);
+    // Its bound from above settles most unprotected ones.
+    auto bounded = rolling_sphere::CoverageAbove(arrangement, surface.h, grid);
+    if (auto *fault = std::get_if<rolling_sphere::Fault>(&bounded))
+        return std::move(*fault);
+    const rolling_sphere::Coverage &above = std::get<rolling_sphere::Coverage>(bounded);
     const std::size_t columns = static_cast<std::size_t>(grid.columns);
     const std::size_t count = columns * static_cast<std::size_t>(grid.rows);
     const std::vector<double> shares = IsGridRectangle(surface.outline, grid)
@@ -229,6 +243,24 @@ SurfaceResult Cover(const SurfaceLine &surface, const rolling_sphere::exact::Mar
         const double share = shareOf(c0, r0, c1, r1);
         if (share <= 0 || (verdictOnly && anyUnprotected))
             return;
+        double least = kInfinity, most = -kInfinity;
+        for (int r = r0; r < r1; ++r)
+            for (int c = c0; c < c1; ++c)
+                if (shares[static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c)] >
+                    0) {
+                    least = std::min(least, coverage.Margin(c, r));
+                    most = std::max(most, above.Margin(c, r));
+                }
+        if (least - coverage.HalfDiagonal() >= kProtectedMargin) {
+            fill(c0, r0, c1, r1, CellState::Protected);
+            result.protectedArea += share * w * h;
+            return;
+        }
+        if (most + coverage.HalfDiagonal() < kProtectedMargin) {
+            fill(c0, r0, c1, r1, CellState::Unprotected);
+            anyUnprotected = true;
+            return;
+        }
         const double x0 = grid.x0 + c0 * w, y0 = grid.y0 + r0 * h;
         const double x1 = grid.x0 + c1 * w, y1 = grid.y0 + r1 * h;
         const std::array<double, 4> d{corner(c0, r0), corner(c1, r0), corner(c0, r1),
@@ -338,7 +370,9 @@ std::optional<double> HighestWhollyProtected(const rolling_sphere::Arrangement &
         const rolling_sphere::exact::MarginSolver solver(arrangement, h, reach);
         SurfaceLine raised = surface;
         raised.h = h;
-        return Cover(raised, solver, hr, kCoarseCells, true).allProtected;
+        const auto covered = Cover(arrangement, raised, solver, kCoarseCells, true);
+        const auto *done = std::get_if<SurfaceResult>(&covered);
+        return done && done->allProtected;
     };
     if (!wholly(0))
         return std::nullopt;
@@ -386,8 +420,11 @@ std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs) {
     result.allProtected = true;
     for (const SurfaceLine &surface : surfaces) {
         auto solver = solvers.try_emplace(surface.h, arrangement, surface.h, reach).first;
+        auto covered = Cover(arrangement, surface, solver->second);
+        if (auto *fault = std::get_if<rolling_sphere::Fault>(&covered))
+            return std::move(*fault);
         const SurfaceResult &done =
-            result.surfaces.emplace_back(Cover(surface, solver->second, arrangement.hr));
+            result.surfaces.emplace_back(std::get<SurfaceResult>(std::move(covered)));
         result.area += done.area;
         result.protectedArea += done.protectedArea;
         result.allProtected = result.allProtected && done.allProtected;

@@ -1,4 +1,5 @@
 #include "calc/rolling_sphere.h"
+#include "tests/arrangements.h"
 
 #include <gtest/gtest.h>
 
@@ -157,17 +158,8 @@ double Section(double h, double hr) {
     return std::sqrt(h * (2 * hr - h));
 }
 
-Arrangement Rods(double hr, std::vector<Rod> list) {
-    Arrangement a{hr, {}};
-    for (const Rod &r : list)
-        a.conductors.push_back(r);
-    return a;
-}
-
-// Four rods at the corners of a length × width rectangle with its corner at the origin.
-Arrangement Rectangle(double hr, double h, double length, double width) {
-    return Rods(hr, {{0, 0, h}, {length, 0, h}, {length, width, h}, {0, width, h}});
-}
+using arrangements::rectangle;
+using arrangements::rods;
 
 // ---- Known answers: where the margin crosses 0 along a line
 
@@ -219,22 +211,22 @@ TEST_P(Crossing, IsWhereTheClosedFormSays) {
     }
 }
 
-const Arrangement kTwoRods = Rods(60, {{0, 0, 40}, {64.42, 0, 40}});
+const Arrangement kTwoRods = rods(60, {{0, 0, 40}, {64.42, 0, 40}});
 const Arrangement kOneWire{60, {Wire{0, 0, 200, 0, 20}}};
 
 INSTANTIATE_TEST_SUITE_P(
     KnownAnswers, Crossing,
     testing::Values(
         // rx = √(h(2hr − h)) − √(hx(2hr − hx)).
-        CrossingRow{"OneRodOutwards", Rods(60, {{0, 0, 40}}), 0, 0, 15, 1, 0, 0,
+        CrossingRow{"OneRodOutwards", rods(60, {{0, 0, 40}}), 0, 0, 15, 1, 0, 0,
                     Section(40, 60) - Section(15, 60)},
-        CrossingRow{"OneRodOnTheGround", Rods(30, {{5, -5, 20}}), 5, -5, 0, -0.6, 0.8, 0,
+        CrossingRow{"OneRodOnTheGround", rods(30, {{5, -5, 20}}), 5, -5, 0, -0.6, 0.8, 0,
                     Section(20, 30)},
-        CrossingRow{"OneRodOfHr", Rods(30, {{0, 0, 30}}), 0, 0, 10, 0, 1, 0, 30 - Section(10, 30)},
+        CrossingRow{"OneRodOfHr", rods(30, {{0, 0, 30}}), 0, 0, 10, 0, 1, 0, 30 - Section(10, 30)},
         // Above hr a rod counts as hr: a sphere on the ground touches its shaft.
-        CrossingRow{"OneRodAboveHr", Rods(60, {{0, 0, 100}}), 0, 0, 10, 0.6, 0.8, 0,
+        CrossingRow{"OneRodAboveHr", rods(60, {{0, 0, 100}}), 0, 0, 10, 0.6, 0.8, 0,
                     60 - Section(10, 60)},
-        CrossingRow{"RodsAtOnePoint", Rods(60, {{0, 0, 20}, {0, 0, 40}, {0, 0, 30}}), 0, 0, 15, -1,
+        CrossingRow{"RodsAtOnePoint", rods(60, {{0, 0, 20}, {0, 0, 40}, {0, 0, 30}}), 0, 0, 15, -1,
                     0, 0, Section(40, 60) - Section(15, 60)},
         // The same beside a wire, across its middle: bx.
         CrossingRow{"AcrossAWire", kOneWire, 100, 0, 5, 0, 1, 0, Section(20, 60) - Section(5, 60)},
@@ -249,16 +241,16 @@ INSTANTIATE_TEST_SUITE_P(
                     std::sqrt(40.0 * 80 - 32.21 * 32.21) - Section(15, 60)},
         CrossingRow{"TwoRodsMidwayUp", kTwoRods, 32.21, 0, 10, 0, 0, 1,
                     60 - std::hypot(20, 32.21) - 10},
-        CrossingRow{"UnequalRodsUp", Rods(60, {{0, 0, 30}, {50, 0, 20}}), 32, 0, 5, 0, 0, 1,
+        CrossingRow{"UnequalRodsUp", rods(60, {{0, 0, 30}, {50, 0, 20}}), 32, 0, 5, 0, 0, 1,
                     60 - std::hypot(30, 32) - 5},
         // Four rods of hr on a square: the sphere on all four tips reaches down to
         // √(hr² − (D3/2)²) + h − hr at the centre.
-        CrossingRow{"SquareCentreUp", Rectangle(30, 30, 29, 29), 14.5, 14.5, 5, 0, 0, 1,
+        CrossingRow{"SquareCentreUp", rectangle(30, 30, 29, 29), 14.5, 14.5, 5, 0, 0, 1,
                     std::sqrt(900 - 2 * 14.5 * 14.5) - 5},
         // On a long rectangle the lowest sphere is not the one on all four tips but one on
         // the ground beside a long side, on two tips b0 = √(r0² − (L/2)²) out: it reaches
         // the centre, W/2 beyond, at hr − √(hr² − (b0 + W/2)²) = 13.70.
-        CrossingRow{"LongRectangleCentreUp", Rectangle(60, 30, 80, 10), 40, 5, 5, 0, 0, 1,
+        CrossingRow{"LongRectangleCentreUp", rectangle(60, 30, 80, 10), 40, 5, 5, 0, 0, 1,
                     60 - std::sqrt(3600 - std::pow(std::sqrt(30.0 * 90 - 1600) + 5, 2)) - 5},
         // Two wires at one height D apart: h0 = √(hr² − (D/2)²) + h − hr midway.
         CrossingRow{"BetweenTwoWiresUp",
@@ -295,8 +287,8 @@ TEST_P(Point, HasTheMarginOfItsGeometry) {
     EXPECT_EQ(*margin >= kProtectedMargin, row.margin >= kProtectedMargin) << *margin;
 }
 
-const Arrangement kLowRod = Rods(60, {{0, 0, 40}});
-const Arrangement kHighRod = Rods(60, {{0, 0, 100}});
+const Arrangement kLowRod = rods(60, {{0, 0, 40}});
+const Arrangement kHighRod = rods(60, {{0, 0, 100}});
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, Point,
@@ -346,8 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
     BadInput, Refused,
     testing::Values(
         RefusedRow{"NoConductors", Arrangement{60, {}}, 0, 0, 5},
-        RefusedRow{"HrZero", Rods(0, {{0, 0, 10}}), 0, 0, 0},
-        RefusedRow{"RodOfNoHeight", Rods(60, {{0, 0, 10}, {5, 0, 0}}), 0, 0, 5},
+        RefusedRow{"HrZero", rods(0, {{0, 0, 10}}), 0, 0, 0},
+        RefusedRow{"RodOfNoHeight", rods(60, {{0, 0, 10}, {5, 0, 0}}), 0, 0, 5},
         RefusedRow{"WireOfNoLength", Arrangement{60, {Wire{3, 4, 3, 4, 20}}}, 3, 4, 5},
         RefusedRow{"HxAtHr", kLowRod, 10, 0, 60}, RefusedRow{"HxAboveHr", kLowRod, 10, 0, 75},
         RefusedRow{"HxBelowTheGround", kLowRod, 10, 0, -0.001},

@@ -1,4 +1,5 @@
 #include "calc/rolling_sphere.h"
+#include "tests/arrangements.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,8 @@ using namespace rolling_sphere;
 // Values the standard and its worked examples print, to two decimals.
 constexpr double kPrinted = 0.01;
 
-Arrangement rods(double hr, std::vector<Rod> list) {
-    Arrangement a{hr, {}};
-    for (const Rod &r : list)
-        a.conductors.push_back(r);
-    return a;
-}
-
-// Four rods at the corners of a length × width rectangle with its corner at the origin.
-Arrangement rectangle(double hr, double h, double length, double width) {
-    return rods(hr, {{0, 0, h}, {length, 0, h}, {length, width, h}, {0, width, h}});
-}
+using arrangements::rectangle;
+using arrangements::rods;
 
 // Four wires at h around a side × side square, each stopping gap short of the corners.
 Arrangement square_of_wires(double hr, double h, double side, double gap, int wires = 4) {
