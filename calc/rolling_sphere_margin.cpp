@@ -530,9 +530,14 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             const Vec3 e1 = across.first, e2 = across.second;
             const Vec3 m = 0.5 * (s1.c + s2.c);
             const double rho = std::sqrt(r * r - 0.25 * d * d);
+            const double nearest = NearestOnCircle(m, e1, e2, p);
+            // Below the plane, the circle's nearest point leaves only the arc above it, whose
+            // nearest points are its ends, on the plane: corners tried already.
+            if (OnCircle(m, e1, e2, rho, nearest).z < hr - kOnBoundary)
+                continue;
             search.Unimodal(
                 [&](double t) { return std::optional<Vec3>(OnCircle(m, e1, e2, rho, t)); }, true,
-                NearestOnCircle(m, e1, e2, p), spheresOnly);
+                nearest, spheresOnly);
         }
     // An edge of two branches, one for each sign of a square root, which join where the root
     // is 0: an arc that ends there goes on along the other branch, looked at closely there
@@ -597,6 +602,13 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             if (from > to)
                 continue;
             const double side = std::atan2(off.z, across);
+            // Wholly below the plane: nothing of it is admissible. Its highest point is at the
+            // angle nearest straight up.
+            const double up =
+                std::clamp(std::remainder(std::numbers::pi / 2 - side, 2 * std::numbers::pi),
+                           -loop.alpha, loop.alpha);
+            if (w.a.z + r * std::sin(side + up) < hr - kOnBoundary)
+                continue;
             const Vec3 fromP = p - w.a;
             const double pa = Dot(fromP, w.u), pn = Dot(fromP, w.n);
             const double beyond = pa < from ? from - pa : pa > to ? pa - to : 0;
@@ -618,6 +630,8 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             // The rod's own tip, or a sphere above or below it: a smooth join, as above.
             if (!worth(s.nearest, v.nearest) || !loop.Meets(r, std::hypot(dx, dy)))
                 continue;
+            if (s.c.z + loop.smax < hr - kOnBoundary)
+                continue; // wholly below the plane
             const double side = std::atan2(dy, dx);
             const double beyond = std::max(0.0, std::fabs(hx_ - s.c.z) - loop.smax);
             if (loop.Nearest(r, std::atan2(y - v.y, x - v.x) - side, std::hypot(x - v.x, y - v.y),
