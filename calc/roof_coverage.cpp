@@ -1,7 +1,9 @@
 // Which part of each surface is protected, cell by cell and to the area itself.
 //
-// The margins come from the exact point margin (rolling_sphere_margin.h), asked at grid
-// corners. Blocks of cells, from 32 a side down to one, are settled from them: the squared
+// A block of cells, from up to 32 a side down to one, is settled first by the grid's margins
+// if it can be: its bound from below (CoverageAt) settles a protected block, its bound from
+// above (CoverageAbove) an unprotected one. Otherwise the exact point margin
+// (rolling_sphere_margin.h) is asked at the block's corners and middle: the squared
 // distance to the nearest centre less the squared position is concave (a least of functions
 // linear in the point), so inside a block it never falls below the corners' least by more
 // than the block's half diagonal squared, which settles a protected block; and the nearest

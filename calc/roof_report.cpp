@@ -227,7 +227,8 @@ std::string CalculationBook(const Result &result, const TFormatSettings &setting
          "的保护余量；余量不小于 1 mm 的点受保护，滚球接触到的点不受保护。余量在滚球可达区域"
          "边界的面、棱和角上精确求得（平面 z = hr、针顶和线端的球面、线周围的圆柱面、高于 hr "
          "的针杆周围的竖直圆柱面），不是网格近似；受保护比例按面积计算，误差小于 0.1 个百分点。"
-         "若有高于 hr 的避雷线，其下方的空间一律视为滚球可达，所得保护范围偏于安全。");
+         "若有高于 hr 的避雷线，滚球能否进入其下方的空间按网格逐格判断（网格从不堵住真实的通路），"
+         "该处结果精确到网格的分辨率，并偏于安全。");
     for (const SurfaceResult &surface : result.surfaces) {
         const SurfaceLine &s = surface.surface;
         std::string outline;

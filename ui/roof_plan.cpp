@@ -217,6 +217,9 @@ std::string RoofPlanDescription(const roof::Result &result, const TFormatSetting
     return std::string(kRoofPlanName) + "：屋面 " +
            two_rod::FormatLength(result.inputs.L, settings) + " 米 × " +
            two_rod::FormatLength(result.inputs.W, settings) + " 米，" +
-           std::to_string(result.inputs.conductors.size()) + " 个接闪器，受保护比例 " +
-           texts.share + "，" + texts.verdict;
+           std::to_string(result.inputs.conductors.size()) + " 个接闪器，" +
+           (result.inputs.surfaces.empty()
+                ? std::string()
+                : "另有 " + std::to_string(result.inputs.surfaces.size()) + " 个其他保护面，") +
+           "受保护比例 " + texts.share + "，" + texts.verdict;
 }

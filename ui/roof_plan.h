@@ -1,10 +1,12 @@
 #pragma once
 
-// The roof page's plan at the height of the protected surface: the protection as one raster
-// of cells (on the roof, protected or not; beyond it, the zone in a lighter tint), the roof's
-// outline, each conductor numbered as its line of "接闪器", a legend and a scale bar. The
-// roof's cells are coloured from the result's own grid, so that a red cell shows wherever
-// the result counts one unprotected, and none where it calls the roof protected.
+// The roof page's plan: the protection as one raster of cells (on each surface, at its own
+// height, protected or not, the higher surface over the lower; beyond them, the zone at hx in
+// a lighter tint), every surface's outline (the others numbered "面1" …), each conductor
+// numbered as its line of "接闪器", a legend and a scale bar. Everything is drawn from the
+// result, nothing computed again: a surface's cells are coloured from its own, so that a red
+// cell shows wherever the result counts an unprotected point, and none where it calls the
+// surface protected.
 
 #include <string>
 
@@ -37,5 +39,6 @@ inline constexpr const char *kRoofPlanName = "屋面保护范围平面图";
 PlanView DrawRoofPlan(TCanvas &canvas, int width, int height, const roof::Result &result,
                       const TFormatSettings &settings);
 
-// What a screen reader says of the plan: the roof, the share protected and the verdict.
+// What a screen reader says of the plan: the roof, how many other surfaces, the share
+// protected and the verdict.
 std::string RoofPlanDescription(const roof::Result &result, const TFormatSettings &settings);
