@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "calc/rolling_sphere_margin.h"
 #include "calc/roof.h"
@@ -185,11 +186,15 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
     if (auto *fault = std::get_if<rolling_sphere::Fault>(&computed))
         return std::move(*fault);
     const rolling_sphere::Coverage &coverage = std::get<rolling_sphere::Coverage>(computed);
-    // Its bound from above settles most unprotected ones.
-    auto bounded = rolling_sphere::CoverageAbove(arrangement, surface.h, grid);
-    if (auto *fault = std::get_if<rolling_sphere::Fault>(&bounded))
-        return std::move(*fault);
-    const rolling_sphere::Coverage &above = std::get<rolling_sphere::Coverage>(bounded);
+    // Its bound from above settles most unprotected ones; worked out once a block needs it
+    // (where it cannot be, no block is settled so).
+    std::optional<std::variant<rolling_sphere::Coverage, rolling_sphere::Fault>> above;
+    const auto upper = [&](int c, int r) {
+        if (!above)
+            above = rolling_sphere::CoverageAbove(arrangement, surface.h, grid);
+        const auto *bound = std::get_if<rolling_sphere::Coverage>(&*above);
+        return bound ? bound->Margin(c, r) : kInfinity;
+    };
     const std::size_t columns = static_cast<std::size_t>(grid.columns);
     const std::size_t count = columns * static_cast<std::size_t>(grid.rows);
     const std::vector<double> shares = IsGridRectangle(surface.outline, grid)
@@ -245,19 +250,23 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
         const double share = shareOf(c0, r0, c1, r1);
         if (share <= 0 || (verdictOnly && anyUnprotected))
             return;
+        const auto inside = [&](int c, int r) {
+            return shares[static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c)] > 0;
+        };
         double least = kInfinity, most = -kInfinity;
         for (int r = r0; r < r1; ++r)
             for (int c = c0; c < c1; ++c)
-                if (shares[static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c)] >
-                    0) {
+                if (inside(c, r))
                     least = std::min(least, coverage.Margin(c, r));
-                    most = std::max(most, above.Margin(c, r));
-                }
         if (least - coverage.HalfDiagonal() >= kProtectedMargin) {
             fill(c0, r0, c1, r1, CellState::Protected);
             result.protectedArea += share * w * h;
             return;
         }
+        for (int r = r0; r < r1; ++r)
+            for (int c = c0; c < c1; ++c)
+                if (inside(c, r))
+                    most = std::max(most, upper(c, r));
         if (most + coverage.HalfDiagonal() < kProtectedMargin) {
             fill(c0, r0, c1, r1, CellState::Unprotected);
             anyUnprotected = true;
