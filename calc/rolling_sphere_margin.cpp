@@ -24,9 +24,9 @@ constexpr int kSamples = 64;
 // sphere or another tube): enough that an admissible stretch or a narrow loop of the edge
 // is not stepped over.
 constexpr int kEdgeSamples = 256;
-// Points round the loop where a sphere meets a tube: a loop that short and smooth needs no
-// more.
-constexpr int kLoopSamples = 64;
+// Points round the loop where a sphere meets a tube: its admissible stretches next to a
+// corner with a third surface can be as short as a long edge's.
+constexpr int kLoopSamples = kEdgeSamples;
 // Bisections and golden-section steps: each well below a micrometre of any edge here.
 constexpr int kNarrowings = 44;
 
@@ -532,8 +532,9 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             const double rho = std::sqrt(r * r - 0.25 * d * d);
             const double nearest = NearestOnCircle(m, e1, e2, p);
             // Below the plane, the circle's nearest point leaves only the arc above it, whose
-            // nearest points are its ends, on the plane: corners tried already.
-            if (OnCircle(m, e1, e2, rho, nearest).z < hr - kOnBoundary)
+            // admissible stretches' nearest points are their ends: on the plane, or where a
+            // third sphere cuts in, corners tried already, unless tubes are about.
+            if (spheresOnly && OnCircle(m, e1, e2, rho, nearest).z < hr - kOnBoundary)
                 continue;
             search.Unimodal(
                 [&](double t) { return std::optional<Vec3>(OnCircle(m, e1, e2, rho, t)); }, true,
