@@ -18,11 +18,12 @@
 //
 // Guarantee: every value is the distance to a point that is admissible (to 1e-9 m), so a
 // margin is never below the truth by more than that. It is the true one to about 1e-6 m
-// unless the nearest centre sits on an admissible arc of a tube's edge (with a sphere or
-// another tube) shorter than 1/512 of the edge's turn and away from where its two branches
-// join: there the margin may be above the truth. Against a plain reference on 16,200 points
-// (tests/rolling_sphere_margin_test.cpp's generator, clusters and lattices) the largest such
-// difference was 2 mm, on an arc of 0.0004 of a turn next to a join, which is now followed.
+// unless the nearest centre sits on an admissible stretch of an edge between a tube and
+// another surface shorter than the edge's sampling step: there the margin may be above the
+// truth. Against a plain reference on 16,200 points (tests/rolling_sphere_margin_test.cpp's
+// generator, clusters and lattices, rings and rods above hr among them) no margin below 3 m
+// was above it by more than 1e-11 m nor below it by more than 1.1e-9 m; one of 6 m, on an
+// edge of two nearly opposed wires' tubes, was 1.1 mm above.
 // Beneath wires above hr, which spaces a sphere can get into is the grid's fill's answer
 // (Reachability): exact up to the fill's resolution, and on the safe side.
 
