@@ -40,6 +40,10 @@ EM_JS(void, lrc_place_element, (int handle, int left, int top, int width, int he
     style.top = top + 'px';
     style.width = width + 'px';
     style.height = height + 'px';
+    // A box laid out for a sentence, not a number: a phone's column gives it a row of its
+    // own (style.css, lrc-wide).
+    var element = Module.lrcElements[handle];
+    element.classList.toggle('lrc-wide', element.tagName === 'INPUT' && width >= 250);
 });
 
 EM_JS(void, lrc_set_element_font,

@@ -759,7 +759,7 @@ const SURFACES = '其他保护面';
 const TOWER_AND_WING = '面 14 12 8 18 12\n面 4 30 0 40 0 40 10 35 15 30 10';
 const ROOF_RESULTS = ['屋面受保护比例', '未受保护面积', '结论'];
 // The plan's size in the layout, and its legend's height at the bottom.
-const ROOF_PLAN = { width: 360, height: 254, legend: 36 };
+const ROOF_PLAN = { width: 360, height: 219, legend: 36 };
 const FOUR_RODS = '针 0 0 15\n针 30 0 15\n针 30 20 15\n针 0 20 15';
 
 // The plan shown: how many of its pixels above its legend are the roof's green and red, and
@@ -826,7 +826,7 @@ async function roofPage(browser, origin) {
   await page.press();
   await page.waitForValue(ROOF_RESULTS[0], '100.0%');
   let plan = await roofPlan(page);
-  check(await page.value(ROOF_RESULTS[1]) === '0.00' && plan.green > 20000 && plan.red === 0,
+  check(await page.value(ROOF_RESULTS[1]) === '0.00' && plan.green > 12000 && plan.red === 0,
         `four rods protect the whole roof: 100.0 %, 0.00 m², green and no red (got ${JSON.stringify(plan)})`);
   check(/屋面全部受保护/.test(plan.name), `the plan's name says the roof is protected (got ${plan.name})`);
   let verdict = await roofVerdict(page);
@@ -895,6 +895,11 @@ async function roofOnPhone(page) {
   check(added.near, `on a phone a tap on the roof's middle adds a rod there (got ${JSON.stringify(added.text)})`);
   const sideways = await page.page.evaluate(() => document.documentElement.scrollWidth > innerWidth + 1);
   check(!sideways, 'on a phone, nothing of the roof page scrolls sideways');
+  // The verdict is a sentence: its box takes the column's whole width, and shows all of it.
+  const whole = await (await page.textbox(ROOF_RESULTS[2])).evaluate((box) =>
+    ({ text: box.value, cut: box.scrollWidth > box.clientWidth }));
+  check(whole.text === '屋面有未受保护的部位（图中红色）。' && !whole.cut,
+        `on a phone the verdict shows whole (got ${JSON.stringify(whole)})`);
   // The column reads the inputs, the plan, then what it shows in numbers and words.
   const order = await page.page.evaluate((first, last) => {
     const canvas = [...document.querySelectorAll('canvas')].find((element) => element.offsetParent !== null);

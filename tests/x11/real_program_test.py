@@ -83,12 +83,12 @@ STRIKE_OUTPUTS = ([LAYOUT.at(STRIKE_RESULT_GROUP, 216, 24 + 32 * row) for row in
 # The fifth page: four inputs, "接闪器" and "其他保护面" in their group box; the plan in its own;
 # below it three read-only results in theirs, the verdict the last; the row of buttons below
 # them all.
-ROOF_GROUP, ROOF_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 281, 294)
-ROOF_INPUTS = [LAYOUT.at(ROOF_GROUP, 136, 24 + 32 * row) for row in range(4)]
-ROOF_CONDUCTORS, ROOF_SURFACES = LAYOUT.at(ROOF_GROUP, 8, 174), LAYOUT.at(ROOF_GROUP, 8, 332)
-CALCULATE_ROOF, COPY_ROOF_BOOK = LAYOUT.at(PAGE, 8, 410), LAYOUT.at(PAGE, 118, 410)
+ROOF_GROUP, ROOF_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 281, 259)
+ROOF_INPUTS = [LAYOUT.at(ROOF_GROUP, 136, 24 + 30 * row) for row in range(4)]
+ROOF_CONDUCTORS, ROOF_SURFACES = LAYOUT.at(ROOF_GROUP, 60, 146), LAYOUT.at(ROOF_GROUP, 8, 374)
+CALCULATE_ROOF, COPY_ROOF_BOOK = LAYOUT.at(PAGE, 281, 373), LAYOUT.at(PAGE, 406, 373)
 ROOF_PLAN = LAYOUT.at(LAYOUT.at(PAGE, 281, 8), 4, 22)
-ROOF_PLAN_SIZE = (360, 254)
+ROOF_PLAN_SIZE = (360, 219)
 ROOF_OUTPUTS = [LAYOUT.at(ROOF_RESULT_GROUP, 144, 20 + 28 * row) for row in range(2)]
 ROOF_VERDICT, ROOF_VERDICT_SIZE = LAYOUT.at(ROOF_RESULT_GROUP, 52, 76), (308, 26)
 
@@ -604,7 +604,7 @@ def roof(origin):
     shot = screenshot("roof-protected.png")
     green = count_pixels(shot, plan, "g>0.7 && r<0.6 && b<0.6")
     red = count_pixels(shot, plan, "r>0.75 && g<0.35 && b<0.35")
-    check(green > S(S(20000)) and red < 10,
+    check(green > S(S(12000)) and red < 10,
           f"the plan shows the roof green, no red ({green} green, {red} red pixels)")
     # clGreen's text, and none of the dark red.
     green = count_pixels(shot, verdict_box, "g>0.35 && r<0.2 && b<0.2")
