@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <variant>
@@ -59,11 +62,13 @@ constexpr Vec3 kUp{0, 0, 1};
 struct Sphere {
     Vec3 c;
     double nearest = 0;
+    bool kept = true; // may bound an edge or corner within reach (MarginSolver::Envelope)
 };
 struct HorizontalTube { // about a wire's whole line; its ends are spheres of their own
     Vec3 a, u, n;       // a point of the axis, along it, across it (horizontal)
     double length = 0;  // of the wire, from a along u
     double nearest = 0;
+    bool kept = true;
 };
 struct VerticalTube { // about a rod higher than hr
     double x = 0, y = 0, h = 0;
@@ -132,9 +137,25 @@ class Search {
         const auto at = [&](int i) { return from + (to - from) * i / kEdgeSamples; };
         std::array<double, kEdgeSamples + 1> d{};
         std::array<std::optional<Vec3>, kEdgeSamples + 1> xs{};
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
             xs[static_cast<std::size_t>(i)] = point(at(i));
-            d[static_cast<std::size_t>(i)] = Try(xs[static_cast<std::size_t>(i)]);
+        // Admissibility, the costly part, is asked only of samples near enough to matter:
+        // one farther than the nearest point so far by more than the chords to its
+        // neighbours has nothing nearer beside it, and counts as refused.
+        const auto chord = [&](int i, int j) {
+            if (closed)
+                j = (j + n) % n;
+            if (j < 0 || j >= n)
+                return 0.0;
+            const auto &a = xs[static_cast<std::size_t>(i)], &b = xs[static_cast<std::size_t>(j)];
+            return a && b ? Norm(*a - *b) : kInfinity;
+        };
+        for (int i = 0; i < n; ++i) {
+            const auto &x = xs[static_cast<std::size_t>(i)];
+            d[static_cast<std::size_t>(i)] =
+                x && Norm(*x - p_) - std::max(chord(i, i - 1), chord(i, i + 1)) < best_
+                    ? Try(*x)
+                    : kInfinity;
         }
         // Between neighbouring samples the distance changes by no more than the chord
         // between them (or than the step to where the edge ends): a stretch whose ends are
@@ -310,9 +331,27 @@ std::pair<Vec3, Vec3> Across(Vec3 e) {
     return {e1, Cross(e, e1)};
 }
 
-Vec3 OnCircle(Vec3 centre, Vec3 e1, Vec3 e2, double r, double s) {
+// cos and sin of s turns. An edge is sampled at whole steps of 1/kEdgeSamples turn, which
+// come from a table: sampling is most of a margin's cost.
+std::pair<double, double> CosSinTurn(double s) {
+    static const auto table = [] {
+        std::array<std::pair<double, double>, kEdgeSamples + 1> t{};
+        for (int i = 0; i <= kEdgeSamples; ++i) {
+            const double a = 2 * std::numbers::pi * i / kEdgeSamples;
+            t[static_cast<std::size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
+        return t;
+    }();
+    const double step = s * kEdgeSamples;
+    if (step >= 0 && step <= kEdgeSamples && step == std::floor(step))
+        return table[static_cast<std::size_t>(step)];
     const double t = 2 * std::numbers::pi * s;
-    return centre + (r * std::cos(t)) * e1 + (r * std::sin(t)) * e2;
+    return {std::cos(t), std::sin(t)};
+}
+
+Vec3 OnCircle(Vec3 centre, Vec3 e1, Vec3 e2, double r, double s) {
+    const auto [c, sn] = CosSinTurn(s);
+    return centre + (r * c) * e1 + (r * sn) * e2;
 }
 
 // Where two sections cross, in plan: none, one or two points.
@@ -349,7 +388,134 @@ int Cross(const Section &a, const Section &b, std::array<std::pair<double, doubl
     return 2;
 }
 
+// The plan distance from (px, py) to the segment from a to b (a point where they are one).
+double PlanDistance(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    const double t =
+        length2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// The plan distances from the segment a–b to the nearest and the farthest point of the
+// rectangle [x0, x1] × [y0, y1]. The farthest is at a corner, the distance to a segment being
+// convex; the nearest is 0 where the segment enters the rectangle (Liang–Barsky), else at an
+// end of the segment or a corner of the rectangle.
+std::pair<double, double> PlanDistances(double ax, double ay, double bx, double by, double x0,
+                                        double y0, double x1, double y1) {
+    double farthest = 0;
+    for (const double cx : {x0, x1})
+        for (const double cy : {y0, y1})
+            farthest = std::max(farthest, PlanDistance(cx, cy, ax, ay, bx, by));
+    double t0 = 0, t1 = 1;
+    const auto clip = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    const double dx = bx - ax, dy = by - ay;
+    if (clip(-dx, ax - x0) && clip(dx, x1 - ax) && clip(-dy, ay - y0) && clip(dy, y1 - ay))
+        return {0, farthest};
+    const auto toRectangle = [&](double px, double py) {
+        return std::hypot(px - std::clamp(px, x0, x1), py - std::clamp(py, y0, y1));
+    };
+    double nearest = std::min(toRectangle(ax, ay), toRectangle(bx, by));
+    for (const double cx : {x0, x1})
+        for (const double cy : {y0, y1})
+            nearest = std::min(nearest, PlanDistance(cx, cy, ax, ay, bx, by));
+    return {nearest, farthest};
+}
+
+// Arrangements of fewer tubes are answered fast enough without the envelope; and it costs as
+// much as some dozens of margins to make, so a solver makes it only once asked this often.
+constexpr std::size_t kEnvelopeTubes = 8;
+constexpr int kEnvelopeAfter = 32;
+
 } // namespace
+
+// Where every conductor is at or below hr, the admissible region is what lies above the plane
+// z = hr and above every tube's top, z_k + √(hr² − d²) at a plan distance d < hr from
+// conductor k: its boundary over a plan point is the highest of these there. So a tube whose
+// top lies below another's over a whole cell bounds no part of the region over that cell.
+// For each cell of a plan grid the envelope keeps the tubes that may be highest somewhere in
+// it, and a height the boundary never goes below there. An edge or corner of the boundary
+// lies over a cell where each of its surfaces' tubes is kept, and is as far from the point
+// asked about as that cell at that height at least: one whose tubes are kept together over
+// no cell within reach of the nearest centre found cannot hold a nearer one.
+struct MarginSolver::Envelope {
+    double x0 = 0, y0 = 0, cell = 0;
+    int columns = 0, rows = 0;
+    std::vector<double> lowest;       // a cell's boundary is nowhere lower
+    std::vector<std::uint32_t> first; // a cell's tubes: members[first[k]] … members[first[k + 1]]
+    std::vector<std::uint32_t> members;
+};
+
+struct MarginSolver::Lazy {
+    std::atomic<int> asked = 0;
+    std::once_flag once;
+    std::unique_ptr<Envelope> envelope;
+};
+
+namespace {
+
+std::unique_ptr<MarginSolver::Envelope> BuildEnvelope(const std::vector<Tube> &tubes, double hr) {
+    auto e = std::make_unique<MarginSolver::Envelope>();
+    double x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+    for (const Tube &t : tubes)
+        for (const Vec3 &v : {t.a, t.b}) {
+            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        }
+    // Beyond hr from every conductor no tube reaches: the plane alone bounds the region.
+    x0 -= hr, y0 -= hr, x1 += hr, y1 += hr;
+    e->cell = std::max(hr / 32, std::max(x1 - x0, y1 - y0) / 256);
+    e->x0 = x0, e->y0 = y0;
+    e->columns = std::max(1, static_cast<int>(std::ceil((x1 - x0) / e->cell)));
+    e->rows = std::max(1, static_cast<int>(std::ceil((y1 - y0) / e->cell)));
+    const std::size_t cells = static_cast<std::size_t>(e->columns) * static_cast<std::size_t>(e->rows);
+    e->lowest.resize(cells);
+    e->first.reserve(cells + 1);
+    std::vector<std::pair<std::uint32_t, double>> highest; // a tube, its top's most over the cell
+    for (int r = 0; r < e->rows; ++r)
+        for (int c = 0; c < e->columns; ++c) {
+            const double cx0 = x0 + c * e->cell, cy0 = y0 + r * e->cell;
+            double lowest = hr;
+            highest.clear();
+            for (std::size_t k = 0; k < tubes.size(); ++k) {
+                const Tube &t = tubes[k];
+                const auto [nearest, farthest] =
+                    PlanDistances(t.a.x, t.a.y, t.b.x, t.b.y, cx0, cy0, cx0 + e->cell, cy0 + e->cell);
+                if (nearest >= hr)
+                    continue;
+                const double z = std::max(t.a.z, t.b.z);
+                if (farthest < hr)
+                    lowest = std::max(lowest, z + std::sqrt(hr * hr - farthest * farthest));
+                highest.push_back({static_cast<std::uint32_t>(k),
+                                   z + std::sqrt(hr * hr - nearest * nearest)});
+            }
+            e->lowest[static_cast<std::size_t>(r) * static_cast<std::size_t>(e->columns) +
+                      static_cast<std::size_t>(c)] = lowest;
+            e->first.push_back(static_cast<std::uint32_t>(e->members.size()));
+            for (const auto &[k, most] : highest)
+                if (most >= lowest - kOnBoundary)
+                    e->members.push_back(k);
+        }
+    e->first.push_back(static_cast<std::uint32_t>(e->members.size()));
+    return e;
+}
+
+} // namespace
+
+const MarginSolver::Envelope *MarginSolver::EnvelopeOrNull() const {
+    if (!envelope_ || envelope_->asked.fetch_add(1, std::memory_order_relaxed) < kEnvelopeAfter)
+        return nullptr;
+    std::call_once(envelope_->once, [this] { envelope_->envelope = BuildEnvelope(tubes_, hr_); });
+    return envelope_->envelope.get();
+}
 
 double Tube::Distance(const Vec3 &p) const {
     const Vec3 w = p - a;
@@ -375,6 +541,12 @@ MarginSolver::MarginSolver(const Arrangement &arrangement, double hx,
         t.u = t.length > 0 ? (1 / t.length) * (t.b - t.a) : Vec3{};
         tubes_.push_back(t);
     }
+    // Above hr a rod's shaft or a wire bounds the region from the side or from below too.
+    const bool low = std::all_of(tubes_.begin(), tubes_.end(), [&](const Tube &t) {
+        return std::max(t.a.z, t.b.z) <= hr_;
+    });
+    if (low && !reach_ && tubes_.size() >= kEnvelopeTubes)
+        envelope_ = std::make_shared<Lazy>();
 }
 
 double MarginSolver::At(double x, double y, double cap) const {
@@ -382,7 +554,7 @@ double MarginSolver::At(double x, double y, double cap) const {
     return At(x, y, nearest, cap);
 }
 
-double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
+double MarginSolver::At(double x, double y, Vec3 &nearest, double cap, const Vec3 *hint) const {
     const double hr = hr_;
     const Vec3 p{x, y, hx_};
     // Straight up, above every tube: an admissible point, whatever else is.
@@ -392,6 +564,8 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
     Search search(hr, p, std::min(top - hx_, cap < 1e299 ? hr + cap : kInfinity));
     search.reach = reach_.get();
     search.Try(Vec3{x, y, top});
+    if (hint)
+        search.Try(*hint);
     // The tubes that can matter here, in their order: Admissible reorders search's own.
     std::vector<const Tube *> local;
     for (const Tube &t : tubes_)
@@ -409,27 +583,69 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
         search.Try(c + (len > 1e-12 ? hr / len : hr) * (len > 1e-12 ? v : kUp));
     }
 
+    // The tubes kept over some cell within reach of the nearest centre found: only their
+    // surfaces can meet in an edge or corner nearer than it.
+    std::vector<char> kept(tubes_.size(), 1);
+    if (const Envelope *e = EnvelopeOrNull()) {
+        std::fill(kept.begin(), kept.end(), 0);
+        const double best = search.Best(), below = hr - hx_;
+        const double reach = best * best - below * below;
+        if (reach > 0) {
+            const double radius = std::sqrt(reach);
+            const auto range = [&](double at, double origin, int count) {
+                const auto index = [&](double v) {
+                    return static_cast<int>(
+                        std::clamp(std::floor((v - origin) / e->cell), -1.0, double(count)));
+                };
+                return std::pair{std::max(0, index(at - radius)),
+                                 std::min(count - 1, index(at + radius))};
+            };
+            const auto [c0, c1] = range(x, e->x0, e->columns);
+            const auto [r0, r1] = range(y, e->y0, e->rows);
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c) {
+                    const double cx = e->x0 + c * e->cell, cy = e->y0 + r * e->cell;
+                    const double dx = std::max({0.0, cx - x, x - cx - e->cell});
+                    const double dy = std::max({0.0, cy - y, y - cy - e->cell});
+                    const std::size_t k = static_cast<std::size_t>(r) *
+                                              static_cast<std::size_t>(e->columns) +
+                                          static_cast<std::size_t>(c);
+                    const double up = e->lowest[k] - hx_;
+                    if (up * up + dx * dx + dy * dy > best * best + kOnBoundary)
+                        continue;
+                    for (std::uint32_t m = e->first[k]; m < e->first[k + 1]; ++m)
+                        kept[e->members[m]] = 1;
+                }
+        }
+    }
+    const auto keptTube = [&](const Tube *t) {
+        return kept[static_cast<std::size_t>(t - tubes_.data())] != 0;
+    };
+
     // The surfaces, each taken once.
     std::vector<Sphere> spheres;
     std::vector<HorizontalTube> wires;
     std::vector<VerticalTube> shafts;
-    const auto addSphere = [&](Vec3 c) {
-        for (const Sphere &s : spheres)
-            if (Norm(s.c - c) < kOnBoundary)
+    const auto addSphere = [&](Vec3 c, bool keep) {
+        for (Sphere &s : spheres)
+            if (Norm(s.c - c) < kOnBoundary) {
+                s.kept = s.kept || keep;
                 return;
-        spheres.push_back({c, NearestOnCap(c, p, hr)});
+            }
+        spheres.push_back({c, NearestOnCap(c, p, hr), keep});
     };
     for (const Tube *t : local) {
+        const bool keep = keptTube(t);
         if (t->vertical) {
-            addSphere(t->b);
+            addSphere(t->b, keep);
             if (t->b.z > hr)
                 shafts.push_back({t->b.x, t->b.y, t->b.z,
                                   std::hypot(std::hypot(x - t->b.x, y - t->b.y) - hr, hr - hx_)});
             continue;
         }
-        addSphere(t->a);
-        addSphere(t->b);
-        HorizontalTube w{t->a, t->u, Vec3{-t->u.y, t->u.x, 0}, t->length, 0};
+        addSphere(t->a, keep);
+        addSphere(t->b, keep);
+        HorizontalTube w{t->a, t->u, Vec3{-t->u.y, t->u.x, 0}, t->length, 0, keep};
         w.nearest = NearestOnUpperTube(w.a, w.u, w.n, w.length, p, hr);
         wires.push_back(w);
     }
@@ -466,6 +682,12 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                 search.Try(Vec3{cx, cy, hr});
             }
         }
+
+    // The sections served every corner on the plane; edges and the other corners need only
+    // the surfaces kept.
+    const bool spheresOnly = wires.empty() && shafts.empty(); // whether tubes cut the circles
+    std::erase_if(spheres, [](const Sphere &s) { return !s.kept; });
+    std::erase_if(wires, [](const HorizontalTube &w) { return !w.kept; });
 
     // Corners of three spheres, in closed form. Each lies on the circle where two of them
     // meet, so no nearer to P than that circle.
@@ -509,7 +731,6 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
     // found is nearer than either of its surfaces. An edge between two spheres ends where the
     // plane or a third sphere crosses it, a corner tried above, unless tubes are about.
     const double r = hr;
-    const bool spheresOnly = wires.empty() && shafts.empty();
     // Edges on the plane: each section's nearest point, all that is left to try once its
     // ends, where other sections cross it, are tried.
     for (const auto &[section, nearest] : sections)
@@ -570,12 +791,21 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             smax = std::sqrt(e * (2 * radius - e));
             return true;
         }
-        // The angle from the sphere's side and the offset along the axis at psi (0 to 1).
-        std::pair<double, double> At(double radius, double psi) const {
-            const double t = 2 * std::numbers::pi * psi;
-            const double offset = smax * std::sin(t);
+        // The angle from the sphere's side, as its cosine and sine, and the offset along the
+        // axis at psi (0 to 1).
+        struct Place {
+            double cos = 1, sin = 0, offset = 0;
+            // The point's direction from the axis, given the side's.
+            std::pair<double, double> From(double sideCos, double sideSin) const {
+                return {sideCos * cos - sideSin * sin, sideSin * cos + sideCos * sin};
+            }
+        };
+        Place At(double radius, double psi) const {
+            const auto [ct, st] = CosSinTurn(psi);
+            const double offset = smax * st;
             const double c = std::clamp((offset * offset + e * e) / (2 * radius * e), -1.0, 1.0);
-            return {std::cos(t) >= 0 ? std::acos(c) : -std::acos(c), offset};
+            const double sine = std::sqrt(1 - c * c);
+            return {c, ct >= 0 ? sine : -sine, offset};
         }
         // How near a point at angle `angle` from the sphere's side, radius rho from the axis
         // and `along` from the sphere's place on it can be to the loop's patch, given how far
@@ -603,6 +833,7 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             if (from > to)
                 continue;
             const double side = std::atan2(off.z, across);
+            const double sideCos = std::cos(side), sideSin = std::sin(side);
             // Wholly below the plane: nothing of it is admissible. Its highest point is at the
             // angle nearest straight up.
             const double up =
@@ -618,10 +849,10 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
                 continue;
             search.Along<kLoopSamples>(
                 [&](double psi) {
-                    const auto [angle, offset] = loop.At(r, psi);
-                    return std::optional<Vec3>(w.a + (along + offset) * w.u +
-                                               (r * std::cos(side + angle)) * w.n +
-                                               (r * std::sin(side + angle)) * kUp);
+                    const auto place = loop.At(r, psi);
+                    const auto [c, sn] = place.From(sideCos, sideSin);
+                    return std::optional<Vec3>(w.a + (along + place.offset) * w.u +
+                                               (r * c) * w.n + (r * sn) * kUp);
                 },
                 true, 0.0, 1.0, [](double) {});
         }
@@ -634,16 +865,17 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap) const {
             if (s.c.z + loop.smax < hr - kOnBoundary)
                 continue; // wholly below the plane
             const double side = std::atan2(dy, dx);
+            const double sideCos = std::cos(side), sideSin = std::sin(side);
             const double beyond = std::max(0.0, std::fabs(hx_ - s.c.z) - loop.smax);
             if (loop.Nearest(r, std::atan2(y - v.y, x - v.x) - side, std::hypot(x - v.x, y - v.y),
                              beyond) >= search.Best())
                 continue;
             search.Along<kLoopSamples>(
                 [&](double psi) {
-                    const auto [angle, offset] = loop.At(r, psi);
-                    return std::optional<Vec3>(Vec3{v.x + r * std::cos(side + angle),
-                                                    v.y + r * std::sin(side + angle),
-                                                    s.c.z + offset});
+                    const auto place = loop.At(r, psi);
+                    const auto [c, sn] = place.From(sideCos, sideSin);
+                    return std::optional<Vec3>(Vec3{v.x + r * c, v.y + r * sn,
+                                                    s.c.z + place.offset});
                 },
                 true, 0.0, 1.0, [](double) {});
         }

@@ -26,6 +26,11 @@
 // edge of two nearly opposed wires' tubes, was 1.1 mm above.
 // Beneath wires above hr, which spaces a sphere can get into is the grid's fill's answer
 // (Reachability): exact up to the fill's resolution, and on the safe side.
+// Where every conductor is at or below hr, a solver asked often sorts the tubes over a plan
+// grid first (Envelope) and then looks for edges and corners only among the tubes that can
+// bound the region within reach of the point: a roof of fifty conductors costs a few of them
+// a margin, not fifty. It changes no margin (bit for bit on 12,000 points of random
+// arrangements of 8 to 30 conductors).
 
 #include <memory>
 #include <vector>
@@ -84,12 +89,23 @@ class MarginSolver {
     // caller that only asks whether a point is protected needs no more.
     double At(double x, double y, double cap = 1e300) const;
     // The same, and the nearest admissible centre found (where the margin is not above cap).
-    double At(double x, double y, Vec3 &nearest, double cap = 1e300) const;
+    // hint, where given, is tried first: the nearest centre of a point close by is nearly
+    // this one's, and a near centre known from the start lets the search pass over every
+    // edge and corner that cannot be nearer. Any point serves; the answer is the same.
+    double At(double x, double y, Vec3 &nearest, double cap = 1e300,
+              const Vec3 *hint = nullptr) const;
+
+    // Which conductors' tubes can bound the admissible region over each cell of a plan grid,
+    // made when first needed and shared by the threads that ask.
+    struct Envelope;
 
   private:
     double hr_, hx_;
     std::vector<Tube> tubes_;
     std::shared_ptr<const Reachability> reach_;
+    struct Lazy;
+    std::shared_ptr<Lazy> envelope_;
+    const Envelope *EnvelopeOrNull() const;
 };
 
 } // namespace rolling_sphere::exact

@@ -12,14 +12,17 @@
 // edge crosses are cut again. A single cell not settled either way counts as holding an
 // unprotected point (its points are then within micrometres of the threshold), and its
 // protected part is the corners' margins interpolated across it: the margin bends over
-// metres, a cell is centimetres.
+// metres, a cell is centimetres. The first blocks are answered on every core at once.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 
+#include "calc/parallel.h"
 #include "calc/rolling_sphere_margin.h"
 #include "calc/roof.h"
 
@@ -187,11 +190,13 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
         return std::move(*fault);
     const rolling_sphere::Coverage &coverage = std::get<rolling_sphere::Coverage>(computed);
     // Its bound from above settles most unprotected ones; worked out once a block needs it
-    // (where it cannot be, no block is settled so).
+    // (where it cannot be, no block is settled so), by whichever thread needs it first.
     std::optional<std::variant<rolling_sphere::Coverage, rolling_sphere::Fault>> above;
+    std::once_flag aboveOnce;
     const auto upper = [&](int c, int r) {
-        if (!above)
+        std::call_once(aboveOnce, [&] {
             above = rolling_sphere::CoverageAbove(arrangement, surface.h, grid);
+        });
         const auto *bound = std::get_if<rolling_sphere::Coverage>(&*above);
         return bound ? bound->Margin(c, r) : kInfinity;
     };
@@ -223,18 +228,35 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
     // less than 2hr times the cap), can be answered as the cap, asked no further.
     const int topBlock = std::clamp(static_cast<int>(2.0 / std::hypot(w, h)), 1, 32);
     const double cap = 0.5 * std::hypot(topBlock * w, topBlock * h) + 0.01;
-    // The distance to the nearest centre at each grid corner, each asked once.
-    std::vector<double> corners(wide * (static_cast<std::size_t>(grid.rows) + 1),
-                                std::numeric_limits<double>::quiet_NaN());
-    const auto corner = [&](int c, int r) {
-        double &d = corners[static_cast<std::size_t>(r) * wide + static_cast<std::size_t>(c)];
+    // Each of the first blocks is answered on its own, on any thread, the same way whichever
+    // runs it: the margins at its corners, each asked once, the nearest centre last found
+    // (the blocks inside are walked so that each point asked about is close to the one
+    // before, whose centre then starts its search), and its protected area.
+    struct Work {
+        int c0 = 0, r0 = 0;
+        std::vector<double> corners; // (topBlock + 1)², from (c0, r0)
+        std::optional<rolling_sphere::exact::Vec3> last;
+        double protectedArea = 0;
+    };
+    const auto marginAt = [&](Work &work, double x, double y, rolling_sphere::exact::Vec3 &seen) {
+        const double margin = solver.At(x, y, seen, cap, work.last ? &*work.last : nullptr);
+        if (margin < cap)
+            work.last = seen;
+        return margin;
+    };
+    const std::size_t side = static_cast<std::size_t>(topBlock) + 1;
+    // The distance to the nearest centre at a grid corner.
+    const auto corner = [&](Work &work, int c, int r) {
+        double &d = work.corners[static_cast<std::size_t>(r - work.r0) * side +
+                                 static_cast<std::size_t>(c - work.c0)];
+        rolling_sphere::exact::Vec3 seen;
         if (std::isnan(d))
-            d = hr + solver.At(grid.x0 + c * w, grid.y0 + r * h, cap);
+            d = hr + marginAt(work, grid.x0 + c * w, grid.y0 + r * h, seen);
         return d;
     };
 
     result.cells.assign(count, CellState::Outside);
-    bool anyUnprotected = false;
+    std::atomic<bool> anyUnprotected = false;
     const auto fill = [&](int c0, int r0, int c1, int r1, CellState state) {
         for (int r = r0; r < r1; ++r)
             for (int c = c0; c < c1; ++c) {
@@ -246,7 +268,7 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
     };
     // A block of cells [c0, c1) × [r0, r1): settled whole where its corners show it, else
     // looked at in quarters, down to single cells.
-    const auto block = [&](const auto &self, int c0, int r0, int c1, int r1) -> void {
+    const auto block = [&](const auto &self, Work &work, int c0, int r0, int c1, int r1) -> void {
         const double share = shareOf(c0, r0, c1, r1);
         if (share <= 0 || (verdictOnly && anyUnprotected))
             return;
@@ -260,7 +282,7 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
                     least = std::min(least, coverage.Margin(c, r));
         if (least - coverage.HalfDiagonal() >= kProtectedMargin) {
             fill(c0, r0, c1, r1, CellState::Protected);
-            result.protectedArea += share * w * h;
+            work.protectedArea += share * w * h;
             return;
         }
         for (int r = r0; r < r1; ++r)
@@ -274,8 +296,8 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
         }
         const double x0 = grid.x0 + c0 * w, y0 = grid.y0 + r0 * h;
         const double x1 = grid.x0 + c1 * w, y1 = grid.y0 + r1 * h;
-        const std::array<double, 4> d{corner(c0, r0), corner(c1, r0), corner(c0, r1),
-                                      corner(c1, r1)};
+        const std::array<double, 4> d{corner(work, c0, r0), corner(work, c1, r0),
+                                      corner(work, c0, r1), corner(work, c1, r1)};
         // The squared distance to the nearest centre, less the squared length of the
         // point, is concave in the point (a least of functions linear in it), so it lies
         // above its interpolation between the corners: no point of the block is nearer to
@@ -284,14 +306,14 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
         const double nearest = *std::min_element(d.begin(), d.end());
         if (nearest * nearest - half2 >= threshold * threshold) {
             fill(c0, r0, c1, r1, CellState::Protected);
-            result.protectedArea += share * w * h;
+            work.protectedArea += share * w * h;
             return;
         }
         // The centre's nearest centre is within reach of every corner, so of every point.
         rolling_sphere::exact::Vec3 seen;
         const double xm = 0.5 * (x0 + x1), ym = 0.5 * (y0 + y1);
         // A middle farther than the cap from every centre has none to offer.
-        double farthest = solver.At(xm, ym, seen, cap) < cap ? 0 : kInfinity;
+        double farthest = marginAt(work, xm, ym, seen) < cap ? 0 : kInfinity;
         for (const double cx : {x0, x1})
             for (const double cy : {y0, y1})
                 farthest = std::max(
@@ -308,23 +330,37 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
             anyUnprotected = true;
             const double part = ProtectedPart(d[0] - threshold, d[1] - threshold, d[2] - threshold,
                                               d[3] - threshold);
-            result.protectedArea += part * share * w * h;
+            work.protectedArea += part * share * w * h;
             return;
         }
         const int cm = c1 - c0 > 1 ? (c0 + c1) / 2 : c1, rm = r1 - r0 > 1 ? (r0 + r1) / 2 : r1;
-        self(self, c0, r0, cm, rm);
+        self(self, work, c0, r0, cm, rm);
         if (cm < c1)
-            self(self, cm, r0, c1, rm);
+            self(self, work, cm, r0, c1, rm);
         if (rm < r1) {
-            self(self, c0, rm, cm, r1);
+            self(self, work, c0, rm, cm, r1);
             if (cm < c1)
-                self(self, cm, rm, c1, r1);
+                self(self, work, cm, rm, c1, r1);
         }
     };
-    for (int r = 0; r < grid.rows && !(verdictOnly && anyUnprotected); r += topBlock)
-        for (int c = 0; c < grid.columns && !(verdictOnly && anyUnprotected); c += topBlock)
-            block(block, c, r, std::min(c + topBlock, grid.columns),
-                  std::min(r + topBlock, grid.rows));
+    // Blocks write only their own cells. Their areas are added in their order, so that the
+    // sum does not depend on the threads.
+    const int across = (grid.columns + topBlock - 1) / topBlock;
+    const int down = (grid.rows + topBlock - 1) / topBlock;
+    std::vector<double> areas(static_cast<std::size_t>(across) * static_cast<std::size_t>(down));
+    ParallelFor(areas.size(), [&](std::size_t k) {
+        if (verdictOnly && anyUnprotected)
+            return;
+        Work work;
+        work.c0 = static_cast<int>(k % static_cast<std::size_t>(across)) * topBlock;
+        work.r0 = static_cast<int>(k / static_cast<std::size_t>(across)) * topBlock;
+        work.corners.assign(side * side, std::numeric_limits<double>::quiet_NaN());
+        block(block, work, work.c0, work.r0, std::min(work.c0 + topBlock, grid.columns),
+              std::min(work.r0 + topBlock, grid.rows));
+        areas[k] = work.protectedArea;
+    });
+    for (const double area : areas)
+        result.protectedArea += area;
 
     // The cells' shares add up to the polygon's area only to rounding.
     result.protectedArea = std::min(result.protectedArea, result.area);

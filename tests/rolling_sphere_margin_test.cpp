@@ -1,4 +1,5 @@
 #include "calc/rolling_sphere.h"
+#include "calc/rolling_sphere_margin.h"
 #include "tests/arrangements.h"
 
 #include <gtest/gtest.h>
@@ -560,5 +561,59 @@ INSTANTIATE_TEST_SUITE_P(Seeded, RandomArrangements, testing::ValuesIn(RandomRow
                              return std::string(KindName(info.param.kind)) + "Seed" +
                                     std::to_string(info.param.seed);
                          });
+
+// ---- A solver asked often passes over the tubes that cannot bound the region near a point
+
+struct OftenRow {
+    const char *name;
+    Arrangement arrangement;
+    double hx;
+};
+
+void PrintTo(const OftenRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class AskedOften : public testing::TestWithParam<OftenRow> {};
+
+// Rods in a lattice and wires across them, every one of them below hr, as on a large roof.
+Arrangement Lattice(double hr, double rod, double wire) {
+    Arrangement a{hr, {}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+            a.conductors.push_back(Rod{i * 10.0 + 0.3 * j, j * 9.0 + 0.2 * i, rod + 0.5 * (i - j)});
+    for (int k = 0; k < 4; ++k)
+        a.conductors.push_back(Wire{0, k * 6.0, 30, k * 6.0 + 1, wire + 0.3 * k});
+    return a;
+}
+
+// Once a solver has been asked often enough to sort the tubes over a plan grid, each margin
+// is the one a solver asked once gives, along a line across the lattice and past it.
+TEST_P(AskedOften, AnswersAsASolverAskedOnce) {
+    const OftenRow &row = GetParam();
+    const Arrangement &a = row.arrangement;
+    ASSERT_FALSE(Check(a)) << Printed(a);
+    const exact::MarginSolver solver(a, row.hx, nullptr);
+    for (int k = 0; k <= 240; ++k) {
+        const double x = -12 + 0.225 * k, y = 0.4 + 0.11 * k;
+        const auto once = Margin(a, x, y, row.hx);
+        ASSERT_TRUE(once);
+        EXPECT_NEAR(solver.At(x, y), *once, 1e-9) << Printed(a) << " at " << x << ", " << y;
+    }
+    // And the plain way agrees where the margin is small, beneath the lattice's valleys.
+    for (const double x : {4.1, 15.3, 26.7}) {
+        const double plain = PlainMargin(a, x, 3.2, row.hx);
+        if (plain < kFar) {
+            EXPECT_NEAR(solver.At(x, 3.2), plain, 1e-3) << Printed(a) << " at " << x;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lattices, AskedOften,
+    testing::Values(OftenRow{"RodsAboveLowWires", Lattice(45, 14, 12), 11},
+                    OftenRow{"WiresAboveLowRods", Lattice(30, 8, 13), 9},
+                    OftenRow{"AllNearlyAtHr", Lattice(20, 18.5, 19), 16}),
+    [](const testing::TestParamInfo<OftenRow> &info) { return info.param.name; });
 
 } // namespace
