@@ -2,7 +2,8 @@
 
 // What the roof page's boxes of one item a line ("接闪器", "其他保护面") read alike: the
 // lines numbered as the box shows them, the numbers on a line, and the messages that name a
-// line and quote it. Only roof*.cpp include this.
+// line and quote it. Only roof*.cpp include this, and the strikes page's parts
+// (strike_count_parts.cpp), which read their lines alike.
 
 #include <optional>
 #include <string>

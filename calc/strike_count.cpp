@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <stdexcept>
 #include <utility>
 
 namespace strike_count {
@@ -14,14 +15,19 @@ namespace {
 
 using quantity_input::Lower;
 
-// Every box needs a value above 0: a building without a length, or a place without
-// thunderstorms, has nothing to count.
-constexpr std::array<quantity_input::Rule, kInputCount> kRules{{
+// Every box of the building needs a value above 0: a building without a length, or a place
+// without thunderstorms, has nothing to count. A neighbours' length may be 0: none of that
+// kind; its bound here is only against typing slips, the perimeter bounds it below.
+constexpr std::array<quantity_input::Rule, kNumberCount> kRules{{
     {"建筑物长 L", Lower::AboveZero, kLargestPlan, "米"},
     {"建筑物宽 W", Lower::AboveZero, kLargestPlan, "米"},
     {"建筑物高 H", Lower::AboveZero, kLargestHeight, "米"},
     {"年平均雷暴日 Td", Lower::AboveZero, kLargestDays, "天"},
+    {"较低建筑物平行边长", Lower::ZeroOrMore, 4 * kLargestPlan, "米"},
+    {"较高建筑物平行边长", Lower::ZeroOrMore, 4 * kLargestPlan, "米"},
 }};
+
+constexpr std::string_view kPartsLabel = "建筑物各部分";
 
 using Values = std::vector<double>;
 
@@ -40,12 +46,48 @@ double work(Result &r, Quantity quantity, std::string_view formula, std::string_
 } // namespace
 
 std::string_view InputLabel(Input input) {
-    return quantity_input::LabelOf(kRules, input);
+    return input == Input::Parts ? kPartsLabel : quantity_input::LabelOf(kRules, input);
 }
 
 std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, kInputCount> &texts,
-                                             const TFormatSettings &settings) {
-    return quantity_input::ReadInputs<Inputs, Input>(kRules, texts, settings);
+                                             const TFormatSettings &settings, Surroundings around) {
+    // The parts are read first only to know which boxes they stand for; a fault of theirs
+    // still waits for the boxes above them.
+    auto parts = ParseParts(texts[static_cast<std::size_t>(Input::Parts)]);
+    // A faulty line is meant as a part too.
+    const auto *read = std::get_if<std::vector<Part>>(&parts);
+    const bool withParts = !read || !read->empty();
+    const bool neighbours = around == Surroundings::Some && !withParts;
+
+    Inputs in;
+    std::array<double *, kNumberCount> values{&in.L, &in.W, &in.H, &in.Td, &in.lower, &in.taller};
+    for (std::size_t i = 0; i < kNumberCount; ++i) {
+        const auto input = static_cast<Input>(i);
+        const bool ofTheBox = input == Input::Length || input == Input::Width || input == Input::Height;
+        const bool ofNeighbours = input == Input::LowerLength || input == Input::TallerLength;
+        if ((ofTheBox && withParts) || (ofNeighbours && !neighbours))
+            continue;
+        auto value = quantity_input::Read(texts[i], kRules[i], settings);
+        if (auto *fault = std::get_if<quantity_input::Fault>(&value))
+            return InputError{input, std::move(fault->message), std::move(fault->text),
+                              fault->textOffset};
+        *values[i] = std::get<double>(value);
+    }
+    if (neighbours && in.lower + in.taller > 2 * (in.L + in.W))
+        return InputError{Input::TallerLength,
+                          "“较低建筑物平行边长”与“较高建筑物平行边长”之和不能大于建筑物的周长 "
+                          "2(L + W) = " +
+                              FloatToStr(2 * (in.L + in.W), settings) + " 米！",
+                          {},
+                          std::string::npos};
+    if (auto *fault = std::get_if<InputError>(&parts))
+        return std::move(*fault);
+    in.parts = std::get<std::vector<Part>>(std::move(parts));
+    return in;
+}
+
+double ExtensionWidth(double H) {
+    return H < kTallFrom ? std::sqrt(H * (200 - H)) : H;
 }
 
 double Factor(Correction k) {
@@ -93,16 +135,95 @@ const Step *Result::StepOf(Quantity quantity) const {
     return found == steps.end() ? nullptr : &*found;
 }
 
-Result Calculate(const Inputs &inputs, const Choices &choices) {
+bool NeighboursApplied(const Result &result) {
+    return result.inputs.parts.empty() && result.choices.around != Surroundings::None;
+}
+
+namespace {
+
+// Whether the parts are one rectangle, whose Ae the closed form gives.
+bool oneRectangle(const Inputs &in) {
+    return in.parts.size() == 1 && in.parts[0].rectangle;
+}
+
+// The neighbours' rules, with D worked out first, as the book shows it.
+void aroundNeighbours(Result &r) {
+    const Inputs &in = r.inputs;
+    const Operand L{Quantity::L, in.L}, W{Quantity::W, in.W}, H{Quantity::H, in.H};
+    const double D = in.H < kTallFrom
+                         ? work(r, Quantity::D, "√(H(200 − H))", "√({0} × (200 − {0}))", {H},
+                                [](const Values &v) { return std::sqrt(v[0] * (200 - v[0])); })
+                         : work(r, Quantity::D, "H", "{0}", {H},
+                                [](const Values &v) { return v[0]; });
+    const Operand d{Quantity::D, D};
+    switch (r.choices.around) {
+    case Surroundings::Some:
+        r.Ae = work(r, Quantity::Ae,
+                    "[L·W + 2(L + W)·D + π·D² − (D/2)·Ll − D·Lt] × 10⁻⁶",
+                    "[{0} × {1} + 2 × ({0} + {1}) × {2} + π × {2}² − ({2}/2) × {3} − {2} × {4}] "
+                    "× 10⁻⁶",
+                    {L, W, d, {Quantity::Ll, in.lower}, {Quantity::Lt, in.taller}},
+                    [](const Values &v) {
+                        const double l = v[0], w = v[1], D = v[2];
+                        return (l * w + 2 * (l + w) * D + std::numbers::pi * D * D -
+                                D / 2 * v[3] - D * v[4]) *
+                               1e-6;
+                    });
+        return;
+    case Surroundings::AllLowerOrEqual:
+        r.Ae = work(r, Quantity::Ae, "[L·W + (L + W)·D + π·D²/4] × 10⁻⁶",
+                    "[{0} × {1} + ({0} + {1}) × {2} + π × {2}²/4] × 10⁻⁶", {L, W, d},
+                    [](const Values &v) {
+                        const double l = v[0], w = v[1], D = v[2];
+                        return (l * w + (l + w) * D + std::numbers::pi * D * D / 4) * 1e-6;
+                    });
+        return;
+    case Surroundings::AllTaller:
+    case Surroundings::None:
+        break;
+    }
+    r.Ae = work(r, Quantity::Ae, "L·W × 10⁻⁶", "{0} × {1} × 10⁻⁶", {L, W},
+                [](const Values &v) { return v[0] * v[1] * 1e-6; });
+}
+
+} // namespace
+
+std::variant<Result, std::string> Compute(const Inputs &given, const Choices &choices) {
     Result r;
-    r.inputs = inputs;
+    r.inputs = given;
     r.choices = choices;
+    Inputs &inputs = r.inputs;
+    if (!inputs.parts.empty()) {
+        for (const Part &part : inputs.parts)
+            r.widths.push_back({part.H, ExtensionWidth(part.H)});
+        auto area = EnclosedArea(inputs.parts);
+        if (auto *enclosed = std::get_if<Enclosure>(&area))
+            r.enclosure = std::move(*enclosed);
+        if (oneRectangle(inputs)) {
+            // The closed form, with the rectangle's sides as L and W; the plan draws the
+            // outline the geometry found, where it found one.
+            const std::vector<Vertex> &o = inputs.parts[0].outline;
+            inputs.L = o[1].x - o[0].x;
+            inputs.W = o[2].y - o[1].y;
+            inputs.H = inputs.parts[0].H;
+            const double D = r.widths[0].D;
+            r.enclosure.area = inputs.L * inputs.W + 2 * (inputs.L + inputs.W) * D +
+                               std::numbers::pi * D * D;
+        } else if (auto *fault = std::get_if<std::string>(&area)) {
+            return std::move(*fault);
+        }
+    }
     const Operand L{Quantity::L, inputs.L}, W{Quantity::W, inputs.W}, H{Quantity::H, inputs.H};
 
     r.Ng = work(r, Quantity::Ng, "0.1 × Td", "0.1 × {0}", {{Quantity::Td, inputs.Td}},
                 [](const Values &v) { return 0.1 * v[0]; });
 
-    if (inputs.H < kTallFrom)
+    if (!inputs.parts.empty() && !oneRectangle(inputs))
+        r.Ae = work(r, Quantity::Ae, "A × 10⁻⁶", "{0} × 10⁻⁶", {{Quantity::A, r.enclosure.area}},
+                    [](const Values &v) { return v[0] * 1e-6; });
+    else if (NeighboursApplied(r))
+        aroundNeighbours(r);
+    else if (inputs.H < kTallFrom)
         r.Ae = work(r, Quantity::Ae, "[L·W + 2(L + W)·√(H(200 − H)) + π·H(200 − H)] × 10⁻⁶",
                     "[{0} × {1} + 2 × ({0} + {1}) × √({2} × (200 − {2})) + π × {2} × (200 − {2})] "
                     "× 10⁻⁶",
@@ -124,6 +245,13 @@ Result Calculate(const Inputs &inputs, const Choices &choices) {
                [](const Values &v) { return v[0] * v[1] * v[2]; });
     r.kind = Classify(r.N, choices.use);
     return r;
+}
+
+Result Calculate(const Inputs &inputs, const Choices &choices) {
+    auto computed = Compute(inputs, choices);
+    if (auto *fault = std::get_if<std::string>(&computed))
+        throw std::runtime_error(*fault);
+    return std::get<Result>(std::move(computed));
 }
 
 } // namespace strike_count

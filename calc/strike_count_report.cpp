@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 namespace strike_count {
@@ -68,14 +69,18 @@ std::string apart(double value, int decimals, double bound) {
 struct Written {
     std::string_view symbol, unit;
 };
-constexpr std::array<Written, 8> kWritten{{{"L", "m"},
-                                           {"W", "m"},
-                                           {"H", "m"},
-                                           {"Td", "d/a"},
-                                           {"k", ""},
-                                           {"Ng", "次/(km²·a)"},
-                                           {"Ae", "km²"},
-                                           {"N", "次/a"}}};
+constexpr std::array<Written, 12> kWritten{{{"L", "m"},
+                                            {"W", "m"},
+                                            {"H", "m"},
+                                            {"Td", "d/a"},
+                                            {"k", ""},
+                                            {"Ng", "次/(km²·a)"},
+                                            {"Ae", "km²"},
+                                            {"N", "次/a"},
+                                            {"D", "m"},
+                                            {"Ll", "m"},
+                                            {"Lt", "m"},
+                                            {"A", "m²"}}};
 
 Written writtenOf(Quantity quantity) {
     const auto index = static_cast<std::size_t>(quantity);
@@ -183,6 +188,20 @@ ChoiceText TextOf(Correction k, const TFormatSettings &settings) {
             factor + "：" + std::string(words.whole)};
 }
 
+ChoiceText TextOf(Surroundings around) {
+    switch (around) {
+    case Surroundings::Some:
+        return {"部分方向有周边建筑物", "部分方向有周边建筑物"};
+    case Surroundings::AllLowerOrEqual:
+        return {"四周都有等高或较低的建筑物", "四周都有等高或较低的建筑物"};
+    case Surroundings::AllTaller:
+        return {"四周都有较高的建筑物", "四周都有较高的建筑物"};
+    case Surroundings::None:
+        break;
+    }
+    return {"不计周边建筑物", "不计周边建筑物"};
+}
+
 ChoiceText TextOf(Use use) {
     if (use == Use::ImportantOrCrowded)
         return {"重要或人员密集的公共建筑物等",
@@ -221,13 +240,87 @@ ResultTexts TextsOf(const Result &r, const TFormatSettings &settings) {
             std::string(classText(r.kind)), hr ? FloatToStr(*hr, settings) : "—"};
 }
 
-std::string_view ResultNote() {
-    return "按年预计雷击次数判定，未计周边建筑物的影响；符合第 3.0.2 条、第 3.0.3 条第 1～8 款"
-           "或第 3.0.4 条第 1、4 款的建筑物，不论 N 多少，按该条分类。";
+std::string ResultNote(const Result &r) {
+    const bool tall = r.inputs.H >= kTallFrom;
+    std::string counted;
+    if (!r.inputs.parts.empty())
+        counted = "按建筑物各部分计算（第 A.0.3 条第 7 款，不用 L、W、H），未计周边建筑物的影响";
+    else if (r.choices.around == Surroundings::Some)
+        counted = std::string("已计部分方向周边建筑物的影响（第 A.0.3 条第 ") +
+                  (tall ? "5、6" : "2、3") + " 款）";
+    else if (r.choices.around == Surroundings::AllLowerOrEqual)
+        counted = std::string("四周都有等高或较低的建筑物（第 A.0.3 条第 ") + (tall ? "5" : "2") +
+                  " 款）";
+    else if (r.choices.around == Surroundings::AllTaller)
+        counted = std::string("四周都有较高的建筑物（第 A.0.3 条第 ") + (tall ? "6" : "3") + " 款）";
+    else
+        counted = "按孤立建筑物计算，未计周边建筑物的影响";
+    return counted + "；类别按年预计雷击次数判定，符合第 3.0.2 条、第 3.0.3 条第 1～8 款或"
+                     "第 3.0.4 条第 1、4 款的建筑物不论 N 多少按该条分类。";
 }
+
+std::string ResultNote() {
+    return ResultNote(Result{});
+}
+
+namespace {
+
+// A length of the plan as the book writes a coordinate: as typed, with settings' separator.
+std::string coordinate(double value, const TFormatSettings &settings) {
+    return FloatToStr(value, settings);
+}
+
+// "矩形 (0, 0)–(60, 40)" or "多边形 (0, 0) (40, 0) …".
+std::string outlineText(const Part &part, const TFormatSettings &settings) {
+    const auto point = [&](const Vertex &v) {
+        return "(" + coordinate(v.x, settings) + ", " + coordinate(v.y, settings) + ")";
+    };
+    if (part.rectangle)
+        return "矩形 " + point(part.outline[0]) + "–" + point(part.outline[2]);
+    std::string text = "多边形";
+    for (const Vertex &v : part.outline)
+        text += " " + point(v);
+    return text;
+}
+
+// The clause of Appendix A's A.0.3 for a rule, below 100 m and from there.
+std::string item(bool tall, int below, int from) {
+    return "第 A.0.3 条第 " + std::to_string(tall ? from : below) + " 款";
+}
+
+// How the neighbours were taken, before the formula that takes them.
+void neighbourLines(const Result &r, const TFormatSettings &settings,
+                    const std::function<void(const std::string &)> &line) {
+    const bool tall = r.inputs.H >= kTallFrom;
+    const std::string range = tall ? "2H" : "2D";
+    const std::string sphere = tall ? FloatToStr(r.inputs.H, settings) + " m（取建筑物高 H）"
+                                    : FloatToStr(kTallFrom, settings) + " m";
+    const std::string condition =
+        "周边建筑物不在本建筑物 hr = " + sphere + (tall ? "" : " ") + "的保护范围内";
+    switch (r.choices.around) {
+    case Surroundings::Some:
+        line("周边 " + range + " 范围内部分方向有其他建筑物：等高或较低的建筑物（" +
+             item(tall, 2, 5) + "，" + condition + "），等效面积减去 (D/2) × 其平行边长 Ll；"
+             "较高的建筑物（" + item(tall, 3, 6) + "），减去 D × 其平行边长 Lt：");
+        return;
+    case Surroundings::AllLowerOrEqual:
+        line("周边 " + range + " 范围内四周都有等高或较低的建筑物（" + item(tall, 2, 5) + "，" +
+             condition + "）：");
+        return;
+    case Surroundings::AllTaller:
+        line("周边 " + range + " 范围内四周都有较高的建筑物（" + item(tall, 3, 6) + "）：");
+        return;
+    case Surroundings::None:
+        break;
+    }
+}
+
+} // namespace
 
 std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
     const Inputs &in = r.inputs;
+    const bool parts = !in.parts.empty();
+    const bool rectangle = parts && in.parts.size() == 1 && in.parts[0].rectangle;
     std::string book;
     auto line = [&](const std::string &text) { book += text + "\n"; };
 
@@ -236,31 +329,87 @@ std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
     line("一、计算依据");
     line("《建筑物防雷设计规范》GB 50057-2010 附录 A（建筑物年预计雷击次数），"
          "防雷类别按第 3.0.3 条、第 3.0.4 条。");
-    line("按孤立建筑物计算，未计周边建筑物的影响。");
+    if (parts)
+        line("按建筑物各部分计算等效面积（第 A.0.3 条第 7 款），未计周边建筑物的影响。");
+    else if (r.choices.around == Surroundings::None)
+        line("按孤立建筑物计算，未计周边建筑物的影响。");
+    else
+        line("计入周边建筑物的影响（第 A.0.3 条）。");
     line("");
 
     line("二、已知条件");
-    const std::array<std::pair<Input, Operand>, kInputCount> given{{
-        {Input::Length, {Quantity::L, in.L}},
-        {Input::Width, {Quantity::W, in.W}},
-        {Input::Height, {Quantity::H, in.H}},
-        {Input::ThunderstormDays, {Quantity::Td, in.Td}},
-    }};
-    for (const auto &[input, operand] : given)
-        line(std::string(InputLabel(input)) + " = " +
-             withUnit(operand.quantity, operand.value, settings));
+    const auto given = [&](Input input, Quantity quantity, double value) {
+        line(std::string(InputLabel(input)) + " = " + withUnit(quantity, value, settings));
+    };
+    if (parts) {
+        line(std::string(InputLabel(Input::Parts)) + "（高度自地面算起）：");
+        for (std::size_t i = 0; i < in.parts.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            line("部分 " + n + "（第 " + std::to_string(in.parts[i].line) + " 行）：H" + n +
+                 " = " + withUnit(Quantity::H, in.parts[i].H, settings) + "，" +
+                 outlineText(in.parts[i], settings));
+        }
+        if (rectangle)
+            line("只有一个矩形部分：L = " + withUnit(Quantity::L, in.L, settings) +
+                 "，W = " + withUnit(Quantity::W, in.W, settings) + "，H = " +
+                 withUnit(Quantity::H, in.H, settings));
+    } else {
+        given(Input::Length, Quantity::L, in.L);
+        given(Input::Width, Quantity::W, in.W);
+        given(Input::Height, Quantity::H, in.H);
+    }
+    given(Input::ThunderstormDays, Quantity::Td, in.Td);
     line(std::string(kCorrectionLabel) + " = " + TextOf(r.choices.k, settings).whole);
     line(std::string(kUseLabel) + "：" + TextOf(r.choices.use).whole);
+    if (parts)
+        line(std::string(kSurroundingsLabel) + "：有建筑物各部分时不计");
+    else
+        line(std::string(kSurroundingsLabel) + "：" + TextOf(r.choices.around).whole);
+    if (NeighboursApplied(r) && r.choices.around == Surroundings::Some) {
+        line(std::string(InputLabel(Input::LowerLength)) + " Ll = " +
+             withUnit(Quantity::Ll, in.lower, settings));
+        line(std::string(InputLabel(Input::TallerLength)) + " Lt = " +
+             withUnit(Quantity::Lt, in.taller, settings));
+    }
     line("");
 
     line("三、计算过程");
     line("（1）雷击大地的年平均密度");
     line(worked(r, Quantity::Ng, settings));
     line("（2）建筑物的等效面积");
-    const std::string h = localised(apart(in.H, 2, kTallFrom), settings) + " m";
     const std::string tall = FloatToStr(kTallFrom, settings) + " m";
-    line(in.H < kTallFrom ? "H = " + h + " < " + tall + "，每边扩大宽度取 √(H(200 − H))："
-                          : "H = " + h + " ≥ " + tall + "，每边扩大宽度取 H：");
+    if (parts && !rectangle) {
+        line("各部分的高不同或平面不是矩形，沿建筑物周边逐点取各部分最大的扩大宽度 D（" +
+             item(false, 7, 7) + "）：");
+        for (std::size_t i = 0; i < r.widths.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            const std::string h = "H" + n, d = "D" + n;
+            const std::string dText = FormatQuantity(Quantity::D, r.widths[i].D, settings);
+            if (r.widths[i].H < kTallFrom)
+                line(d + " = √(" + h + "(200 − " + h + ")) = √(" +
+                     FormatQuantity(Quantity::H, r.widths[i].H, settings) + " × (200 − " +
+                     FormatQuantity(Quantity::H, r.widths[i].H, settings) + ")) = " + dText +
+                     " m");
+            else
+                line(h + " = " + localised(apart(r.widths[i].H, 2, kTallFrom), settings) +
+                     " m ≥ " + tall + "，" + d + " 取 " + h + "：" + dText + " m");
+        }
+        line("各部分平面按各自的 D 向外扩大（凸角处为圆弧），各最大扩大宽度外端的连线所包围的"
+             "面积（其中围合的空地计入）为");
+        line("A = " + withUnit(Quantity::A, r.enclosure.area, settings));
+    } else {
+        const std::string h = localised(apart(in.H, 2, kTallFrom), settings) + " m";
+        line(in.H < kTallFrom ? "H = " + h + " < " + tall + "，每边扩大宽度取 √(H(200 − H))："
+                              : "H = " + h + " ≥ " + tall + "，每边扩大宽度取 H：");
+        if (NeighboursApplied(r)) {
+            // From 100 m D is H itself: stated, there is nothing to work out.
+            if (const Step *d = r.StepOf(Quantity::D); d && in.H >= kTallFrom)
+                line("D = " + withUnit(Quantity::D, d->value, settings));
+            else
+                line(worked(r, Quantity::D, settings));
+            neighbourLines(r, settings, line);
+        }
+    }
     line(worked(r, Quantity::Ae, settings));
     line("（3）年预计雷击次数");
     line(worked(r, Quantity::N, settings));
@@ -273,7 +422,7 @@ std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
         line("滚球半径 hr = " + FloatToStr(*hr, settings) + " m（表 5.2.12）");
     else
         line("滚球半径 hr：—（按 N 不属第二、三类）");
-    line("说明：" + std::string(ResultNote()));
+    line("说明：" + ResultNote(r));
     return book;
 }
 

@@ -21,6 +21,7 @@
 // calls Show, so that a control is first drawn where and as it stays. A form is the one
 // peer made without a parent.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -216,5 +217,37 @@ std::string DecimalSeparator();
 // centred on the screen that shows that window. Once it is dismissed the window is active
 // again, with the focus on the control that had it.
 void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type);
+
+// The kinds of file a file dialog offers, the first one chosen at first.
+struct FileFilter {
+    std::string description;           // "计算文件 (*.lrc.json)"
+    std::vector<std::string> patterns; // "*.lrc.json"
+
+    bool operator==(const FileFilter &) const = default;
+};
+
+struct FileDialogOptions {
+    std::string title; // the system's own caption where empty
+    std::vector<FileFilter> filters;
+    std::string defaultExt; // without its dot; added to a name the user gives without one
+    std::string fileName;   // offered at first: a name alone, or a path
+};
+
+struct FileOutcome {
+    bool chosen = false;  // false where the user cancelled
+    std::string fileName; // the path chosen; in the browser the file's name alone
+    TFileFault fault = TFileFault::None;
+    std::string reason;  // the system's own words for a file it could not read or write
+    std::string content; // of a file opened whole
+};
+
+// The system's file dialogs, modal and owned as ShowBox's box is. SaveFile asks where to
+// save and writes content there, wholly or not at all: to a file beside it, then renamed
+// over it. In the browser, which lets a page name no file, it downloads content at once as
+// options.fileName (with defaultExt where that has no extension), and counts as chosen.
+FileOutcome SaveFile(const FileDialogOptions &options, const std::string &content);
+// Asks for an existing file and reads it; one larger than maxBytes is not read (TooLarge).
+// In the browser the handler waits for the file the user picks, as for a box.
+FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes);
 
 } // namespace backend

@@ -1,7 +1,8 @@
 #pragma once
 
 // Plain values shared by the platform API and every window-system backend: colours,
-// fonts, pens and brushes, a form's border, and the kinds of message box.
+// fonts, pens and brushes, a form's border, the kinds of message box, and what can go
+// wrong with a file the user chose in a file dialog.
 
 #include <cstdint>
 #include <string>
@@ -102,6 +103,14 @@ enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 }
 using TBorderIcons = unsigned;
 
 enum class TMsgDlgType { mtCustom, mtError };
+
+// What became of a file the user chose in a file dialog (platform/file_dialogs.h).
+enum class TFileFault {
+    None,        // written, or read whole
+    TooLarge,    // larger than the dialog may read: nothing of it read
+    CannotRead,  // the system could not open or read it
+    CannotWrite, // the system could not write it; the file as it was before is unchanged
+};
 
 // An entry of a drop-down list (platform/combo_box.h): the short form that the closed box
 // shows, and the whole text that the open list shows, wrapped within it. An entry given as

@@ -288,7 +288,8 @@ inline std::optional<std::string> ValueOf(const std::string &part, const std::re
 // Reads the book as a reader would: the values given in 已知条件 ("name = number", with or
 // without a unit), then each line of 计算过程 of the form "name = formula = substituted =
 // value unit" (or "formula = substituted = value unit"), whose value must be what both the
-// substituted numbers and the formula in the values printed so far give.
+// substituted numbers and the formula in the values printed so far give; a line "name =
+// value unit" there states a value as given.
 inline Check CheckBook(const std::string &book, const TFormatSettings &settings,
                        const Notation &notation = {}) {
     const std::string sep = settings.DecimalSeparator == "." ? "\\." : settings.DecimalSeparator;
@@ -318,6 +319,14 @@ inline Check CheckBook(const std::string &book, const TFormatSettings &settings,
             continue;
 
         const std::vector<std::string> parts = Split(line, " = ");
+        // A value the book states without a formula ("A = 26596.88 m²", what a geometry
+        // gave) is read as given: the formulas after it may use it.
+        static const std::regex symbol("^[A-Za-z][A-Za-z0-9]*$");
+        if (parts.size() == 2 && std::regex_match(parts[0], symbol))
+            if (const std::optional<std::string> stated = ValueOf(parts[1], value, notation)) {
+                symbols[parts[0]] = rounded(*stated);
+                continue;
+            }
         std::size_t at = 1;
         std::optional<std::string> printed;
         while (at < parts.size() && !(printed = ValueOf(parts[at], value, notation)))

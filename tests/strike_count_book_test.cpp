@@ -18,10 +18,10 @@ const TFormatSettings kPoint{"."};
 const TFormatSettings kComma{","};
 
 // The book's units, and its decimals that are exact: the constant of Ng and the factors k.
-const book_check::Notation kNotation{{"m", "d/a", "km²", "次/a", "次/(km²·a)"},
+const book_check::Notation kNotation{{"m", "m²", "d/a", "km²", "次/a", "次/(km²·a)"},
                                      {"0.1", "1.5", "1.7"}};
 
-constexpr Inputs kExam{42, 18, 54, 76};
+const Inputs kExam{42, 18, 54, 76};
 constexpr Choices kOrdinary{Correction::Usual, Use::Ordinary};
 constexpr Choices kImportant{Correction::Usual, Use::ImportantOrCrowded};
 
@@ -109,6 +109,110 @@ INSTANTIATE_TEST_SUITE_P(
                     "= 1.5 × 7.60 × 0.036179 = 0.4124"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Among neighbours and of parts: D worked out before Ae where Ae uses it, each part's D,
+// and the area the parts enclose stated before Ae takes it.
+Inputs ofParts(const char *lines, double Td = 76) {
+    Inputs in;
+    in.Td = Td;
+    in.parts = std::get<std::vector<Part>>(ParseParts(lines));
+    return in;
+}
+
+Inputs withLengths(Inputs in, double lower, double taller) {
+    in.lower = lower;
+    in.taller = taller;
+    return in;
+}
+
+struct AroundBookRow {
+    const char *name;
+    Inputs in;
+    Surroundings around;
+    std::vector<std::string> worked;
+    std::vector<std::string> says; // in this order
+    TFormatSettings settings = kPoint;
+};
+
+class StrikeBookAround : public testing::TestWithParam<AroundBookRow> {};
+
+TEST_P(StrikeBookAround, WorksOutWhatItAppliesAndSaysWhy) {
+    const AroundBookRow &row = GetParam();
+    const std::string book =
+        CalculationBook(Calculate(row.in, {Correction::Usual, Use::Ordinary, row.around}),
+                        row.settings);
+    const book_check::Check check = book_check::CheckBook(book, row.settings, kNotation);
+    EXPECT_EQ(check.worked, row.worked) << book;
+    for (const std::string &problem : check.problems)
+        ADD_FAILURE() << problem;
+    std::size_t at = 0;
+    for (const std::string &part : row.says) {
+        const std::size_t found = book.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part << " after byte " << at << " in\n" << book;
+        at = found;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrikeBookAround,
+    testing::Values(
+        AroundBookRow{"SomeSides",
+                      withLengths(kExam, 42, 18),
+                      Surroundings::Some,
+                      {"Ng", "D", "Ae", "N"},
+                      {"计入周边建筑物的影响", "周边建筑物：部分方向有周边建筑物",
+                       "较低建筑物平行边长 Ll = 42.00 m", "Lt = 18.00 m",
+                       "D = √(H(200 − H)) = √(54.00 × (200 − 54.00)) = 88.79 m",
+                       "第 A.0.3 条第 2 款，周边建筑物不在本建筑物 hr = 100 m 的保护范围内",
+                       "第 A.0.3 条第 3 款", "Ae = [L·W + 2(L + W)·D + π·D² − (D/2)·Ll − D·Lt]",
+                       "= 0.032716 km²", "说明：已计部分方向周边建筑物的影响（第 A.0.3 条第 2、3 款）"}},
+        AroundBookRow{"LowerOnEverySide",
+                      kExam,
+                      Surroundings::AllLowerOrEqual,
+                      {"Ng", "D", "Ae", "N"},
+                      {"周边 2D 范围内四周都有等高或较低的建筑物（第 A.0.3 条第 2 款，周边建筑物不在"
+                       "本建筑物 hr = 100 m 的保护范围内）",
+                       "= 0.012276 km²"}},
+        AroundBookRow{"TallerOnEverySide",
+                      kExam,
+                      Surroundings::AllTaller,
+                      {"Ng", "D", "Ae", "N"},
+                      {"四周都有较高的建筑物（第 A.0.3 条第 3 款）",
+                       "Ae = L·W × 10⁻⁶ = 42.00 × 18.00 × 10⁻⁶ = 0.000756 km²"}},
+        AroundBookRow{"GermanTallSomeSides",
+                      withLengths({60, 40, 150.5, 40}, 100, 0),
+                      Surroundings::Some,
+                      {"Ng", "Ae", "N"},
+                      {"D = 150,50 m\n周边 2H 范围内", "第 A.0.3 条第 5 款，周边建筑物不在本建筑物 hr = 150,5 m"
+                       "（取建筑物高 H）的保护范围内",
+                       "第 A.0.3 条第 6 款"},
+                      kComma},
+        AroundBookRow{"PartsOfTwoHeights",
+                      ofParts("部分 24 0 0 60 40\n\n部分 120.5 20 10 40 30"),
+                      Surroundings::AllTaller,
+                      {"Ng", "D1", "Ae", "N"},
+                      {"按建筑物各部分计算等效面积（第 A.0.3 条第 7 款）",
+                       "部分 1（第 1 行）：H1 = 24.00 m，矩形 (0, 0)–(60, 40)",
+                       "部分 2（第 3 行）：H2 = 120.50 m，矩形 (20, 10)–(40, 30)",
+                       "周边建筑物：有建筑物各部分时不计",
+                       "D1 = √(H1(200 − H1)) = √(24.00 × (200 − 24.00)) = 64.99 m",
+                       "H2 = 120.50 m ≥ 100 m，D2 取 H2：120.50 m", "\nA = ",
+                       "Ae = A × 10⁻⁶ = ", "说明：按建筑物各部分计算"}},
+        AroundBookRow{"OnePolygonInGerman",
+                      ofParts("部分 10 0 0 100 0 100 20 20 20 20 100 0 100"),
+                      Surroundings::None,
+                      {"Ng", "D1", "Ae", "N"},
+                      {"多边形 (0, 0) (100, 0) (100, 20) (20, 20) (20, 100) (0, 100)",
+                       "A = 26596,8", "= 0,026597 km²"},
+                      kComma},
+        AroundBookRow{"OneRectangleByTheClosedForm",
+                      ofParts("部分 54 0 0 42 18"),
+                      Surroundings::None,
+                      {"Ng", "Ae", "N"},
+                      {"只有一个矩形部分：L = 42.00 m，W = 18.00 m，H = 54.00 m",
+                       "Ae = [L·W + 2(L + W)·√(H(200 − H)) + π·H(200 − H)] × 10⁻⁶",
+                       "= 0.036179 km²"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // ---- What the book says
 
 TEST(StrikeBook, SectionsInOrder) {
@@ -117,7 +221,7 @@ TEST(StrikeBook, SectionsInOrder) {
     std::size_t at = 0;
     for (const char *part :
          {"一、计算依据\n", "GB 50057-2010 附录 A", "未计周边建筑物的影响", "二、已知条件\n",
-          "三、计算过程\n", "四、计算结果\n", "\n说明：按年预计雷击次数判定"}) {
+          "三、计算过程\n", "四、计算结果\n", "\n说明：按孤立建筑物计算"}) {
         const std::size_t found = book.find(part, at);
         ASSERT_NE(found, std::string::npos) << part << " after byte " << at << " in\n" << book;
         at = found;

@@ -160,7 +160,7 @@ TEST_P(StrikeCount, GiveAeNAndTheClass) {
 
 constexpr Choices kOrdinary{Correction::Usual, Use::Ordinary};
 constexpr Choices kImportant{Correction::Usual, Use::ImportantOrCrowded};
-constexpr Inputs kExam{42, 18, 54, 76};
+const Inputs kExam{42, 18, 54, 76};
 
 INSTANTIATE_TEST_SUITE_P(
     Buildings, StrikeCount,

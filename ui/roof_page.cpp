@@ -3,13 +3,35 @@
 #include <string>
 #include <variant>
 
+#include "calc/roof_dxf.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/file_dialogs.h"
 
 namespace {
 
 // The plan's red, darkened to read as text on the page.
 constexpr TColor kUnprotectedTextColor = 0x0000C0;
+
+constexpr const char *kArrangementFilter = "屋面布置 (*.lrc.json)|*.lrc.json|所有文件 (*.*)|*.*";
+
+// The box for a file the system refused, the user's file name set apart as typed text is.
+void ShowFileFault(const roof::FileFault &fault) {
+    const std::string name = fault.message.substr(fault.nameOffset, fault.nameLength);
+    ShowErrorMessage(QuoteUserText(fault.message, fault.nameOffset, name));
+}
+
+// Saves content where the user says; a file the system would not write gets its box.
+void SaveAs(const char *filter, const char *extension, const std::string &name,
+            std::string content) {
+    TSaveDialog save;
+    save.Filter = filter;
+    save.DefaultExt = extension;
+    save.FileName = name;
+    save.Content = std::move(content);
+    if (save.Execute() && save.Fault() != TFileFault::None)
+        ShowFileFault(roof::CannotSave(save.FileName, save.FaultReason()));
+}
 
 } // namespace
 
@@ -21,12 +43,17 @@ RoofPage::RoofPage(TTabSheet &sheet)
       SurfacesMemo(Control<TMemo>("RoofSurfacesMemo")),
       CalculateButton(Control<TButton>("RoofCalculateButton")),
       CopyBookButton(Control<TButton>("RoofCopyBookButton")),
+      ExportDxfButton(Control<TButton>("RoofExportDxfButton")),
+      SaveButton(Control<TButton>("RoofSaveButton")), OpenButton(Control<TButton>("RoofOpenButton")),
       ShareEdit(Control<TEdit>("RoofShareEdit")),
       UnprotectedEdit(Control<TEdit>("RoofUnprotectedEdit")),
       VerdictEdit(Control<TEdit>("RoofVerdictEdit")), Plan(Control<TImage>("RoofPlan")) {
     Plan->SetAccessibleName(kRoofPlanName);
     CalculateButton->OnClick = [this](TObject *sender) { CalculateClick(sender); };
     CopyBookButton->OnClick = [this](TObject *sender) { CopyBookClick(sender); };
+    ExportDxfButton->OnClick = [this](TObject *sender) { ExportDxfClick(sender); };
+    SaveButton->OnClick = [this](TObject *sender) { SaveClick(sender); };
+    OpenButton->OnClick = [this](TObject *sender) { OpenClick(sender); };
     Plan->OnMouseDown = [this](TObject *sender, TMouseButton button, int x, int y) {
         PlanMouseDown(sender, button, x, y);
     };
@@ -43,6 +70,57 @@ void RoofPage::CalculateClick(TObject *) {
 void RoofPage::CopyBookClick(TObject *) {
     if (const std::optional<roof::Result> result = calculate())
         CopyBook(*CopyBookButton, roof::CalculationBook(*result, FormatSettings));
+}
+
+void RoofPage::ExportDxfClick(TObject *) {
+    const std::optional<roof::Result> result = calculate();
+    if (!result)
+        return;
+    auto drawing = roof::Dxf(*result);
+    if (const auto *fault = std::get_if<rolling_sphere::Fault>(&drawing)) {
+        ShowErrorMessage(fault->message);
+        return;
+    }
+    SaveAs("DXF 图形 (*.dxf)|*.dxf", "dxf", "屋面保护范围.dxf",
+           std::get<std::string>(std::move(drawing)));
+}
+
+void RoofPage::SaveClick(TObject *) {
+    SaveAs(kArrangementFilter, "lrc.json", "屋面布置.lrc.json", roof::ArrangementFile(texts()));
+}
+
+// The file's texts go into the boxes only once all of it is found good, and then are read
+// as typing is.
+void RoofPage::OpenClick(TObject *) {
+    TOpenDialog open;
+    open.Filter = kArrangementFilter;
+    open.DefaultExt = "lrc.json";
+    open.MaxSize = roof::kLargestArrangementFile;
+    if (!open.Execute())
+        return;
+    switch (open.Fault()) {
+    case TFileFault::None:
+        break;
+    case TFileFault::TooLarge:
+        ShowFileFault(roof::TooLargeToOpen(open.FileName));
+        return;
+    default:
+        ShowFileFault(roof::CannotOpen(open.FileName, open.FaultReason()));
+        return;
+    }
+    const auto read = roof::ReadArrangement(open.Content(), open.FileName);
+    if (const auto *fault = std::get_if<roof::FileFault>(&read)) {
+        ShowFileFault(*fault);
+        return;
+    }
+    const roof::BoxTexts &saved = std::get<roof::BoxTexts>(read);
+    const std::array<TEdit *, roof::kNumberCount> boxes{SphereRadiusEdit, LengthEdit, WidthEdit,
+                                                        SurfaceHeightEdit};
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->SetText(saved[i]);
+    ConductorsMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Conductors)]);
+    SurfacesMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Surfaces)]);
+    calculate();
 }
 
 void RoofPage::PlanMouseDown(TObject *, TMouseButton button, int x, int y) {
@@ -63,15 +141,19 @@ void RoofPage::PlanMouseDown(TObject *, TMouseButton button, int x, int y) {
     calculate();
 }
 
-std::optional<roof::Inputs> RoofPage::readInputs() {
+roof::BoxTexts RoofPage::texts() const {
     const std::array<TEdit *, roof::kNumberCount> boxes{SphereRadiusEdit, LengthEdit, WidthEdit,
                                                         SurfaceHeightEdit};
-    std::array<std::string, roof::kInputCount> texts;
+    roof::BoxTexts texts;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         texts[i] = boxes[i]->Text();
     texts[static_cast<std::size_t>(roof::Input::Conductors)] = ConductorsMemo->Text();
     texts[static_cast<std::size_t>(roof::Input::Surfaces)] = SurfacesMemo->Text();
-    return ParseTexts(texts, [](const auto &views, const auto &settings) {
+    return texts;
+}
+
+std::optional<roof::Inputs> RoofPage::readInputs() {
+    return ParseTexts(texts(), [](const auto &views, const auto &settings) {
         return roof::ParseInputs(views, settings);
     });
 }

@@ -8,12 +8,15 @@
 // roof::Calculate -> the protected share, the unprotected area, the verdict and the plan
 // (ui/roof_plan.h); "复制计算书" does the same, then puts the calculation book on the
 // clipboard. A click or tap on the plan adds a rod there, as a new line of "接闪器", and
-// computes again. The layout is ui/roof_page.json.
+// computes again. "导出 DXF…" computes too, then saves the drawing (calc/roof_dxf.h) where
+// the user says; "保存…" saves the boxes' texts as they stand (calc/roof_file.h), and
+// "打开…" puts a saved file's texts back and computes. The layout is ui/roof_page.json.
 
 #include <array>
 #include <optional>
 
 #include "calc/roof.h"
+#include "calc/roof_file.h"
 #include "platform/memo.h"
 #include "ui/form_page.h"
 #include "ui/roof_plan.h"
@@ -30,6 +33,9 @@ class RoofPage : public FormPage {
     TMemo *SurfacesMemo;      // 其他保护面
     TButton *CalculateButton;
     TButton *CopyBookButton;
+    TButton *ExportDxfButton;
+    TButton *SaveButton;
+    TButton *OpenButton;
     TEdit *ShareEdit;
     TEdit *UnprotectedEdit;
     TEdit *VerdictEdit; // 结论: read-only, green where all the roof is protected
@@ -38,10 +44,14 @@ class RoofPage : public FormPage {
     void CalculateClick(TObject *Sender);
     void CopyBookClick(TObject *Sender);
     void PlanMouseDown(TObject *Sender, TMouseButton Button, int X, int Y);
+    void ExportDxfClick(TObject *Sender);
+    void SaveClick(TObject *Sender);
+    void OpenClick(TObject *Sender);
 
     void UseSphereRadius(int metres) override;
 
   private:
+    roof::BoxTexts texts() const;
     std::optional<roof::Inputs> readInputs();
     // The inputs' result, shown; or nothing, with the error box shown.
     std::optional<roof::Result> calculate();

@@ -6,6 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "ui/strike_count_plan.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ StrikeCountPage::StrikeCountPage(TTabSheet &sheet)
       ThunderDaysEdit(Control<TEdit>("StrikeThunderDaysEdit")),
       CorrectionCombo(Control<TComboBox>("StrikeCorrectionCombo")),
       UseCombo(Control<TComboBox>("StrikeUseCombo")),
+      SurroundingsCombo(Control<TComboBox>("StrikeSurroundingsCombo")),
+      LowerLengthEdit(Control<TEdit>("StrikeLowerLengthEdit")),
+      TallerLengthEdit(Control<TEdit>("StrikeTallerLengthEdit")),
+      PartsMemo(Control<TMemo>("StrikePartsMemo")), Plan(Control<TImage>("StrikePlan")),
       CalculateButton(Control<TButton>("StrikeCalculateButton")),
       CopyBookButton(Control<TButton>("StrikeCopyBookButton")),
       UseRadiusButton(Control<TButton>("StrikeUseRadiusButton")),
@@ -49,25 +54,47 @@ StrikeCountPage::StrikeCountPage(TTabSheet &sheet)
     }));
     UseCombo->SetItems(itemsOf(strike_count::kUses,
                                [](strike_count::Use use) { return strike_count::TextOf(use); }));
+    SurroundingsCombo->SetItems(
+        itemsOf(strike_count::kSurroundings,
+                [](strike_count::Surroundings around) { return strike_count::TextOf(around); }));
     for (std::size_t i = 0; i < strike_count::kCorrections.size(); ++i)
         if (strike_count::kCorrections[i] == start.k)
             CorrectionCombo->SetItemIndex(static_cast<int>(i));
     for (std::size_t i = 0; i < strike_count::kUses.size(); ++i)
         if (strike_count::kUses[i] == start.use)
             UseCombo->SetItemIndex(static_cast<int>(i));
-    NoteLabel->SetCaption(std::string(strike_count::ResultNote()));
+    for (std::size_t i = 0; i < strike_count::kSurroundings.size(); ++i)
+        if (strike_count::kSurroundings[i] == start.around)
+            SurroundingsCombo->SetItemIndex(static_cast<int>(i));
+    NoteLabel->SetCaption(strike_count::ResultNote());
+    Plan->SetAccessibleName(kStrikePlanName);
+    enableNeighbours(false);
 
+    SurroundingsCombo->OnChange = [this](TObject *sender) { SurroundingsChange(sender); };
     CalculateButton->OnClick = [this](TObject *sender) { CalculateClick(sender); };
     CopyBookButton->OnClick = [this](TObject *sender) { CopyBookClick(sender); };
     UseRadiusButton->OnClick = [this](TObject *sender) { UseRadiusClick(sender); };
 }
 
-std::array<TEdit *, strike_count::kInputCount> StrikeCountPage::InputEdits() const {
-    return {LengthEdit, WidthEdit, HeightEdit, ThunderDaysEdit};
+std::array<TEdit *, strike_count::kNumberCount> StrikeCountPage::InputEdits() const {
+    return {LengthEdit, WidthEdit, HeightEdit, ThunderDaysEdit, LowerLengthEdit, TallerLengthEdit};
 }
 
 void StrikeCountPage::CalculateClick(TObject *) {
     calculate();
+}
+
+void StrikeCountPage::SurroundingsChange(TObject *) {
+    enableNeighbours(false);
+}
+
+void StrikeCountPage::enableNeighbours(bool parts) {
+    const strike_count::Surroundings around =
+        chosen(*SurroundingsCombo, strike_count::kSurroundings, strike_count::Choices{}.around);
+    SurroundingsCombo->SetEnabled(!parts);
+    const bool lengths = !parts && around == strike_count::Surroundings::Some;
+    LowerLengthEdit->SetEnabled(lengths);
+    TallerLengthEdit->SetEnabled(lengths);
 }
 
 void StrikeCountPage::CopyBookClick(TObject *) {
@@ -81,17 +108,27 @@ void StrikeCountPage::UseRadiusClick(TObject *) {
 }
 
 std::optional<strike_count::Result> StrikeCountPage::calculate() {
-    const auto inputs = ReadInputs(InputEdits(), [](const auto &texts, const auto &settings) {
-        return strike_count::ParseInputs(texts, settings);
-    });
-    if (!inputs)
-        return std::nullopt;
     const strike_count::Choices start;
     const strike_count::Choices choices{
         chosen(*CorrectionCombo, strike_count::kCorrections, start.k),
-        chosen(*UseCombo, strike_count::kUses, start.use)};
-    const strike_count::Result result =
-        strike_count::Calculate(*inputs, choices);
+        chosen(*UseCombo, strike_count::kUses, start.use),
+        chosen(*SurroundingsCombo, strike_count::kSurroundings, start.around)};
+    std::array<std::string, strike_count::kInputCount> texts;
+    const std::array<TEdit *, strike_count::kNumberCount> boxes = InputEdits();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        texts[i] = boxes[i]->Text();
+    texts[static_cast<std::size_t>(strike_count::Input::Parts)] = PartsMemo->Text();
+    const auto inputs = ParseTexts(texts, [&](const auto &views, const auto &settings) {
+        return strike_count::ParseInputs(views, settings, choices.around);
+    });
+    if (!inputs)
+        return std::nullopt;
+    auto computed = strike_count::Compute(*inputs, choices);
+    if (const auto *fault = std::get_if<std::string>(&computed)) {
+        ShowErrorMessage(*fault);
+        return std::nullopt;
+    }
+    strike_count::Result result = std::get<strike_count::Result>(std::move(computed));
     show(result);
     return result;
 }
@@ -103,6 +140,10 @@ void StrikeCountPage::show(const strike_count::Result &result) {
     StrikesEdit->SetText(texts.N);
     ClassEdit->SetText(texts.kind);
     RadiusEdit->SetText(texts.hr);
+    NoteLabel->SetCaption(strike_count::ResultNote(result));
+    enableNeighbours(!result.inputs.parts.empty());
+    DrawStrikePlan(Plan->Canvas(), Plan->Width(), Plan->Height(), result, FormatSettings);
+    Plan->SetAccessibleName(StrikePlanDescription(result, FormatSettings));
     ShowResultIsNew(*CopyBookButton);
     const std::optional<double> hr = strike_count::SphereRadius(result.kind);
     radius_ = hr ? std::optional<int>(static_cast<int>(*hr)) : std::nullopt;

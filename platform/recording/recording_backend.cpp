@@ -1,5 +1,7 @@
 #include "platform/recording/recording_backend.h"
 
+#include <deque>
+#include <string_view>
 #include <utility>
 
 namespace recording {
@@ -11,6 +13,10 @@ struct State {
     std::vector<Box> boxes;
     std::string clipboard;
     bool refuseClipboard = false;
+    std::deque<std::optional<std::string>> fileAnswers;
+    std::vector<FileDialog> fileDialogs;
+    std::map<std::string, std::string> files;
+    bool refuseFileWrites = false;
     std::string separator = ".";
     int peersMade = 0;
     backend::EventDispatch dispatch = nullptr;
@@ -267,6 +273,22 @@ void RefuseClipboard(bool refuse) {
     state().refuseClipboard = refuse;
 }
 
+void AnswerFileDialog(std::optional<std::string> name) {
+    state().fileAnswers.push_back(std::move(name));
+}
+
+const std::vector<FileDialog> &FileDialogs() {
+    return state().fileDialogs;
+}
+
+std::map<std::string, std::string> &Files() {
+    return state().files;
+}
+
+void RefuseFileWrites(bool refuse) {
+    state().refuseFileWrites = refuse;
+}
+
 void SetDecimalSeparator(const std::string &separator) {
     state().separator = separator;
 }
@@ -277,7 +299,34 @@ void Reset() {
     s.boxes.clear();
     s.clipboard.clear();
     s.refuseClipboard = false;
+    s.fileAnswers.clear();
+    s.fileDialogs.clear();
+    s.files.clear();
+    s.refuseFileWrites = false;
 }
+
+namespace {
+
+// The name the user answers the dialog with, the default extension added to a name
+// without one; nullopt where the dialog is cancelled.
+std::optional<std::string> answerDialog(bool save, const backend::FileDialogOptions &options) {
+    State &s = state();
+    s.fileDialogs.push_back({save, options});
+    if (s.fileAnswers.empty())
+        return std::nullopt;
+    std::optional<std::string> name = std::move(s.fileAnswers.front());
+    s.fileAnswers.pop_front();
+    if (name) {
+        const auto base = name->find_last_of("/\\");
+        const std::string_view last =
+            std::string_view(*name).substr(base == std::string::npos ? 0 : base + 1);
+        if (last.find('.') == std::string_view::npos && !options.defaultExt.empty())
+            *name += "." + options.defaultExt;
+    }
+    return name;
+}
+
+} // namespace
 
 } // namespace recording
 
@@ -348,6 +397,38 @@ std::string DecimalSeparator() {
 
 void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
     recording::state().boxes.push_back({caption, text, type});
+}
+
+FileOutcome SaveFile(const FileDialogOptions &options, const std::string &content) {
+    const std::optional<std::string> name = recording::answerDialog(true, options);
+    if (!name)
+        return {};
+    FileOutcome outcome{true, *name, TFileFault::None, {}, {}};
+    if (recording::state().refuseFileWrites) {
+        outcome.fault = TFileFault::CannotWrite;
+        outcome.reason = "Access is denied.";
+    } else {
+        recording::state().files[*name] = content;
+    }
+    return outcome;
+}
+
+FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes) {
+    const std::optional<std::string> name = recording::answerDialog(false, options);
+    if (!name)
+        return {};
+    FileOutcome outcome{true, *name, TFileFault::None, {}, {}};
+    const auto &files = recording::state().files;
+    const auto file = files.find(*name);
+    if (file == files.end()) {
+        outcome.fault = TFileFault::CannotRead;
+        outcome.reason = "The system cannot find the file specified.";
+    } else if (file->second.size() > maxBytes) {
+        outcome.fault = TFileFault::TooLarge;
+    } else {
+        outcome.content = file->second;
+    }
+    return outcome;
 }
 
 } // namespace backend

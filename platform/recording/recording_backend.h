@@ -6,11 +6,15 @@
 // and under node as well. What a user does is done here through the same peers a toolkit
 // would call: typing sets an edit peer's text, a click runs the button's handler.
 //
-// Message boxes return at once, as if dismissed; the clipboard keeps its text. Each peer
-// keeps its last state; Calls() lists every call in order, as "<peer> <call> <arguments>",
-// the peer named by its kind and number ("Edit#3"), for tests of the order of calls.
+// Message boxes return at once, as if dismissed; the clipboard keeps its text. A file
+// dialog takes the answer a test gave it beforehand (AnswerFileDialog), else is cancelled,
+// and writes and reads files of its own, kept by name (Files). Each peer keeps its last
+// state; Calls() lists every call in order, as "<peer> <call> <arguments>", the peer named
+// by its kind and number ("Edit#3"), for tests of the order of calls.
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,11 @@ struct Box {
     TMsgDlgType type = TMsgDlgType::mtCustom;
 };
 
+struct FileDialog {
+    bool save = false; // else an open dialog
+    backend::FileDialogOptions options;
+};
+
 // The peer behind a layer object's Peer().
 Peer &PeerOf(backend::ControlPeer &peer);
 
@@ -67,6 +76,18 @@ void MouseDown(backend::ControlPeer &image, TMouseButton button, int x, int y);
 // none.
 void Type(backend::ControlPeer &box, const std::string &text);
 
+// How the user answers the next file dialog: the name typed into it, with its folder as
+// the user wants it, or cancel (nullopt). A name without an extension gets the dialog's
+// default one, as the systems' dialogs add it. Answers are taken in the order given.
+void AnswerFileDialog(std::optional<std::string> name);
+// The file dialogs shown since the last Reset, in order.
+const std::vector<FileDialog> &FileDialogs();
+// The files, by the names the dialogs gave; a test may put files here for the program
+// to open. An open dialog reads a name that is not here as the system a missing file.
+std::map<std::string, std::string> &Files();
+// While set, the system refuses to write any file (a full disc, a folder without rights).
+void RefuseFileWrites(bool refuse);
+
 // The calls since the last Reset, in order.
 const std::vector<std::string> &Calls();
 // The message boxes shown since the last Reset, in order.
@@ -77,7 +98,8 @@ void RefuseClipboard(bool refuse);
 // The decimal separator the "user's settings" give.
 void SetDecimalSeparator(const std::string &separator);
 
-// Forgets the calls, the boxes and the clipboard; the peers stay.
+// Forgets the calls, the boxes, the clipboard, the file dialogs, their answers and the
+// files; the peers stay.
 void Reset();
 
 } // namespace recording

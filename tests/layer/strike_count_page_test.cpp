@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "recorded_window.h"
@@ -6,8 +8,9 @@
 #include "ui/two_rod_page.h"
 
 // The expected-strikes page's commands, on every build: the texts typed and the lists'
-// choices, the result boxes, the error box naming its box, the book on the clipboard, and
-// the radius found given to the other pages.
+// choices, the result boxes, the error box naming its box, the book on the clipboard, the
+// radius found given to the other pages; the neighbours' list and lengths, the parts' box
+// and their plan.
 
 namespace {
 
@@ -21,6 +24,17 @@ class Strikes : public RecordedWindow {
             type(page().InputEdits()[i], texts[i]);
         recording::Choose(page().CorrectionCombo->Peer(), k);
         recording::Choose(page().UseCombo->Peer(), use);
+    }
+
+    void parts(const char *lines) { recording::Type(page().PartsMemo->Peer(), lines); }
+
+    // Every text the plan shows.
+    std::vector<std::string> planTexts() {
+        std::vector<std::string> texts;
+        for (const display::Command &command : recording::PeerOf(page().Plan->Peer()).picture)
+            if (const auto *text = std::get_if<display::Text>(&command))
+                texts.push_back(text->text);
+        return texts;
     }
 
     std::vector<std::string> outputs() {
@@ -101,6 +115,66 @@ TEST_F(Strikes, TheBookOfTheChoicesMadeGoesToTheClipboard) {
     EXPECT_EQ(page().CopyBookButton->Caption(), "计算书已复制");
     click(page().CalculateButton);
     EXPECT_EQ(page().CopyBookButton->Caption(), "复制计算书");
+}
+
+TEST_F(Strikes, TheNeighboursLengthsTakeInputOnlyWhereSomeNeighboursAreChosen) {
+    EXPECT_EQ(page().SurroundingsCombo->Text(), "不计周边建筑物");
+    EXPECT_FALSE(page().LowerLengthEdit->Enabled());
+    struct Row {
+        int choice;
+        const char *lower, *taller;
+        bool lengths;
+        const char *Ae;
+    };
+    for (const Row &row : {Row{1, "42", "18", true, "0.032716"},
+                           Row{2, "abc", "", false, "0.012276"},
+                           Row{3, "", "", false, "0.000756"}, Row{0, "", "", false, "0.036179"}}) {
+        recording::Choose(page().SurroundingsCombo->Peer(), row.choice);
+        EXPECT_EQ(page().LowerLengthEdit->Enabled(), row.lengths) << row.choice;
+        EXPECT_EQ(page().TallerLengthEdit->Enabled(), row.lengths) << row.choice;
+        enter({"42", "18", "54", "76", row.lower, row.taller});
+        EXPECT_TRUE(click(page().CalculateButton).empty()) << row.choice;
+        EXPECT_EQ(page().AreaEdit->Text(), row.Ae);
+    }
+    recording::Choose(page().SurroundingsCombo->Peer(), 1);
+    enter({"42", "18", "54", "76", "100", "30"});
+    const std::vector<recording::Box> boxes = click(page().CalculateButton);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "“较低建筑物平行边长”与“较高建筑物平行边长”之和不能大于建筑物的周长 "
+                             "2(L + W) = 120 米！");
+}
+
+TEST_F(Strikes, PartsStandForTheBoxAndTheirPlanIsDrawn) {
+    EXPECT_TRUE(planTexts().empty());
+    recording::Choose(page().SurroundingsCombo->Peer(), 3);
+    enter({"", "", "", "76"});
+    parts("部分 24 0 0 60 40\n部分 120 20 10 40 30");
+    EXPECT_TRUE(click(page().CalculateButton).empty());
+    // The tower's closed form: the podium lies within its reach.
+    EXPECT_EQ(page().AreaEdit->Text(), "0.055239");
+    EXPECT_FALSE(page().SurroundingsCombo->Enabled()) << "the neighbour rules are not applied";
+    EXPECT_FALSE(page().LowerLengthEdit->Enabled());
+    EXPECT_NE(page().NoteLabel->Caption().find("按建筑物各部分计算"), std::string::npos);
+    const std::vector<std::string> texts = planTexts();
+    for (const char *shown : {"24 m", "120 m", "等效面积边界"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
+    EXPECT_EQ(recording::PeerOf(page().Plan->Peer()).accessibleName,
+              "建筑物平面图：2 个部分，高 24、120 米，等效面积 Ae 0.055239 km²");
+
+    // A faulty line names its line and leaves the results; emptied, the box gives the
+    // building back to L, W and H and the neighbours' list back to the user.
+    parts("部分 24 0 0 60 40\n\n部分 120 200 10 240 30");
+    const std::vector<recording::Box> boxes = click(page().CalculateButton);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "“建筑物各部分”第 3 行“部分 120 200 10 240 30”与其他部分既不相接也不重叠："
+                             "一栋建筑物的各部分应连成一片，不相连的建筑物请分别计算！");
+    EXPECT_EQ(page().AreaEdit->Text(), "0.055239");
+    parts("");
+    enter({"42", "18", "54", "76"}, 0, 1);
+    click(page().CalculateButton);
+    EXPECT_EQ(page().AreaEdit->Text(), "0.000756");
+    EXPECT_TRUE(page().SurroundingsCombo->Enabled());
+    EXPECT_TRUE(planTexts().empty());
 }
 
 TEST_F(Strikes, TheRadiusFoundGoesIntoEveryPagesBox) {

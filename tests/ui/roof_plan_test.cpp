@@ -93,7 +93,7 @@ TEST_F(RoofPlanTest, AClickOnTheRoofsMiddleAddsARodThere) {
     EXPECT_EQ(page().ConductorsMemo->Lines().size(), 5u);
 
     // The box of "接闪器" is found by its label, as a screen reader finds it.
-    QPlainTextEdit *memo = QtWidget(*form->PageControl1)->findChild<QPlainTextEdit *>();
+    QPlainTextEdit *memo = qobject_cast<QPlainTextEdit *>(QtWidget(*page().ConductorsMemo));
     ASSERT_NE(memo, nullptr);
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(memo);
     ASSERT_NE(face, nullptr);

@@ -689,6 +689,11 @@ const USE_RADIUS = '将 hr 用于各页';
 const PAPER = ['42', '18', '54', '76'];
 const PAPER_RESULTS = ['7.60', '0.036179', '0.2750', '第二类', '45'];
 
+const STRIKE_PARTS = '建筑物各部分';
+// 120 m over a 24 m podium: the tower's reach holds the podium's, Ae is the tower's own.
+const TOWER_ON_PODIUM = '部分 24 0 0 60 40\n部分 120 20 10 40 30';
+const TOWER_AE = '0.055239';
+
 async function calculateStrikes(page, texts, results, { touch = false } = {}) {
   for (const [i, name] of STRIKE_INPUTS.entries()) {
     if (touch) await tapType(page, name, texts[i]);
@@ -747,6 +752,15 @@ async function strikeCount(browser, origin) {
   const second = await page.value(TWO_ROD_INPUTS[0]);
   check(first === '45' && second === '45',
         `"${USE_RADIUS}" writes 45 into the first and the second page's hr (got ${first}, ${second})`);
+
+  // A tower on a podium: the parts stand for L, W and H, and the neighbours' list is off.
+  await page.showPage(3);
+  await page.type(STRIKE_PARTS, TOWER_ON_PODIUM);
+  await page.press();
+  await page.waitForValue(STRIKE_RESULTS[1], TOWER_AE);
+  const around = await page.page.$eval(byRole('combobox', '周边建筑物'), (list) =>
+    list.disabled || list.getAttribute('aria-disabled') === 'true');
+  check(around, 'with parts, "周边建筑物" is disabled');
   check(page.problems.length === 0, `no console error on the strikes page (got ${page.problems})`);
   await page.page.close();
 }
@@ -932,6 +946,11 @@ async function strikesOnPhone(page) {
   const sideways = await page.page.evaluate(() => document.documentElement.scrollWidth > innerWidth + 1);
   check(!sideways, 'on a phone, nothing of the strikes page scrolls sideways');
   await page.page.screenshot({ path: path.join(SHOTS, 'phone-strikes.png'), fullPage: true });
+  await tapType(page, STRIKE_PARTS, TOWER_ON_PODIUM);
+  await tapButton(page);
+  await page.waitForValue(STRIKE_RESULTS[1], TOWER_AE);
+  const partsSideways = await page.page.evaluate(() => document.documentElement.scrollWidth > innerWidth + 1);
+  check(!partsSideways, 'on a phone, the strikes page with its plan does not scroll sideways');
 }
 
 async function twoRodsOnPhone(page) {

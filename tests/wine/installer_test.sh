@@ -38,7 +38,7 @@ echo "ok   the program and the installer are $expected"
 for dll in $("$triplet-objdump" -p "$program" | sed -n 's/.*DLL Name: //p'); do
     case "${dll,,}" in
     kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | uxtheme.dll | msvcrt.dll | \
-        ole32.dll | oleacc.dll) ;;
+        ole32.dll | oleacc.dll | comdlg32.dll) ;;
     *) fail "the program needs $dll, which Windows does not bring" ;;
     esac
 done

@@ -71,14 +71,14 @@ SECOND_PAGE_INPUTS = [LAYOUT.at(LAYOUT.at(PAGE, 8, 8), 136, 24 + 32 * row) for r
 CALCULATE_TWO_RODS, COPY_BOOK = LAYOUT.at(PAGE, 8, 204), LAYOUT.at(PAGE, 144, 204)
 SECOND_PAGE_OUTPUTS = [LAYOUT.at(LAYOUT.at(PAGE, 8, 242), 176, 20 + 28 * row) for row in range(5)]
 DECIMAL = "," if OPTIONS.lang.startswith("de_") else "."
-# The fourth page: four inputs and two lists in their group box, three buttons, five
-# read-only results in theirs.
-STRIKE_GROUP, STRIKE_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 8, 222)
-STRIKE_INPUTS = [LAYOUT.at(STRIKE_GROUP, 160, 24 + 32 * row) for row in range(4)]
-STRIKE_CORRECTION = LAYOUT.at(STRIKE_GROUP, 296, 50)
-CALCULATE_STRIKES, USE_RADIUS = LAYOUT.at(PAGE, 8, 182), LAYOUT.at(PAGE, 288, 182)
-STRIKE_OUTPUTS = ([LAYOUT.at(STRIKE_RESULT_GROUP, 216, 24 + 32 * row) for row in range(3)] +
-                  [LAYOUT.at(STRIKE_RESULT_GROUP, 444, 24 + 32 * row) for row in range(2)])
+# The fourth page: six inputs and three lists in their group box, three buttons below it;
+# the parts' box, the plan and the five read-only results in theirs on the right.
+STRIKE_GROUP, STRIKE_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 352, 214)
+STRIKE_INPUTS = [LAYOUT.at(STRIKE_GROUP, 152, 24 + 32 * row) for row in range(4)]
+STRIKE_CORRECTION = LAYOUT.at(STRIKE_GROUP, 8, 178)
+CALCULATE_STRIKES, USE_RADIUS = LAYOUT.at(PAGE, 8, 408), LAYOUT.at(PAGE, 224, 408)
+STRIKE_OUTPUTS = ([LAYOUT.at(STRIKE_RESULT_GROUP, 198, 20 + 26 * row) for row in range(3)] +
+                  [LAYOUT.at(STRIKE_RESULT_GROUP, 84, 98), LAYOUT.at(STRIKE_RESULT_GROUP, 198, 124)])
 
 # The fifth page: four inputs, "接闪器" and "其他保护面" in their group box; the plan in its own;
 # below it three read-only results in theirs, the verdict the last; the row of buttons below
