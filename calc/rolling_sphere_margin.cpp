@@ -456,7 +456,8 @@ struct MarginSolver::Envelope {
 
 struct MarginSolver::Lazy {
     std::atomic<int> asked = 0;
-    std::once_flag once;
+    std::atomic<const Envelope *> made = nullptr;
+    std::mutex making;
     std::unique_ptr<Envelope> envelope;
 };
 
@@ -513,7 +514,13 @@ std::unique_ptr<MarginSolver::Envelope> BuildEnvelope(const std::vector<Tube> &t
 const MarginSolver::Envelope *MarginSolver::EnvelopeOrNull() const {
     if (!envelope_ || envelope_->asked.fetch_add(1, std::memory_order_relaxed) < kEnvelopeAfter)
         return nullptr;
-    std::call_once(envelope_->once, [this] { envelope_->envelope = BuildEnvelope(tubes_, hr_); });
+    if (const Envelope *made = envelope_->made.load(std::memory_order_acquire))
+        return made;
+    const std::lock_guard<std::mutex> making(envelope_->making);
+    if (!envelope_->envelope) {
+        envelope_->envelope = BuildEnvelope(tubes_, hr_);
+        envelope_->made.store(envelope_->envelope.get(), std::memory_order_release);
+    }
     return envelope_->envelope.get();
 }
 

@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/book.h"
 #include "calc/quantity_input.h"
 #include "calc/rolling_sphere.h"
 #include "sysutils/sysutils.h"
@@ -183,7 +184,10 @@ struct ResultTexts {
 };
 ResultTexts TextsOf(const Result &result, const TFormatSettings &settings = TFormatSettings{});
 
-// The book, with each clause's values beside the method's (rolling_sphere::NamedValues).
+// The book, with each clause's values beside the method's (rolling_sphere::NamedValues),
+// the plan after its results.
+book::Book BookOf(const Result &result, const TFormatSettings &settings = TFormatSettings{});
+// The book as plain text, as the clipboard takes it (book::PlainText).
 std::string CalculationBook(const Result &result,
                             const TFormatSettings &settings = TFormatSettings{});
 

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <optional>
 
 #include "calc/parallel.h"
@@ -189,15 +188,13 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
     if (auto *fault = std::get_if<rolling_sphere::Fault>(&computed))
         return std::move(*fault);
     const rolling_sphere::Coverage &coverage = std::get<rolling_sphere::Coverage>(computed);
-    // Its bound from above settles most unprotected ones; worked out once a block needs it
-    // (where it cannot be, no block is settled so), by whichever thread needs it first.
+    // Its bound from above settles most unprotected ones: worked out where some cell is not
+    // settled protected from below, which is where a block asks for it. Here, before the
+    // threads: the grid keeps its scratch per thread, and a thread's own would be left to
+    // the runtime to free as the thread ends, which MinGW's does not do safely.
     std::optional<std::variant<rolling_sphere::Coverage, rolling_sphere::Fault>> above;
-    std::once_flag aboveOnce;
     const auto upper = [&](int c, int r) {
-        std::call_once(aboveOnce, [&] {
-            above = rolling_sphere::CoverageAbove(arrangement, surface.h, grid);
-        });
-        const auto *bound = std::get_if<rolling_sphere::Coverage>(&*above);
+        const auto *bound = above ? std::get_if<rolling_sphere::Coverage>(&*above) : nullptr;
         return bound ? bound->Margin(c, r) : kInfinity;
     };
     const std::size_t columns = static_cast<std::size_t>(grid.columns);
@@ -223,6 +220,12 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
         };
         return at(c1, r1) - at(c0, r1) - at(c1, r0) + at(c0, r0);
     };
+    for (std::size_t k = 0; k < count && !above; ++k)
+        if (shares[k] > 0 &&
+            coverage.Margin(static_cast<int>(k % columns), static_cast<int>(k / columns)) -
+                    coverage.HalfDiagonal() <
+                kProtectedMargin)
+            above = rolling_sphere::CoverageAbove(arrangement, surface.h, grid);
     // The blocks first looked at: up to 32 cells a side, but no more than about 2 m across,
     // so that margins beyond the cap, which settles any block (its squared half diagonal is
     // less than 2hr times the cap), can be answered as the cap, asked no further.

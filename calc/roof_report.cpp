@@ -157,23 +157,21 @@ ResultTexts TextsOf(const Result &result, const TFormatSettings &settings) {
     return texts;
 }
 
-std::string CalculationBook(const Result &result, const TFormatSettings &settings) {
+book::Book BookOf(const Result &result, const TFormatSettings &settings) {
     const Inputs &in = result.inputs;
     const auto f = [&](double value) { return length(value, settings); };
-    std::string book;
-    auto line = [&](const std::string &text) { book += text + "\n"; };
+    book::Book out;
+    auto line = [&](std::string text) { out.line(std::move(text)); };
 
-    line("多支避雷针与避雷线保护范围计算书");
-    line("");
-    line("一、计算依据");
+    out.title("多支避雷针与避雷线保护范围计算书");
+    out.heading("一、计算依据");
     line("《建筑物防雷设计规范》GB 50057-2010 附录 D，滚球法：单支针按 D.0.1，两支针按 D.0.2"
          "（等高）或 D.0.3（不等高），矩形布置的四支等高针按 D.0.4，单根线按 D.0.5，两根等高"
          "平行线按 D.0.6。");
     line("条文未涵盖的布置，以及屋面整体是否受保护，按滚球法本身计算：滚球从上方落下，在地面"
          "和接闪器上滚动，球体接触不到的部位即受保护。");
-    line("");
 
-    line("二、已知条件");
+    out.heading("二、已知条件");
     line("滚球半径 hr = " + f(in.hr) + " m");
     line("屋面长 L = " + f(in.L) + " m，屋面宽 W = " + f(in.W) + " m，平面上从 (0, 0) 到 " +
          point(in.L, in.W, settings));
@@ -181,9 +179,8 @@ std::string CalculationBook(const Result &result, const TFormatSettings &setting
     line("接闪器共 " + std::to_string(in.conductors.size()) + " 个（坐标、高度单位为 m）：");
     for (const ConductorLine &conductor : in.conductors)
         line(describe(conductor, in.hr, settings));
-    line("");
 
-    line("三、计算过程");
+    out.heading("三、计算过程");
     // groups() points into named, which must outlive it.
     const std::vector<NamedValue> named = rolling_sphere::NamedValues(in.Arrangement(), in.hx);
     const std::vector<Group> all = groups(named);
@@ -205,7 +202,7 @@ std::string CalculationBook(const Result &result, const TFormatSettings &setting
     };
     int step = 0;
     for (const Section &section : sections) {
-        line("（" + std::to_string(++step) + "）" + section.title);
+        out.subheading("（" + std::to_string(++step) + "）" + section.title);
         bool any = false;
         for (const Group &group : all) {
             if (!section.holds(group))
@@ -222,7 +219,7 @@ std::string CalculationBook(const Result &result, const TFormatSettings &setting
         if (!any && section.none)
             line(section.none);
     }
-    line("（" + std::to_string(++step) + "）屋面及其他保护面整体");
+    out.subheading("（" + std::to_string(++step) + "）屋面及其他保护面整体");
     line("在每个保护面的高度上，按滚球法求面上各点到滚球可达的最近球心的距离，减去 hr 为该点"
          "的保护余量；余量不小于 1 mm 的点受保护，滚球接触到的点不受保护。余量在滚球可达区域"
          "边界的面、棱和角上精确求得（平面 z = hr、针顶和线端的球面、线周围的圆柱面、高于 hr "
@@ -243,14 +240,18 @@ std::string CalculationBook(const Result &result, const TFormatSettings &setting
              f(surface.allProtected ? 0.0 : std::max(0.0, surface.area - surface.protectedArea)) +
              " m²；" + protectedUpTo(in, s, settings) + "。");
     }
-    line("");
 
     const ResultTexts texts = TextsOf(result, settings);
-    line("四、计算结果");
+    out.heading("四、计算结果");
     line("屋面受保护比例：" + texts.share + "（向下取整）");
     line("未受保护面积：" + texts.unprotectedArea + " m²");
     line("结论：" + texts.verdict);
-    return book;
+    out.figure();
+    return out;
+}
+
+std::string CalculationBook(const Result &result, const TFormatSettings &settings) {
+    return book::PlainText(BookOf(result, settings));
 }
 
 } // namespace roof

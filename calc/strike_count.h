@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/book.h"
 #include "calc/quantity_input.h"
 #include "sysutils/sysutils.h"
 
@@ -279,10 +280,12 @@ ResultTexts TextsOf(const Result &result, const TFormatSettings &settings = TFor
 std::string ResultNote(const Result &result);
 std::string ResultNote();
 
-// The calculation book (计算书) as plain text, lines ending in "\n": 1 计算依据 (the
-// standard and the appendix), 2 已知条件 (the inputs and the choices in whole), 3 计算过程
-// (each formula in symbols, then with the numbers put in, then its value), 4 计算结果 (N, the
-// class and the comparison that gave it, hr, and what N alone does not decide).
+// The calculation book (计算书): 1 计算依据 (the standard and the appendix), 2 已知条件 (the
+// inputs and the choices in whole), 3 计算过程 (each formula in symbols, then with the
+// numbers put in, then its value), 4 计算结果 (N, the class and the comparison that gave it,
+// hr, and what N alone does not decide). It has no figure: the plan only shows the inputs.
+book::Book BookOf(const Result &result, const TFormatSettings &settings = TFormatSettings{});
+// The book as plain text, as the clipboard takes it (book::PlainText).
 std::string CalculationBook(const Result &result,
                             const TFormatSettings &settings = TFormatSettings{});
 

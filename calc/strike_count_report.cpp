@@ -317,16 +317,15 @@ void neighbourLines(const Result &r, const TFormatSettings &settings,
 
 } // namespace
 
-std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
+book::Book BookOf(const Result &r, const TFormatSettings &settings) {
     const Inputs &in = r.inputs;
     const bool parts = !in.parts.empty();
     const bool rectangle = parts && in.parts.size() == 1 && in.parts[0].rectangle;
-    std::string book;
-    auto line = [&](const std::string &text) { book += text + "\n"; };
+    book::Book out;
+    auto line = [&](std::string text) { out.line(std::move(text)); };
 
-    line("年预计雷击次数计算书");
-    line("");
-    line("一、计算依据");
+    out.title("年预计雷击次数计算书");
+    out.heading("一、计算依据");
     line("《建筑物防雷设计规范》GB 50057-2010 附录 A（建筑物年预计雷击次数），"
          "防雷类别按第 3.0.3 条、第 3.0.4 条。");
     if (parts)
@@ -335,9 +334,8 @@ std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
         line("按孤立建筑物计算，未计周边建筑物的影响。");
     else
         line("计入周边建筑物的影响（第 A.0.3 条）。");
-    line("");
 
-    line("二、已知条件");
+    out.heading("二、已知条件");
     const auto given = [&](Input input, Quantity quantity, double value) {
         line(std::string(InputLabel(input)) + " = " + withUnit(quantity, value, settings));
     };
@@ -371,12 +369,11 @@ std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
         line(std::string(InputLabel(Input::TallerLength)) + " Lt = " +
              withUnit(Quantity::Lt, in.taller, settings));
     }
-    line("");
 
-    line("三、计算过程");
-    line("（1）雷击大地的年平均密度");
+    out.heading("三、计算过程");
+    out.subheading("（1）雷击大地的年平均密度");
     line(worked(r, Quantity::Ng, settings));
-    line("（2）建筑物的等效面积");
+    out.subheading("（2）建筑物的等效面积");
     const std::string tall = FloatToStr(kTallFrom, settings) + " m";
     if (parts && !rectangle) {
         line("各部分的高不同或平面不是矩形，沿建筑物周边逐点取各部分最大的扩大宽度 D（" +
@@ -411,11 +408,10 @@ std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
         }
     }
     line(worked(r, Quantity::Ae, settings));
-    line("（3）年预计雷击次数");
+    out.subheading("（3）年预计雷击次数");
     line(worked(r, Quantity::N, settings));
-    line("");
 
-    line("四、计算结果");
+    out.heading("四、计算结果");
     line("年预计雷击次数 N = " + withUnit(Quantity::N, r.N, settings));
     line(classSentence(r, settings));
     if (const std::optional<double> hr = SphereRadius(r.kind))
@@ -423,7 +419,11 @@ std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
     else
         line("滚球半径 hr：—（按 N 不属第二、三类）");
     line("说明：" + ResultNote(r));
-    return book;
+    return out;
+}
+
+std::string CalculationBook(const Result &result, const TFormatSettings &settings) {
+    return book::PlainText(BookOf(result, settings));
 }
 
 } // namespace strike_count

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/book.h"
 #include "calc/two_rod_inputs.h"
 #include "sysutils/sysutils.h"
 
@@ -87,10 +88,11 @@ std::string CaseNote(const Result &result);
 std::string SketchDescription(const Result &result,
                               const TFormatSettings &settings = TFormatSettings{});
 
-// The calculation book (计算书) as plain text, lines ending in "\n": 1 计算依据 (the
-// standard and the appendix), 2 已知条件 (the inputs and the heights used), 3 计算过程
-// (each formula in symbols, then with the numbers put in, then its value), 4 计算结果 (the
-// values and the case).
+// The calculation book (计算书): 1 计算依据 (the standard and the appendix), 2 已知条件 (the
+// inputs and the heights used), 3 计算过程 (each formula in symbols, then with the numbers
+// put in, then its value), 4 计算结果 (the values and the case), then the sketch.
+book::Book BookOf(const Result &result, const TFormatSettings &settings = TFormatSettings{});
+// The book as plain text, as the clipboard takes it (book::PlainText).
 std::string CalculationBook(const Result &result,
                             const TFormatSettings &settings = TFormatSettings{});
 

@@ -139,23 +139,21 @@ std::string SketchDescription(const Result &r, const TFormatSettings &settings) 
     return text;
 }
 
-std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
+book::Book BookOf(const Result &r, const TFormatSettings &settings) {
     const auto f = [&](double value) { return FormatLength(value, settings); };
     const auto m = [&](std::optional<double> value) { return metres(value, settings); };
     const auto w = [&](Quantity quantity) { return worked(r, quantity, settings); };
     const Inputs &in = r.inputs;
     const std::string hr = f(in.hr), h1 = f(r.h1), h2 = f(r.h2), D = f(in.D), hx = f(in.hx);
-    std::string book;
-    auto line = [&](const std::string &text) { book += text + "\n"; };
+    book::Book out;
+    auto line = [&](std::string text) { out.line(std::move(text)); };
 
-    line("双支避雷针保护范围计算书");
-    line("");
-    line("一、计算依据");
+    out.title("双支避雷针保护范围计算书");
+    out.heading("一、计算依据");
     line("《建筑物防雷设计规范》GB 50057-2010 附录 D，滚球法。");
     line(r.h1 == r.h2 ? "两支等高避雷针，按 D.0.2 计算。" : "两支不等高避雷针，按 D.0.3 计算。");
-    line("");
 
-    line("二、已知条件");
+    out.heading("二、已知条件");
     line("滚球半径 hr = " + hr + " m");
     line("针高 h1 = " + f(in.h1) + " m");
     line("针高 h2 = " + f(in.h2) + " m");
@@ -168,22 +166,21 @@ std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
             line(std::string("针") + name + "高于滚球半径（h" + name +
                  " > hr），按 D.0.1 第 2 款取 h" + name + " = hr = " + hr + " m。");
     line("计算用针高：h1 = " + h1 + " m，h2 = " + h2 + " m");
-    line("");
 
-    line("三、计算过程");
-    line("（1）滚球在保护面高度处的截面半径 k");
+    out.heading("三、计算过程");
+    out.subheading("（1）滚球在保护面高度处的截面半径 k");
     if (r.k)
         line(w(Quantity::k));
     else
         line("hx = " + hx + " m ≥ hr = " + hr +
              " m，滚球在 hx 高度处无截面，hx 高度上无保护范围，不计算 k、rx1、rx2、bx。");
 
-    line("（2）各针的地面保护半径");
+    out.subheading("（2）各针的地面保护半径");
     line(w(Quantity::r01));
     line(w(Quantity::r02));
 
     if (r.k) {
-        line("（3）各针在保护面高度上的保护半径");
+        out.subheading("（3）各针在保护面高度上的保护半径");
         const std::array<std::tuple<Quantity, bool, std::string, const char *>, 2> rods{
             {{Quantity::rx1, r.rx1.has_value(), h1, "1"},
              {Quantity::rx2, r.rx2.has_value(), h2, "2"}}};
@@ -196,7 +193,7 @@ std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
         }
     }
 
-    line(std::string(r.k ? "（4）" : "（3）") + "两针间的保护范围");
+    out.subheading(std::string(r.k ? "（4）" : "（3）") + "两针间的保护范围");
     if (r.kind == Case::Separate) {
         line(w(Quantity::RadiiSum) + " ≤ D = " + D +
              " m，两针各按单支避雷针计算，不计算 D1、D2、b0、h0、bx。");
@@ -219,16 +216,20 @@ std::string CalculationBook(const Result &r, const TFormatSettings &settings) {
             line("hx = " + hx + " m ≥ h0 = " + m(r.h0) +
                  "，两针间在 hx 高度上保护范围不连续，不计算 bx。");
     }
-    line("");
 
-    line("四、计算结果");
+    out.heading("四、计算结果");
     line("保护半径 rx1 = " + m(r.rx1));
     line("保护半径 rx2 = " + m(r.rx2));
     line("最低保护高度 h0 = " + m(r.h0));
     line("地面最小保护宽度 b0 = " + m(r.b0));
     line("保护面最小保护宽度 bx = " + m(r.bx));
     line("说明：" + CaseNote(r));
-    return book;
+    out.figure();
+    return out;
+}
+
+std::string CalculationBook(const Result &result, const TFormatSettings &settings) {
+    return book::PlainText(BookOf(result, settings));
 }
 
 } // namespace two_rod

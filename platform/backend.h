@@ -70,6 +70,11 @@ class FormPeer : public ControlPeer {
     // tab order, a container before what it holds. Ctrl+Tab and Ctrl+Shift+Tab anywhere in
     // the form show the next and the previous page of its page control.
     virtual void SetTabSequence(const std::vector<ControlPeer *> &sequence) = 0;
+    // Called on the user-interface thread when a letter is pressed with Ctrl (alone, or
+    // with the keypad's modifier) while the window is active, whichever control has the
+    // focus, with the letter in upper case; where it answers true the key goes no further.
+    // Optional: a backend without it gives the window no shortcuts.
+    virtual void SetOnShortCut(std::function<bool(char key)> onShortCut) { (void)onShortCut; }
     // Shows the window and makes it the active one.
     void Show() override = 0;
 };
@@ -249,5 +254,28 @@ FileOutcome SaveFile(const FileDialogOptions &options, const std::string &conten
 // Asks for an existing file and reads it; one larger than maxBytes is not read (TooLarge).
 // In the browser the handler waits for the file the user picks, as for a box.
 FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes);
+
+// A document to print, laid out into pages by the layer (platform/printing.h). The
+// paper is the dialog's to choose: once the user has chosen it, the backend asks for the
+// pages on that paper, each a display list in pixels at 96 dpi of the paper, its origin
+// at the paper's top-left corner, and draws them on the printer at its resolution with
+// the code that draws a picture on the screen.
+struct PrintPaper {
+    double width = 210, height = 297; // millimetres, as the sheet is turned: A4 portrait
+    bool operator==(const PrintPaper &) const = default;
+};
+
+struct PrintRequest {
+    std::string name; // the job's name, and a PDF's file name offered
+    std::function<std::vector<display::List>(const PrintPaper &paper)> layOut;
+};
+
+// Shows the system's print dialog, modal and owned as ShowBox's box is, on A4 portrait at
+// first, and prints the pages the user asked for. False where the user cancelled; where
+// the system cannot print (no printer), its own message is shown and the answer is false
+// too. In the browser the page's own print, of a part of the page kept for it, on A4; the
+// handler waits for it, as for a box, and the answer is true: the browser does not say
+// whether its print was cancelled.
+bool Print(const PrintRequest &request);
 
 } // namespace backend

@@ -147,6 +147,14 @@ const ControlClass kWinControlClass("TWinControl", &kControlClass, kWinControlPr
 
 TForm::TForm(TComponent *owner) : TWinControl(owner, nullptr, backend::NewFormPeer()) {
     Peer().SetBorder(borderStyle_, borderIcons_);
+    Peer().SetOnShortCut([this](char key) { return ShortCut(key); });
+}
+
+bool TForm::ShortCut(char key) {
+    bool handled = false;
+    if (OnShortCut)
+        DispatchEvent([this, key, &handled] { OnShortCut(this, key, handled); });
+    return handled;
 }
 
 backend::FormPeer &TForm::Peer() const {

@@ -171,6 +171,13 @@ class TForm : public TWinControl {
     // parent, parents before their children.
     void UpdateTabOrder();
 
+    // A letter pressed with Ctrl anywhere in the window (Ctrl+P), before the control with
+    // the focus sees it: the letter in upper case. The handler sets Handled where the
+    // window took the key, which then goes no further. ShortCut runs it through the event
+    // dispatch, as a button's Click does, and answers Handled.
+    std::function<void(TObject *Sender, char Key, bool &Handled)> OnShortCut;
+    bool ShortCut(char key);
+
   protected:
     void ShowCaption(const std::string &caption) override;
 

@@ -33,6 +33,10 @@ class FormPage {
     // metres is whole, as the first page's box takes it. Other pages ignore it.
     virtual void UseSphereRadius(int metres) { (void)metres; }
 
+    // Ctrl+P while the page is shown: what its "打印计算书" does. False on a page without a
+    // book, where the key does nothing.
+    virtual bool PrintBookKey() { return false; }
+
     // Set by the window: gives a radius to the first page and every page that takes one.
     std::function<void(int metres)> ShareSphereRadius;
 

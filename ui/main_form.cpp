@@ -59,6 +59,13 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     };
     for (const auto &page : Pages)
         page->ShareSphereRadius = share;
+    OnShortCut = [this](TObject *, char key, bool &handled) {
+        if (key != 'P')
+            return;
+        for (const auto &page : Pages)
+            if (&page->Sheet == PageControl1->ActivePage())
+                handled = page->PrintBookKey();
+    };
 }
 
 void TForm1::Button1Click(TObject *) {

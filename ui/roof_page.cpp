@@ -7,6 +7,8 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
+#include "platform/printing.h"
+#include "ui/book_print.h"
 
 namespace {
 
@@ -14,24 +16,6 @@ namespace {
 constexpr TColor kUnprotectedTextColor = 0x0000C0;
 
 constexpr const char *kArrangementFilter = "屋面布置 (*.lrc.json)|*.lrc.json|所有文件 (*.*)|*.*";
-
-// The box for a file the system refused, the user's file name set apart as typed text is.
-void ShowFileFault(const roof::FileFault &fault) {
-    const std::string name = fault.message.substr(fault.nameOffset, fault.nameLength);
-    ShowErrorMessage(QuoteUserText(fault.message, fault.nameOffset, name));
-}
-
-// Saves content where the user says; a file the system would not write gets its box.
-void SaveAs(const char *filter, const char *extension, const std::string &name,
-            std::string content) {
-    TSaveDialog save;
-    save.Filter = filter;
-    save.DefaultExt = extension;
-    save.FileName = name;
-    save.Content = std::move(content);
-    if (save.Execute() && save.Fault() != TFileFault::None)
-        ShowFileFault(roof::CannotSave(save.FileName, save.FaultReason()));
-}
 
 } // namespace
 
@@ -43,6 +27,7 @@ RoofPage::RoofPage(TTabSheet &sheet)
       SurfacesMemo(Control<TMemo>("RoofSurfacesMemo")),
       CalculateButton(Control<TButton>("RoofCalculateButton")),
       CopyBookButton(Control<TButton>("RoofCopyBookButton")),
+      PrintBookButton(Control<TButton>("RoofPrintBookButton")),
       ExportDxfButton(Control<TButton>("RoofExportDxfButton")),
       SaveButton(Control<TButton>("RoofSaveButton")), OpenButton(Control<TButton>("RoofOpenButton")),
       ShareEdit(Control<TEdit>("RoofShareEdit")),
@@ -51,6 +36,7 @@ RoofPage::RoofPage(TTabSheet &sheet)
     Plan->SetAccessibleName(kRoofPlanName);
     CalculateButton->OnClick = [this](TObject *sender) { CalculateClick(sender); };
     CopyBookButton->OnClick = [this](TObject *sender) { CopyBookClick(sender); };
+    PrintBookButton->OnClick = [this](TObject *sender) { PrintBookClick(sender); };
     ExportDxfButton->OnClick = [this](TObject *sender) { ExportDxfClick(sender); };
     SaveButton->OnClick = [this](TObject *sender) { SaveClick(sender); };
     OpenButton->OnClick = [this](TObject *sender) { OpenClick(sender); };
@@ -72,6 +58,37 @@ void RoofPage::CopyBookClick(TObject *) {
         CopyBook(*CopyBookButton, roof::CalculationBook(*result, FormatSettings));
 }
 
+void RoofPage::PrintBookClick(TObject *) {
+    if (const std::optional<roof::Result> result = calculate())
+        PrintDocument(PrintedBook(roof::BookOf(*result, FormatSettings),
+                                  RoofPrintFigure(*result, FormatSettings)));
+}
+
+bool RoofPage::PrintBookKey() {
+    PrintBookClick(PrintBookButton);
+    return true;
+}
+
+// The box for a file the system refused, the user's file name set apart as typed text is.
+// A member, as everything that may show a box: the browser's build lets a box wait only in
+// the functions of the pages' classes (app/asyncify-only.txt).
+void RoofPage::showFileFault(const roof::FileFault &fault) {
+    const std::string name = fault.message.substr(fault.nameOffset, fault.nameLength);
+    ShowErrorMessage(QuoteUserText(fault.message, fault.nameOffset, name));
+}
+
+// Saves content where the user says; a file the system would not write gets its box.
+void RoofPage::saveAs(const char *filter, const char *extension, const std::string &name,
+                      std::string content) {
+    TSaveDialog save;
+    save.Filter = filter;
+    save.DefaultExt = extension;
+    save.FileName = name;
+    save.Content = std::move(content);
+    if (save.Execute() && save.Fault() != TFileFault::None)
+        showFileFault(roof::CannotSave(save.FileName, save.FaultReason()));
+}
+
 void RoofPage::ExportDxfClick(TObject *) {
     const std::optional<roof::Result> result = calculate();
     if (!result)
@@ -81,12 +98,12 @@ void RoofPage::ExportDxfClick(TObject *) {
         ShowErrorMessage(fault->message);
         return;
     }
-    SaveAs("DXF 图形 (*.dxf)|*.dxf", "dxf", "屋面保护范围.dxf",
+    saveAs("DXF 图形 (*.dxf)|*.dxf", "dxf", "屋面保护范围.dxf",
            std::get<std::string>(std::move(drawing)));
 }
 
 void RoofPage::SaveClick(TObject *) {
-    SaveAs(kArrangementFilter, "lrc.json", "屋面布置.lrc.json", roof::ArrangementFile(texts()));
+    saveAs(kArrangementFilter, "lrc.json", "屋面布置.lrc.json", roof::ArrangementFile(texts()));
 }
 
 // The file's texts go into the boxes only once all of it is found good, and then are read
@@ -102,15 +119,15 @@ void RoofPage::OpenClick(TObject *) {
     case TFileFault::None:
         break;
     case TFileFault::TooLarge:
-        ShowFileFault(roof::TooLargeToOpen(open.FileName));
+        showFileFault(roof::TooLargeToOpen(open.FileName));
         return;
     default:
-        ShowFileFault(roof::CannotOpen(open.FileName, open.FaultReason()));
+        showFileFault(roof::CannotOpen(open.FileName, open.FaultReason()));
         return;
     }
     const auto read = roof::ReadArrangement(open.Content(), open.FileName);
     if (const auto *fault = std::get_if<roof::FileFault>(&read)) {
-        ShowFileFault(*fault);
+        showFileFault(*fault);
         return;
     }
     const roof::BoxTexts &saved = std::get<roof::BoxTexts>(read);

@@ -7,7 +7,7 @@
 // roof::ParseInputs -> either the error box naming the box (and the line) at fault, or
 // roof::Calculate -> the protected share, the unprotected area, the verdict and the plan
 // (ui/roof_plan.h); "复制计算书" does the same, then puts the calculation book on the
-// clipboard. A click or tap on the plan adds a rod there, as a new line of "接闪器", and
+// clipboard, and "打印计算书" (or Ctrl+P) prints it with the plan. A click or tap on the plan adds a rod there, as a new line of "接闪器", and
 // computes again. "导出 DXF…" computes too, then saves the drawing (calc/roof_dxf.h) where
 // the user says; "保存…" saves the boxes' texts as they stand (calc/roof_file.h), and
 // "打开…" puts a saved file's texts back and computes. The layout is ui/roof_page.json.
@@ -33,6 +33,7 @@ class RoofPage : public FormPage {
     TMemo *SurfacesMemo;      // 其他保护面
     TButton *CalculateButton;
     TButton *CopyBookButton;
+    TButton *PrintBookButton;
     TButton *ExportDxfButton;
     TButton *SaveButton;
     TButton *OpenButton;
@@ -43,15 +44,20 @@ class RoofPage : public FormPage {
 
     void CalculateClick(TObject *Sender);
     void CopyBookClick(TObject *Sender);
+    void PrintBookClick(TObject *Sender);
     void PlanMouseDown(TObject *Sender, TMouseButton Button, int X, int Y);
     void ExportDxfClick(TObject *Sender);
     void SaveClick(TObject *Sender);
     void OpenClick(TObject *Sender);
 
     void UseSphereRadius(int metres) override;
+    bool PrintBookKey() override;
 
   private:
     roof::BoxTexts texts() const;
+    void showFileFault(const roof::FileFault &fault);
+    void saveAs(const char *filter, const char *extension, const std::string &name,
+                std::string content);
     std::optional<roof::Inputs> readInputs();
     // The inputs' result, shown; or nothing, with the error box shown.
     std::optional<roof::Result> calculate();

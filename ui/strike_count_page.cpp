@@ -6,6 +6,8 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/printing.h"
+#include "ui/book_print.h"
 #include "ui/strike_count_plan.h"
 
 namespace {
@@ -42,6 +44,7 @@ StrikeCountPage::StrikeCountPage(TTabSheet &sheet)
       PartsMemo(Control<TMemo>("StrikePartsMemo")), Plan(Control<TImage>("StrikePlan")),
       CalculateButton(Control<TButton>("StrikeCalculateButton")),
       CopyBookButton(Control<TButton>("StrikeCopyBookButton")),
+      PrintBookButton(Control<TButton>("StrikePrintBookButton")),
       UseRadiusButton(Control<TButton>("StrikeUseRadiusButton")),
       GroundDensityEdit(Control<TEdit>("StrikeNgEdit")), AreaEdit(Control<TEdit>("StrikeAeEdit")),
       StrikesEdit(Control<TEdit>("StrikeNEdit")), ClassEdit(Control<TEdit>("StrikeClassEdit")),
@@ -73,6 +76,7 @@ StrikeCountPage::StrikeCountPage(TTabSheet &sheet)
     SurroundingsCombo->OnChange = [this](TObject *sender) { SurroundingsChange(sender); };
     CalculateButton->OnClick = [this](TObject *sender) { CalculateClick(sender); };
     CopyBookButton->OnClick = [this](TObject *sender) { CopyBookClick(sender); };
+    PrintBookButton->OnClick = [this](TObject *sender) { PrintBookClick(sender); };
     UseRadiusButton->OnClick = [this](TObject *sender) { UseRadiusClick(sender); };
 }
 
@@ -100,6 +104,16 @@ void StrikeCountPage::enableNeighbours(bool parts) {
 void StrikeCountPage::CopyBookClick(TObject *) {
     if (const std::optional<strike_count::Result> result = calculate())
         CopyBook(*CopyBookButton, strike_count::CalculationBook(*result, FormatSettings));
+}
+
+void StrikeCountPage::PrintBookClick(TObject *) {
+    if (const std::optional<strike_count::Result> result = calculate())
+        PrintDocument(PrintedBook(strike_count::BookOf(*result, FormatSettings)));
+}
+
+bool StrikeCountPage::PrintBookKey() {
+    PrintBookClick(PrintBookButton);
+    return true;
 }
 
 void StrikeCountPage::UseRadiusClick(TObject *) {

@@ -7,7 +7,8 @@
 // with the neighbours' choice -> either the error box naming the box (and the line) at
 // fault, or strike_count::Compute with k and the building's use -> Ng, Ae, N, the class and
 // hr in the result boxes, the note and the plan of the parts (ui/strike_count_plan.h);
-// "复制计算书" does the same, then puts the calculation book on the clipboard; "将 hr 用于各页"
+// "复制计算书" does the same, then puts the calculation book on the clipboard, "打印计算书" (or
+// Ctrl+P) prints it, as text alone; "将 hr 用于各页"
 // writes the hr found into every page's box for it. The neighbours' lengths take input only
 // where some neighbours are chosen, the neighbours' list only while no parts are given. The
 // layout is ui/strike_count_page.json.
@@ -37,6 +38,7 @@ class StrikeCountPage : public FormPage {
     TImage *Plan;
     TButton *CalculateButton;
     TButton *CopyBookButton;
+    TButton *PrintBookButton;
     TButton *UseRadiusButton;
     TEdit *GroundDensityEdit; // Ng
     TEdit *AreaEdit;          // Ae
@@ -51,7 +53,10 @@ class StrikeCountPage : public FormPage {
     void CalculateClick(TObject *Sender);
     void SurroundingsChange(TObject *Sender);
     void CopyBookClick(TObject *Sender);
+    void PrintBookClick(TObject *Sender);
     void UseRadiusClick(TObject *Sender);
+
+    bool PrintBookKey() override;
 
   private:
     // The inputs' result, shown; or nothing, with the error box shown.

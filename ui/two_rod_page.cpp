@@ -6,6 +6,8 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/printing.h"
+#include "ui/book_print.h"
 #include "ui/two_rod_sketch.h"
 
 TwoRodPage::TwoRodPage(TTabSheet &sheet)
@@ -16,6 +18,7 @@ TwoRodPage::TwoRodPage(TTabSheet &sheet)
       SurfaceHeightEdit(Control<TEdit>("TwoRodSurfaceHeightEdit")),
       CalculateButton(Control<TButton>("TwoRodCalculateButton")),
       CopyBookButton(Control<TButton>("TwoRodCopyBookButton")),
+      PrintBookButton(Control<TButton>("TwoRodPrintBookButton")),
       Rod1RadiusEdit(Control<TEdit>("TwoRodRx1Edit")),
       Rod2RadiusEdit(Control<TEdit>("TwoRodRx2Edit")),
       LowestHeightEdit(Control<TEdit>("TwoRodH0Edit")),
@@ -25,6 +28,7 @@ TwoRodPage::TwoRodPage(TTabSheet &sheet)
     Sketch->SetAccessibleName(kSketchName);
     CalculateButton->OnClick = [this](TObject *sender) { CalculateClick(sender); };
     CopyBookButton->OnClick = [this](TObject *sender) { CopyBookClick(sender); };
+    PrintBookButton->OnClick = [this](TObject *sender) { PrintBookClick(sender); };
 }
 
 std::array<TEdit *, two_rod::kInputCount> TwoRodPage::InputEdits() const {
@@ -42,6 +46,17 @@ void TwoRodPage::CalculateClick(TObject *) {
 void TwoRodPage::CopyBookClick(TObject *) {
     if (const std::optional<two_rod::Result> result = calculate())
         CopyBook(*CopyBookButton, two_rod::CalculationBook(*result, FormatSettings));
+}
+
+void TwoRodPage::PrintBookClick(TObject *) {
+    if (const std::optional<two_rod::Result> result = calculate())
+        PrintDocument(PrintedBook(two_rod::BookOf(*result, FormatSettings),
+                                  TwoRodPrintFigure(*result, FormatSettings)));
+}
+
+bool TwoRodPage::PrintBookKey() {
+    PrintBookClick(PrintBookButton);
+    return true;
 }
 
 std::optional<two_rod::Result> TwoRodPage::calculate() {

@@ -5,7 +5,7 @@
 // Data flow: the five input boxes' texts -> two_rod::ParseInputs -> either the error box
 // naming the box at fault, or two_rod::Calculate -> the five result boxes, the note under
 // them and the sketch (ui/two_rod_sketch.h); "复制计算书" does the same, then puts the
-// calculation book on the clipboard. The layout is ui/two_rod_page.json.
+// calculation book on the clipboard, and "打印计算书" (or Ctrl+P) prints it with the sketch. The layout is ui/two_rod_page.json.
 
 #include <array>
 #include <optional>
@@ -24,6 +24,7 @@ class TwoRodPage : public FormPage {
     TEdit *SurfaceHeightEdit; // hx
     TButton *CalculateButton;
     TButton *CopyBookButton;
+    TButton *PrintBookButton;
     TEdit *Rod1RadiusEdit;   // rx1
     TEdit *Rod2RadiusEdit;   // rx2
     TEdit *LowestHeightEdit; // h0
@@ -37,8 +38,10 @@ class TwoRodPage : public FormPage {
 
     void CalculateClick(TObject *Sender);
     void CopyBookClick(TObject *Sender);
+    void PrintBookClick(TObject *Sender);
 
     void UseSphereRadius(int metres) override;
+    bool PrintBookKey() override;
 
   private:
     // The inputs' result, shown; or nothing, with the error box shown.

@@ -169,6 +169,51 @@ void FormWidget::refuseMaximised() {
     }
 }
 
+ShortCutFilter::ShortCutFilter(QWidget *window, std::function<bool(char key)> onShortCut)
+    : QObject(window), window_(window), onShortCut_(std::move(onShortCut)) {
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+namespace {
+// The letter of a key pressed with Ctrl alone (a keypad's modifier aside); 0 for any other.
+char shortCutLetter(const QKeyEvent &key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return 0;
+    if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z)
+        return 0;
+    return static_cast<char>('A' + (key.key() - Qt::Key_A));
+}
+} // namespace
+
+bool ShortCutFilter::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    if (!watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != window_)
+        return false;
+    // A key the widget does not take goes on to its parents, each seen here again: only
+    // the first of them asks.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && widget != focus && widget->isAncestorOf(focus))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const char letter = shortCutLetter(*key);
+    if (!letter)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Asks for the key press itself, so that no shortcut of Qt's takes it first: the
+        // press comes here next, before the widget acts on it.
+        event->accept();
+        return true;
+    }
+    // A copy: the handler may replace the filter while it runs.
+    const std::function<bool(char)> handler = onShortCut_;
+    return handler && handler(letter);
+}
+
 FormPeer::FormPeer() : Peer(nullptr) {
     // A frame, named by its title, like any application's main window.
     SetAccessibleRole(widget(), QAccessible::Window);
@@ -228,6 +273,11 @@ void FormPeer::SetIcon(const std::string &resourceName) {
 void FormPeer::SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) {
     for (std::size_t i = 1; i < sequence.size(); ++i)
         QWidget::setTabOrder(widgetOf(*sequence[i - 1]), widgetOf(*sequence[i]));
+}
+
+void FormPeer::SetOnShortCut(std::function<bool(char key)> onShortCut) {
+    delete shortCuts_.data();
+    shortCuts_ = new ShortCutFilter(widget(), std::move(onShortCut));
 }
 
 void FormPeer::Show() {

@@ -52,6 +52,21 @@ class FormWidget : public QWidget {
     QPointer<QWindow> watched_;
 };
 
+// Takes a letter pressed with Ctrl for the window it is made in, whichever of the window's
+// widgets has the focus, before that widget acts on it. It watches the whole application:
+// a key goes to the widget with the focus, never to its window.
+class ShortCutFilter : public QObject {
+  public:
+    ShortCutFilter(QWidget *window, std::function<bool(char key)> onShortCut);
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    QWidget *window_;
+    std::function<bool(char key)> onShortCut_;
+};
+
 class FormPeer : public Peer<backend::FormPeer, FormWidget> {
   public:
     FormPeer();
@@ -62,10 +77,13 @@ class FormPeer : public Peer<backend::FormPeer, FormWidget> {
     void SetColor(TColor color) override;
     void SetIcon(const std::string &resourceName) override;
     void SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) override;
+    void SetOnShortCut(std::function<bool(char key)> onShortCut) override;
     void Show() override;
 
   private:
     TFormBorderStyle style_ = TFormBorderStyle::bsSizeable;
+    // A child of the window, which deletes it with itself.
+    QPointer<ShortCutFilter> shortCuts_;
 };
 
 // One row of tabs, each caption whole: where the captions need more room than the page

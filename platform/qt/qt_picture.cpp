@@ -1,9 +1,11 @@
 #include "platform/qt/qt_picture.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <QRawFont>
 
 #include <algorithm>
 #include <variant>
@@ -15,6 +17,8 @@
 namespace qt_backend {
 
 namespace {
+
+constexpr qreal kPrintedRasterDpi = 300;
 
 // In the picture's own pixels: a box's edges on whole pixels, an outline of a whole
 // number of pixels (one logical pixel, rounded), inside the box. Right and bottom are
@@ -46,6 +50,33 @@ QPolygonF devicePolygon(const std::vector<TPointF> &points, qreal ratio) {
     return polygon;
 }
 
+// On a printer, each character as the glyph the font's character map gives it, unshaped,
+// as the layer measures it (platform/text_metrics.h). Shaped, the font's Latin runs take
+// other forms of the digits, which no character maps to: a PDF's reader could not copy
+// them, nor find them. Nothing the program writes needs shaping.
+void paintTextAsCharacters(QPainter &painter, const QFont &font, const QString &string,
+                           display::Text::Align align, QPointF baseline) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(string);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    qreal pen = 0;
+    for (const QPointF &advance : advances) {
+        positions.append(QPointF(pen, 0));
+        pen += advance.x();
+    }
+    if (align == display::Text::Center)
+        baseline.rx() -= pen / 2;
+    else if (align == display::Text::Right)
+        baseline.rx() -= pen;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(baseline, run);
+}
+
 void paintText(QPainter &painter, const display::Text &text, qreal ratio) {
     QFont font = FontToQFont(text.font);
     font.setPixelSize(std::max(1, qRound(font.pixelSize() * ratio)));
@@ -64,6 +95,10 @@ void paintText(QPainter &painter, const display::Text &text, qreal ratio) {
         baseline += metrics.ascent();
     else if (text.baseline == display::Text::Middle)
         baseline += (metrics.ascent() - metrics.descent()) / 2;
+    if (painter.device() && painter.device()->devType() == QInternal::Printer) {
+        paintTextAsCharacters(painter, font, string, text.align, QPointF(text.at.X * ratio, baseline));
+        return;
+    }
     painter.drawText(QPointF(x, baseline), string);
 }
 
@@ -79,47 +114,68 @@ void paintCells(QPainter &painter, const display::Cells &cells, qreal ratio) {
     for (const TColor colour : cells.palette)
         table.append(ColorToQColor(colour).rgb());
     coloured.setColorTable(table);
+    const QRect box(QPoint(device(cells.x1), device(cells.y1)),
+                    QPoint(device(cells.x2) - 1, device(cells.y2) - 1));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(QPoint(device(cells.x1), device(cells.y1)),
-                            QPoint(device(cells.x2) - 1, device(cells.y2) - 1)),
-                      coloured);
+    // Into a PDF, a raster goes without JPEG's blur at the cells' edges.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    // A PDF viewer smooths an image it enlarges by less than a few times, whatever the
+    // file asks: printed, the raster goes at 300 dpi, its cells blocks of whole pixels, so
+    // that their edges stay sharp wherever the page is shown.
+    const QPaintDevice *target = painter.device();
+    if (target && target->devType() == QInternal::Printer && target->logicalDpiX() > 0 &&
+        cells.columns > 0 && cells.rows > 0 && !box.isEmpty()) {
+        const qreal toPrint = kPrintedRasterDpi / target->logicalDpiX();
+        const int across = std::max(1, qRound(box.width() * toPrint / cells.columns));
+        const int down = std::max(1, qRound(box.height() * toPrint / cells.rows));
+        if (across > 1 || down > 1) {
+            painter.drawImage(box, coloured.scaled(cells.columns * across, cells.rows * down,
+                                                   Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            return;
+        }
+    }
+    painter.drawImage(box, coloured);
 }
 
 } // namespace
+
+void PaintPicture(QPainter &painter, const display::List &picture, qreal ratio) {
+    for (const display::Command &command : picture) {
+        painter.save();
+        std::visit(Overloaded{
+                       [&](const display::Box &box) { paintBox(painter, box, ratio); },
+                       [&](const display::Line &line) {
+                           painter.setRenderHint(QPainter::Antialiasing);
+                           QPen pen(ColorToQColor(line.color));
+                           pen.setWidthF(std::max(1, qRound(line.width * ratio)));
+                           pen.setCapStyle(Qt::RoundCap);
+                           pen.setJoinStyle(Qt::RoundJoin);
+                           painter.setPen(pen);
+                           painter.drawPolyline(devicePolygon(line.points, ratio));
+                       },
+                       [&](const display::Fill &fill) {
+                           painter.setRenderHint(QPainter::Antialiasing);
+                           painter.setPen(Qt::NoPen);
+                           painter.setBrush(ColorToQColor(fill.color));
+                           painter.drawPolygon(devicePolygon(fill.points, ratio));
+                       },
+                       [&](const display::Text &text) {
+                           painter.setRenderHint(QPainter::TextAntialiasing);
+                           paintText(painter, text, ratio);
+                       },
+                       [&](const display::Cells &cells) { paintCells(painter, cells, ratio); },
+                   },
+                   command);
+        painter.restore();
+    }
+}
 
 QImage RenderPicture(const display::List &picture, QSize size, qreal ratio) {
     QImage image(size * ratio, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        for (const display::Command &command : picture) {
-            painter.save();
-            std::visit(Overloaded{
-                           [&](const display::Box &box) { paintBox(painter, box, ratio); },
-                           [&](const display::Line &line) {
-                               painter.setRenderHint(QPainter::Antialiasing);
-                               QPen pen(ColorToQColor(line.color));
-                               pen.setWidthF(std::max(1, qRound(line.width * ratio)));
-                               pen.setCapStyle(Qt::RoundCap);
-                               pen.setJoinStyle(Qt::RoundJoin);
-                               painter.setPen(pen);
-                               painter.drawPolyline(devicePolygon(line.points, ratio));
-                           },
-                           [&](const display::Fill &fill) {
-                               painter.setRenderHint(QPainter::Antialiasing);
-                               painter.setPen(Qt::NoPen);
-                               painter.setBrush(ColorToQColor(fill.color));
-                               painter.drawPolygon(devicePolygon(fill.points, ratio));
-                           },
-                           [&](const display::Text &text) {
-                               painter.setRenderHint(QPainter::TextAntialiasing);
-                               paintText(painter, text, ratio);
-                           },
-                           [&](const display::Cells &cells) { paintCells(painter, cells, ratio); },
-                       },
-                       command);
-            painter.restore();
-        }
+        PaintPicture(painter, picture, ratio);
     }
     image.setDevicePixelRatio(ratio);
     return image;

@@ -8,11 +8,13 @@
 #include <QWidget>
 
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_print_dialog.h"
 #include "platform/qt/qt_window.h"
 
 using qt_backend::ColorToQColor;
 using qt_backend::FontToQFont;
 using qt_backend::LayoutPalette;
+using qt_backend::PrintToPdfWithoutDialog;
 
 // Templates over the control's type, so that the backend needs none of the layer's
 // headers: any control of the layer has Peer().

@@ -17,6 +17,9 @@ struct State {
     std::vector<FileDialog> fileDialogs;
     std::map<std::string, std::string> files;
     bool refuseFileWrites = false;
+    std::deque<std::optional<backend::PrintPaper>> printAnswers;
+    std::vector<std::string> printDialogs;
+    std::vector<PrintJob> printed;
     std::string separator = ".";
     int peersMade = 0;
     backend::EventDispatch dispatch = nullptr;
@@ -104,6 +107,9 @@ class FormPeer final : public RecordingPeer<backend::FormPeer> {
         for (backend::ControlPeer *peer : sequence)
             tabSequence.push_back(&PeerOf(*peer));
         record(*this, "SetTabSequence");
+    }
+    void SetOnShortCut(std::function<bool(char key)> handler) override {
+        onShortCut = std::move(handler);
     }
     void Show() override { RecordingPeer::Show(); }
 };
@@ -227,6 +233,18 @@ void Click(backend::ControlPeer &button) {
         peer.onClick();
 }
 
+bool ShortCut(backend::ControlPeer &form, char letter) {
+    Peer &peer = PeerOf(form);
+    if (letter >= 'a' && letter <= 'z')
+        letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'Z')
+        return false;
+    record(peer, "ShortCut", std::string(1, letter));
+    // A copy: the handler may replace itself while it runs.
+    const std::function<bool(char)> handler = peer.onShortCut;
+    return handler && handler(letter);
+}
+
 void MouseDown(backend::ControlPeer &image, TMouseButton button, int x, int y) {
     Peer &peer = PeerOf(image);
     if (!peer.enabled)
@@ -289,6 +307,18 @@ void RefuseFileWrites(bool refuse) {
     state().refuseFileWrites = refuse;
 }
 
+void AnswerPrintDialog(std::optional<backend::PrintPaper> paper) {
+    state().printAnswers.push_back(paper);
+}
+
+const std::vector<std::string> &PrintDialogs() {
+    return state().printDialogs;
+}
+
+const std::vector<PrintJob> &Printed() {
+    return state().printed;
+}
+
 void SetDecimalSeparator(const std::string &separator) {
     state().separator = separator;
 }
@@ -303,6 +333,9 @@ void Reset() {
     s.fileDialogs.clear();
     s.files.clear();
     s.refuseFileWrites = false;
+    s.printAnswers.clear();
+    s.printDialogs.clear();
+    s.printed.clear();
 }
 
 namespace {
@@ -429,6 +462,20 @@ FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes) {
         outcome.content = file->second;
     }
     return outcome;
+}
+
+bool Print(const PrintRequest &request) {
+    auto &s = recording::state();
+    s.printDialogs.push_back(request.name);
+    std::optional<PrintPaper> paper = PrintPaper{};
+    if (!s.printAnswers.empty()) {
+        paper = s.printAnswers.front();
+        s.printAnswers.pop_front();
+    }
+    if (!paper)
+        return false;
+    s.printed.push_back({request.name, *paper, request.layOut(*paper)});
+    return true;
 }
 
 } // namespace backend

@@ -8,7 +8,9 @@
 //
 // Message boxes return at once, as if dismissed; the clipboard keeps its text. A file
 // dialog takes the answer a test gave it beforehand (AnswerFileDialog), else is cancelled,
-// and writes and reads files of its own, kept by name (Files). Each peer keeps its last
+// and writes and reads files of its own, kept by name (Files). A print dialog takes its
+// answer likewise (AnswerPrintDialog), else prints on A4, and keeps what it printed
+// (Printed). Each peer keeps its last
 // state; Calls() lists every call in order, as "<peer> <call> <arguments>", the peer named
 // by its kind and number ("Edit#3"), for tests of the order of calls.
 
@@ -43,7 +45,8 @@ struct Peer {
     display::List picture; // of an image, the last one set
     int pictureSets = 0;
     std::function<void(TMouseButton, int, int)> onMouseDown; // of an image
-    std::vector<Peer *> tabSequence; // of a form
+    std::vector<Peer *> tabSequence;                         // of a form
+    std::function<bool(char)> onShortCut;                    // of a form
 };
 
 struct Box {
@@ -71,6 +74,11 @@ void Choose(backend::ControlPeer &comboBox, int index);
 // Presses a mouse button on an image, or taps it, at x, y in its picture's pixels.
 void MouseDown(backend::ControlPeer &image, TMouseButton button, int x, int y);
 
+// Presses Ctrl with a letter in a form, whichever control has the focus, as a user does:
+// the form's handler gets the letter in upper case. Whether the form took the key, which
+// then goes no further; a key that is no letter is never one.
+bool ShortCut(backend::ControlPeer &form, char letter);
+
 // Types text into an edit or memo box as a user does, in place of its text, with the line
 // breaks the system would give (a pasted "\r\n", say). A disabled or read-only box takes
 // none.
@@ -88,6 +96,20 @@ std::map<std::string, std::string> &Files();
 // While set, the system refuses to write any file (a full disc, a folder without rights).
 void RefuseFileWrites(bool refuse);
 
+struct PrintJob {
+    std::string name;
+    backend::PrintPaper paper;        // the one the user chose
+    std::vector<display::List> pages; // laid out on it
+};
+
+// How the user answers the next print dialog: prints on the paper, or cancels (nullopt).
+// Answers are taken in the order given; without one, the dialog prints on A4 portrait.
+void AnswerPrintDialog(std::optional<backend::PrintPaper> paper);
+// The print dialogs shown since the last Reset, by their jobs' names, in order.
+const std::vector<std::string> &PrintDialogs();
+// What was printed since the last Reset, in order: the jobs of the dialogs not cancelled.
+const std::vector<PrintJob> &Printed();
+
 // The calls since the last Reset, in order.
 const std::vector<std::string> &Calls();
 // The message boxes shown since the last Reset, in order.
@@ -98,8 +120,8 @@ void RefuseClipboard(bool refuse);
 // The decimal separator the "user's settings" give.
 void SetDecimalSeparator(const std::string &separator);
 
-// Forgets the calls, the boxes, the clipboard, the file dialogs, their answers and the
-// files; the peers stay.
+// Forgets the calls, the boxes, the clipboard, the file and print dialogs, their answers,
+// the files and what was printed; the peers stay.
 void Reset();
 
 } // namespace recording

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <map>
 #include <string>
 
 #include "platform/web/web_application.h"
@@ -121,6 +122,42 @@ EM_JS(void, lrc_show_form, (int form), {
     }
     // What the page itself waits to do until the window is there (page.js).
     if (Module.lrcWindowShown) Module.lrcWindowShown();
+});
+
+// A letter pressed with Ctrl (or a Mac's Command) anywhere in the window, before the
+// control with the focus acts on it. The browser's own action for the key (its print
+// dialog for Ctrl+P) is cancelled only where the program took the key: it answers at once
+// (lrc_short_cut_taken), or it is waiting for a dialog it opened (its print, a message
+// box), which it would not open for a key it leaves alone. Elsewhere the key goes on, and
+// a box copies, pastes and undoes as ever.
+EM_JS(void, lrc_take_short_cuts, (int form), {
+    var element = Module.lrcElements[form];
+    if (element.lrcTakesShortCuts) return;
+    element.lrcTakesShortCuts = true;
+    element.addEventListener('keydown', function(event) {
+        if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey || event.isComposing)
+            return;
+        // A layout without Latin letters still names the key by its place.
+        var letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase()
+                   : /^Key[A-Z]$/.test(event.code) ? event.code.charAt(3) : null;
+        if (!letter) return;
+        Module.lrcShortCutTaken = false;
+        var waiting = false;
+        var ran = Module.lrcRun(function() {
+            var run = ccall('lrc_short_cut', null, ['number', 'number'],
+                            [form, letter.charCodeAt(0)], {async: true});
+            waiting = !!Asyncify.currData;
+            return run;
+        });
+        if (ran && (Module.lrcShortCutTaken || waiting)) {
+            event.preventDefault();
+            event.stopPropagation();
+        }
+    }, true);
+});
+
+EM_JS(void, lrc_short_cut_taken, (), {
+    Module.lrcShortCutTaken = true;
 });
 
 // Tab visits the controls in the layout's order: each gets its place as a positive
@@ -413,15 +450,14 @@ EM_JS(void, lrc_make_memo, (int memo), {
 // announced once it is done, each by its label, in a polite live region: a screen reader
 // says the results without leaving the control.
 EM_JS(void, lrc_install_handler_runner, (), {
-    if (Module.lrcRunHandler) return;
-    Module.lrcRunHandler = function(control, pointer) {
-        if (Module.lrcPressing) return;
+    if (Module.lrcRun) return;
+    // The window's short cuts (lrc_take_short_cuts) run the same way: false where a handler
+    // is running already.
+    Module.lrcRun = function(call) {
+        if (Module.lrcPressing) return false;
         Module.lrcPressing = true;
         Module.lrcChanged = new Set();
-        var run = pointer ? ccall('lrc_mouse_down', null, ['number', 'number', 'number', 'number'],
-                                  [control].concat(pointer), {async: true})
-                          : ccall('lrc_press', null, ['number'], [control], {async: true});
-        Promise.resolve(run)
+        Promise.resolve(call())
             .finally(function() {
                 Module.lrcPressing = false;
                 var said = [];
@@ -432,6 +468,14 @@ EM_JS(void, lrc_install_handler_runner, (), {
                 });
                 if (said.length && Module.lrcStatus) Module.lrcStatus.textContent = said.join('，');
             });
+        return true;
+    };
+    Module.lrcRunHandler = function(control, pointer) {
+        Module.lrcRun(function() {
+            return pointer ? ccall('lrc_mouse_down', null, ['number', 'number', 'number', 'number'],
+                                   [control].concat(pointer), {async: true})
+                           : ccall('lrc_press', null, ['number'], [control], {async: true});
+        });
     };
 });
 
@@ -564,11 +608,48 @@ EM_JS(void, lrc_listen_for_pointer, (int image), {
 });
 
 namespace web_backend {
+namespace {
+std::map<int, std::function<bool(char)>> &shortCuts();
+}
+} // namespace web_backend
+
+// Called by the page for a letter pressed with Ctrl in the window with this handle
+// (lrc_take_short_cuts), in upper case.
+extern "C" EMSCRIPTEN_KEEPALIVE void lrc_short_cut(int form, int key) {
+    const auto &handlers = web_backend::shortCuts();
+    const auto found = handlers.find(form);
+    if (found == handlers.end() || !found->second || key < 'A' || key > 'Z')
+        return;
+    // A copy: the handler may replace itself while it runs.
+    const std::function<bool(char)> handler = found->second;
+    if (handler(static_cast<char>(key)))
+        lrc_short_cut_taken();
+}
+
+namespace web_backend {
 
 // --- the window ---
 
+namespace {
+// Each window's short-cut handler, by its element's handle, for lrc_short_cut.
+std::map<int, std::function<bool(char)>> &shortCuts() {
+    static std::map<int, std::function<bool(char)>> handlers;
+    return handlers;
+}
+} // namespace
+
 // The window itself is made at once: none of this waits.
 FormPeer::FormPeer() : Peer("main", "form", nullptr) {}
+
+FormPeer::~FormPeer() {
+    shortCuts().erase(Element());
+}
+
+void FormPeer::SetOnShortCut(std::function<bool(char key)> onShortCut) {
+    shortCuts()[Element()] = std::move(onShortCut);
+    lrc_install_handler_runner();
+    lrc_take_short_cuts(Element());
+}
 
 void FormPeer::SetCaption(const std::string &caption) {
     lrc_set_document_title(caption.c_str());

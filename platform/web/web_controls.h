@@ -16,6 +16,7 @@ namespace web_backend {
 class FormPeer : public Peer<backend::FormPeer> {
   public:
     FormPeer();
+    ~FormPeer() override;
     void SetCaption(const std::string &caption) override;
     void SetClientSize(int width, int height) override;
     void SetPosition(int left, int top) override;
@@ -23,6 +24,7 @@ class FormPeer : public Peer<backend::FormPeer> {
     void SetColor(TColor color) override;
     void SetIcon(const std::string &resourceName) override;
     void SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) override;
+    void SetOnShortCut(std::function<bool(char key)> onShortCut) override;
     void Show() override;
 };
 

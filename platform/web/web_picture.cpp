@@ -86,7 +86,11 @@ EM_JS(void, lrc_make_canvas, (int image), {
         canvas.lrcRatioQuery = query;
     };
     watchRatio();
+});
 
+// The page's reader and painter of the lists, defined once, for the images' canvases and
+// for the printed pages' (web_print_dialog.cpp).
+EM_JS(void, lrc_define_picture_drawing, (), {
     if (Module.lrcDrawPicture) return;
 
     var css = function(colour) {
@@ -295,38 +299,36 @@ constexpr std::size_t kIndexIn<Alternative, std::variant<Alternatives...>> = [] 
 }();
 
 static_assert(std::variant_size_v<display::Command> == kKinds,
-              "a command Encode and Module.lrcReadPicture do not know");
+              "a command EncodePicture and Module.lrcReadPicture do not know");
 static_assert(kIndexIn<display::Box, display::Command> == kBox);
 static_assert(kIndexIn<display::Line, display::Command> == kLine);
 static_assert(kIndexIn<display::Fill, display::Command> == kFill);
 static_assert(kIndexIn<display::Text, display::Command> == kText);
 static_assert(kIndexIn<display::Cells, display::Command> == kCells);
 
-struct EncodedPicture {
-    std::vector<double> numbers;
-    std::string texts;
+} // namespace
 
-    void add(std::initializer_list<double> values) {
-        numbers.insert(numbers.end(), values);
-    }
-    void addColor(TColor color) { numbers.push_back(ColorToRGB(color)); }
-    void addPoints(const std::vector<TPointF> &points) {
-        numbers.push_back(static_cast<double>(points.size()));
-        for (const TPointF &point : points)
-            add({point.X, point.Y});
-    }
-    void addText(const std::string &text) {
-        add({static_cast<double>(texts.size()), static_cast<double>(text.size())});
-        texts += text;
-    }
-    void addBytes(const std::vector<std::uint8_t> &bytes) {
-        add({static_cast<double>(texts.size()), static_cast<double>(bytes.size())});
-        texts.append(bytes.begin(), bytes.end());
-    }
-};
+void EncodedPicture::add(std::initializer_list<double> values) {
+    numbers.insert(numbers.end(), values);
+}
+void EncodedPicture::addColor(TColor color) {
+    numbers.push_back(ColorToRGB(color));
+}
+void EncodedPicture::addPoints(const std::vector<TPointF> &points) {
+    numbers.push_back(static_cast<double>(points.size()));
+    for (const TPointF &point : points)
+        add({point.X, point.Y});
+}
+void EncodedPicture::addText(const std::string &text) {
+    add({static_cast<double>(texts.size()), static_cast<double>(text.size())});
+    texts += text;
+}
+void EncodedPicture::addBytes(const std::vector<std::uint8_t> &bytes) {
+    add({static_cast<double>(texts.size()), static_cast<double>(bytes.size())});
+    texts.append(bytes.begin(), bytes.end());
+}
 
-EncodedPicture Encode(const display::List &picture) {
-    EncodedPicture encoded;
+void EncodePicture(EncodedPicture &encoded, const display::List &picture) {
     for (const display::Command &command : picture) {
         std::visit(
             Overloaded{
@@ -372,17 +374,20 @@ EncodedPicture Encode(const display::List &picture) {
             },
             command);
     }
-    return encoded;
 }
 
-} // namespace
+void DefinePictureDrawing() {
+    lrc_define_picture_drawing();
+}
 
 void MakeCanvas(int canvas) {
+    lrc_define_picture_drawing();
     lrc_make_canvas(canvas);
 }
 
 void ShowPicture(int canvas, const display::List &picture) {
-    const EncodedPicture encoded = Encode(picture);
+    EncodedPicture encoded;
+    EncodePicture(encoded, picture);
     lrc_show_picture(canvas, encoded.numbers.data(), static_cast<int>(encoded.numbers.size()),
                      encoded.texts.data(), static_cast<int>(encoded.texts.size()));
 }

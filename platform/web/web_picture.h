@@ -5,6 +5,11 @@
 // array of numbers and one buffer of texts; the page keeps only the latest and draws it
 // again by itself when the device pixel ratio changes.
 
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "platform/display_list.h"
 
 namespace web_backend {
@@ -15,5 +20,23 @@ void MakeCanvas(int canvas);
 
 // Replaces the canvas's picture with the list, drawn in order over white.
 void ShowPicture(int canvas, const display::List &picture);
+
+// Lists as they cross into the page, read there by Module.lrcReadPicture and drawn by
+// Module.lrcDrawPicture (web_picture.cpp says how they are laid out). Several lists may go
+// into one: a text's place in texts is counted from the start of all of them.
+struct EncodedPicture {
+    std::vector<double> numbers;
+    std::string texts;
+
+    void add(std::initializer_list<double> values);
+    void addColor(TColor color);
+    void addPoints(const std::vector<TPointF> &points);
+    void addText(const std::string &text);
+    void addBytes(const std::vector<std::uint8_t> &bytes);
+};
+void EncodePicture(EncodedPicture &encoded, const display::List &picture);
+
+// Defines the page's reader and painter of the lists, where no canvas has yet.
+void DefinePictureDrawing();
 
 } // namespace web_backend

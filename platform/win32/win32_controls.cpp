@@ -197,6 +197,11 @@ bool FormPeer::HandleKeyboard(const MSG &message) {
         // WM_CLOSE to its parent on Esc, which would destroy the page it stands on.
         return isMultiLineEdit(GetFocus());
     default:
+        // A letter with Ctrl alone, before the control with the focus turns it into a
+        // character (Ctrl+P is DC4 to an edit box). Where the program leaves the key
+        // alone, the box has it as ever: Ctrl+C, Ctrl+V, Ctrl+A.
+        if (control && !shift && message.wParam >= 'A' && message.wParam <= 'Z' && onShortCut_)
+            return onShortCut_(static_cast<char>(message.wParam));
         return false;
     }
 }

@@ -28,6 +28,9 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
     void SetColor(TColor color) override;
     void SetIcon(const std::string &resourceName) override;
     void SetTabSequence(const std::vector<backend::ControlPeer *> &sequence) override;
+    void SetOnShortCut(std::function<bool(char key)> onShortCut) override {
+        onShortCut_ = std::move(onShortCut);
+    }
     void Show() override;
     bool TakesTabFocus() const override { return false; }
 
@@ -38,8 +41,8 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
     void SetMain(bool main) { main_ = main; }
     // The keys the dialog manager would get wrong for this form, before it sees them: Tab
     // and Shift+Tab follow the tab sequence and show focus cues from then on; Ctrl+Tab and
-    // Ctrl+Shift+Tab switch pages; Enter presses the button that has the focus. False for
-    // other input.
+    // Ctrl+Shift+Tab switch pages; Enter presses the button that has the focus; a letter
+    // with Ctrl goes to the short-cut handler, which answers. False for other input.
     bool HandleKeyboard(const MSG &message);
 
   protected:
@@ -65,6 +68,7 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
     UINT announcedDpi_ = 0;
     bool main_ = false;
     HWND lastFocus_ = nullptr;
+    std::function<bool(char)> onShortCut_;
     // The controls, whose windows may not all be made yet.
     std::vector<Window *> sequence_;
     // What a hidden form is to be placed with when it is shown (SetWindowPos's flags).

@@ -235,14 +235,13 @@ class PictureDrawer {
     COLORREF brushColor_ = 0;
 };
 
-// Draws the list into dc, whose pixels are the picture's at dpi.
-void drawPicture(HDC dc, const display::List &picture, UINT dpi) {
+} // namespace
+
+void DrawPicture(HDC dc, const display::List &picture, UINT dpi) {
     PictureDrawer drawer(dc, dpi);
     for (const display::Command &command : picture)
         std::visit(drawer, command);
 }
-
-} // namespace
 
 HBITMAP RenderPicture(const display::List &picture, int width, int height, UINT dpi) {
     BITMAPINFO info{};
@@ -260,7 +259,7 @@ HBITMAP RenderPicture(const display::List &picture, int width, int height, UINT 
     const HGDIOBJ previous = SelectObject(memory, bitmap);
     RECT all{0, 0, info.bmiHeader.biWidth, -info.bmiHeader.biHeight};
     FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    drawPicture(memory, picture, dpi);
+    DrawPicture(memory, picture, dpi);
     SelectObject(memory, previous);
     DeleteDC(memory);
     return bitmap;

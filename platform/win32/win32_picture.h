@@ -12,6 +12,10 @@
 
 namespace win32 {
 
+// Draws the list in order into dc, whose pixels are the picture's at 96 dpi scaled to dpi:
+// a bitmap's, or a printer's page, or a metafile's.
+void DrawPicture(HDC dc, const display::List &picture, UINT dpi);
+
 // A bitmap of width × height pixels at 96 dpi scaled to dpi, with the list drawn in order
 // over white; null where Windows made none. The caller deletes it (DeleteObject).
 HBITMAP RenderPicture(const display::List &picture, int width, int height, UINT dpi);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -15,7 +17,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "calc/roof.h"
 #include "calc/single_rod.h"
+#include "calc/strike_count.h"
+#include "calc/two_rod.h"
 #include "platform/qt/qt_test_access.h"
 #include "platform/text_metrics.h"
 #include "ui/main_form.h"
@@ -71,6 +76,54 @@ TEST(ProgramFont, HasAGlyphForEveryFixedText) {
         texts += c;
     EXPECT_EQ(missingGlyphs(bold, texts), "");
     EXPECT_EQ(missingGlyphs(regular, texts), "");
+}
+
+// Every character a calculation book prints, in both weights (headings are bold), for books
+// that go through each of their branches: two rods joint, apart and with a rod above hr;
+// a building alone, with neighbours, of parts, tall; a roof of rods and wires above hr with
+// another surface, in either decimal separator.
+TEST(ProgramFont, HasAGlyphForEveryCharacterOfTheBooks) {
+    std::string books;
+    for (const TFormatSettings &settings : {TFormatSettings{}, TFormatSettings{","}}) {
+        for (const two_rod::Inputs &in : {two_rod::Inputs{60, 40, 40, 64.42, 15},
+                                          two_rod::Inputs{45, 10, 10, 60, 3},
+                                          two_rod::Inputs{60, 70, 30, 50, 10},
+                                          two_rod::Inputs{60, 5, 60, 25, 0},
+                                          two_rod::Inputs{30, 10, 10, 9, 40}})
+            books += two_rod::CalculationBook(two_rod::Calculate(in), settings);
+        const std::array<std::string_view, strike_count::kInputCount> buildings[] = {
+            {"42", "18", "54", "76", "30", "40", ""},
+            {"42", "18", "150", "76", "30", "40", ""},
+            {"42", "18", "54", "76", "30", "40", "部分 10 0 0 100 0 100 20 20 20 20 100 0 100"},
+            {"42", "18", "54", "76", "30", "40", "部分 10 0 0 60 40\n部分 120 0 0 20 20"},
+        };
+        for (const auto around : strike_count::kSurroundings)
+            for (const auto &texts : buildings) {
+                const auto read = strike_count::ParseInputs(texts, {}, around);
+                ASSERT_TRUE(std::holds_alternative<strike_count::Inputs>(read))
+                    << std::get<strike_count::InputError>(read).message;
+                books += strike_count::CalculationBook(
+                    strike_count::Calculate(std::get<strike_count::Inputs>(read),
+                                            {strike_count::Correction::Usual,
+                                             strike_count::Use::Ordinary, around}),
+                    settings);
+            }
+        const auto roof = roof::ParseInputs(
+            {"45", "30", "20", "10",
+             "针 0 0 15\n针 30 0 15\n针 30 20 15\n针 0 20 15\n线 0 10 30 10 12\n线 0 5 30 5 95",
+             "面 13 10 5 20 15"});
+        ASSERT_TRUE(std::holds_alternative<roof::Inputs>(roof));
+        const auto covered = roof::Calculate(std::get<roof::Inputs>(roof));
+        ASSERT_TRUE(std::holds_alternative<roof::Result>(covered));
+        books += roof::CalculationBook(std::get<roof::Result>(covered), settings);
+    }
+    ASSERT_NE(books.find("10⁻⁶"), std::string::npos);
+    std::erase(books, '\n'); // each line is drawn by itself
+    auto form = std::make_unique<TForm1>(nullptr);
+    const QFont bold = QtWidget(*form->Label1)->font();
+    const QFont regular = QApplication::font();
+    EXPECT_EQ(missingGlyphs(bold, books), "");
+    EXPECT_EQ(missingGlyphs(regular, books), "");
 }
 
 TEST(ProgramFont, LeavesWhatItLacksToTheSystemsFonts) {

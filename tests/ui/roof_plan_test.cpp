@@ -159,7 +159,7 @@ TEST_F(RoofPlanTest, TabGoesThroughTheControlsAsTheyStand) {
     const TControl *order[] = {page().LengthEdit,     page().WidthEdit,       page().SurfaceHeightEdit,
                                page().ConductorsMemo, page().SurfacesMemo,    page().ShareEdit,
                                page().UnprotectedEdit, page().VerdictEdit,    page().CalculateButton,
-                               page().CopyBookButton};
+                               page().CopyBookButton, page().PrintBookButton, page().ExportDxfButton};
     for (const TControl *expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), QtWidget(*expected)) << "expected " << expected->Name;

@@ -189,7 +189,8 @@ TEST_F(StrikeCountPageTest, TabGoesThroughTheControlsAsTheyStand) {
                                page().PartsMemo,        page().GroundDensityEdit,
                                page().AreaEdit,         page().StrikesEdit,
                                page().ClassEdit,        page().RadiusEdit,
-                               page().CalculateButton,  page().CopyBookButton};
+                               page().CalculateButton,  page().CopyBookButton,
+                               page().PrintBookButton};
     for (const TControl *expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), QtWidget(*expected)) << "expected " << expected->Name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -130,7 +132,7 @@ TEST_F(TwoRodPageTest, TheSketchShowsTheRodsToScale) {
     click(page().CalculateButton);
     const QImage picture = QtPicture(*page().Sketch)->convertToFormat(QImage::Format_RGB32);
     const qreal ratio = picture.devicePixelRatio();
-    EXPECT_EQ(picture.size(), QSize(qRound(353 * ratio), qRound(417 * ratio)));
+    EXPECT_EQ(picture.size(), QSize(qRound(331 * ratio), qRound(417 * ratio)));
 
     const QRgb maroon = qRgb(128, 0, 0);
     std::vector<int> rodColumns;
@@ -153,8 +155,8 @@ TEST_F(TwoRodPageTest, TheSketchShowsTheRodsToScale) {
     const double middle = picture.width() / 2.0;
     EXPECT_NEAR(middle - (rods[0].first + rods[0].second) / 2.0,
                 (rods[1].first + rods[1].second) / 2.0 - middle, 2 * ratio);
-    // D spans 64.42 of r01 + D + r02 = 177.56 metres, which span 353 - 2 x 14 pixels.
-    const double expectedGap = 64.42 / (56.5685 * 2 + 64.42) * (353 - 28) * ratio;
+    // D spans 64.42 of r01 + D + r02 = 177.56 metres, which span 331 - 2 x 14 pixels.
+    const double expectedGap = 64.42 / (56.5685 * 2 + 64.42) * (331 - 28) * ratio;
     EXPECT_NEAR((rods[1].first + rods[1].second) / 2.0 - (rods[0].first + rods[0].second) / 2.0,
                 expectedGap, 2 * ratio);
 
@@ -164,6 +166,54 @@ TEST_F(TwoRodPageTest, TheSketchShowsTheRodsToScale) {
         blue = countInColumn(picture, x, qRgb(0, 0, 255)) > 0;
     EXPECT_TRUE(blue);
     EXPECT_EQ(picture.pixel(picture.width() - 1, picture.height() - 1), qRgb(255, 255, 255));
+}
+
+void collect(const TWinControl &parent, std::vector<const TControl *> &controls) {
+    for (const TControl *child : parent.Controls()) {
+        controls.push_back(child);
+        if (const auto *container = dynamic_cast<const TWinControl *>(child))
+            collect(*container, controls);
+    }
+}
+
+// Inside its parent, clear of its siblings, and wide enough for the longest text it shows:
+// the three buttons in one row, the copy button's caption once the book is copied. The
+// scaled runs of the widget tests ask the same at 1.5× and 2×.
+TEST_F(TwoRodPageTest, EveryControlStandsApartAndShowsItsTextWhole) {
+    std::vector<const TControl *> controls;
+    collect(page().Sheet, controls);
+    ASSERT_GT(controls.size(), 20u);
+    const std::map<std::string, std::vector<std::string>> longest{
+        {"TwoRodCopyBookButton", {"复制计算书", "计算书已复制"}},
+        {"TwoRodRx1Edit", {"1000.00"}},
+    };
+    for (const TControl *control : controls) {
+        const QWidget *widget = QtWidget(*control);
+        const QRect place = widget->geometry();
+        EXPECT_TRUE(widget->parentWidget()->rect().contains(place))
+            << control->Name << " leaves its parent";
+        for (const TControl *other : controls) {
+            if (other != control && other->Parent() == control->Parent()) {
+                EXPECT_FALSE(place.intersects(QtWidget(*other)->geometry()))
+                    << control->Name << " and " << other->Name << " overlap";
+            }
+        }
+        std::vector<std::string> texts{control->Caption()};
+        if (const auto found = longest.find(control->Name); found != longest.end())
+            texts = found->second;
+        const bool label = dynamic_cast<const TLabel *>(control) != nullptr;
+        const bool group = dynamic_cast<const TGroupBox *>(control) != nullptr;
+        if (control == page().NoteLabel ||
+            (!label && !group && !dynamic_cast<const TEdit *>(control) &&
+             !dynamic_cast<const TButton *>(control)))
+            continue;
+        for (const std::string &text : texts) {
+            const int needed = QFontMetrics(widget->font()).horizontalAdvance(
+                                   QString::fromStdString(text)) +
+                               (label ? 0 : group ? 16 : 8);
+            EXPECT_LE(needed, place.width()) << control->Name << " cuts " << text;
+        }
+    }
 }
 
 TEST_F(TwoRodPageTest, EnterInABoxPressesNothingAndTabRunsTopToBottom) {
@@ -183,6 +233,7 @@ TEST_F(TwoRodPageTest, EnterInABoxPressesNothingAndTabRunsTopToBottom) {
         expected.push_back(box(name));
     expected.push_back(QtWidget(*page().CalculateButton));
     expected.push_back(QtWidget(*page().CopyBookButton));
+    expected.push_back(QtWidget(*page().PrintBookButton));
     for (const char *name : kOutputNames)
         expected.push_back(box(name));
     for (std::size_t i = 1; i < expected.size(); ++i) {

@@ -4,7 +4,9 @@
 // does not know), the error box, a radius too large, the tab order and the keys, the
 // decimal separator of the browser's language, the second page's calculations, read-only
 // results, note, sketch and calculation book on the clipboard, the expected strikes and the
-// hr they give to the other pages, what a screen reader is
+// hr they give to the other pages, the roof's arrangement downloaded and opened again
+// through the file picker (and one the Linux program saved, and a file of another kind),
+// its DXF downloaded and audited by ezdxf, what a screen reader is
 // given and the keys around the boxes, the page zoomed up to 400 %, one column on phones, a
 // new build reaching the page from a host that sends no cache headers, the page without its
 // program, and the page reloaded from its service worker with the server gone. Any console
@@ -14,6 +16,7 @@
 //   SITE   the built site (build-web/site)
 //   SHOTS  where to leave screenshots (a new temporary folder by default)
 
+import { spawnSync } from 'node:child_process';
 import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -560,9 +563,9 @@ function checkTwoRodSketch(got, what) {
   }
   const { ratio } = got;
   const [width, height, cssWidth, cssHeight] = got.size;
-  check(cssWidth === 353 && cssHeight === 417 &&
-        width === Math.round(353 * ratio) && height === Math.round(417 * ratio),
-        `${what}: the sketch's canvas is 353 x 417 at ${ratio} device pixels each (got ${got.size})`);
+  check(cssWidth === 331 && cssHeight === 417 &&
+        width === Math.round(331 * ratio) && height === Math.round(417 * ratio),
+        `${what}: the sketch's canvas is 331 x 417 at ${ratio} device pixels each (got ${got.size})`);
   check(got.share > 0.02 && got.corner === WHITE,
         `${what}: the sketch is drawn, white away from its drawing (got ${(got.share * 100).toFixed(1)}% ` +
         `drawn, ${got.corner} in the corner)`);
@@ -888,6 +891,147 @@ async function roofPage(browser, origin) {
   check(await page.noBox(), 'Enter closes the error box');
   check(page.problems.length === 0, `no console error on the roof page (got ${page.problems})`);
   await page.page.close();
+}
+
+// --- the fifth page's files: an arrangement saved and opened again, the DXF exported ---
+
+const ROOF_BOXES = [...ROOF_INPUTS, CONDUCTORS, SURFACES];
+const ARRANGEMENT_FORMAT = { format: 'lightning-rod-calculator/roof', version: 1 };
+// Typed as a Chinese input method in full-width mode types, with a tab between a rod's
+// numbers and a blank line among the rods: the tower and the wing at hx 10, 96.7 % protected.
+const TYPED_ARRANGEMENT = ['６０', '３０', '20', '１０',
+                           '针 0 0 15\n针\t３０，0\t15\n\n针 30 20 15\n针 0 20 15', TOWER_AND_WING];
+// Debian's own Python, where its python3-ezdxf is, whatever else comes first on the PATH.
+const PYTHON = process.env.LRC_PYTHON || '/usr/bin/python3';
+
+// The file as the Linux program writes it: the boxes' texts in their order, 2 spaces of
+// indent, a line end at the end.
+const arrangementFile = (texts) => JSON.stringify(
+  { ...ARRANGEMENT_FORMAT, ...Object.fromEntries(ROOF_BOXES.map((name, i) => [name, texts[i]])) },
+  null, 2) + '\n';
+
+// Into a box as typed: a tab goes in as a character, since the Tab key leaves the box.
+async function typeWithTabs(page, name, text) {
+  await page.type(name, '');
+  const parts = text.split('\t');
+  for (const [i, part] of parts.entries()) {
+    await page.page.keyboard.type(part);
+    if (i < parts.length - 1) await page.page.keyboard.sendCharacter('\t');
+  }
+}
+
+// What the button downloads: the name the page offers and the bytes, or null for none.
+async function downloadOf(page, cdp, folder, caption) {
+  const begun = new Promise((resolve) => cdp.once('Browser.downloadWillBegin', resolve));
+  const done = new Promise((resolve) => {
+    const progress = (event) => {
+      if (event.state === 'inProgress') return;
+      cdp.off('Browser.downloadProgress', progress);
+      resolve(event);
+    };
+    cdp.on('Browser.downloadProgress', progress);
+  });
+  await page.press(caption);
+  const timeout = new Promise((resolve) => setTimeout(() => resolve(null), 10000));
+  const start = await Promise.race([begun, timeout]);
+  const end = start && await Promise.race([done, timeout]);
+  if (!end || end.state !== 'completed') return null;
+  return { name: start.suggestedFilename, bytes: await fs.readFile(path.join(folder, start.guid)) };
+}
+
+// Whether "打开…" brought the picker, which was given the file.
+async function openFile(page, file) {
+  const [chooser] = await Promise.all([page.page.waitForFileChooser({ timeout: 5000 }).catch(() => null),
+                                       page.press('打开…')]);
+  if (chooser) await chooser.accept([file]);
+  return chooser !== null;
+}
+
+async function roofFiles(browser, origin) {
+  const page = await Page.open(browser, origin);
+  const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'lrc-roof-files-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
+  try {
+    await page.showPage(4);
+    for (const [i, name] of ROOF_BOXES.entries()) await typeWithTabs(page, name, TYPED_ARRANGEMENT[i]);
+    await page.press();
+    await page.waitForValue(ROOF_RESULTS[0], '96.7%');
+
+    const saved = await downloadOf(page, cdp, folder, '保存…');
+    check(saved?.name === '屋面布置.lrc.json', `"保存…" downloads "屋面布置.lrc.json" (got ${saved?.name})`);
+    const text = saved && new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(saved.bytes);
+    check(text?.startsWith('{\n  "format": "lightning-rod-calculator/roof",\n  "version": 1,\n') && !text.includes('\r'),
+          `the file is UTF-8 JSON without a byte-order mark, with LF line ends, its format and version first ` +
+          `(got ${JSON.stringify(text?.slice(0, 80))})`);
+    check(text === arrangementFile(TYPED_ARRANGEMENT),
+          `it holds the boxes' texts as typed, as the Linux program writes them (got ${JSON.stringify(text)})`);
+    const file = path.join(folder, '屋面布置.lrc.json');
+    if (saved) await fs.writeFile(file, saved.bytes);
+
+    // Opening puts back what the boxes held and computes it again.
+    await page.type(ROOF_INPUTS[3], '13');
+    await page.press();
+    await page.page.waitForFunction((name) => [...document.querySelectorAll('input')]
+      .some((input) => input.labels[0]?.textContent === name && input.value !== '96.7%'), {}, ROOF_RESULTS[0]);
+    check(await openFile(page, file), '"打开…" brings the browser\'s file picker');
+    await page.waitForValue(ROOF_RESULTS[0], '96.7%').catch(() => {});
+    let boxes = await page.values(ROOF_BOXES);
+    check(JSON.stringify(boxes) === JSON.stringify(TYPED_ARRANGEMENT),
+          `"打开…" puts every box back as typed (got ${JSON.stringify(boxes)})`);
+    check(JSON.stringify(await page.values(ROOF_RESULTS.slice(0, 2))) === JSON.stringify(['96.7%', '24.00']),
+          `and computes it: 96.7 %, 24.00 m² (got ${await page.values(ROOF_RESULTS.slice(0, 2))})`);
+
+    // A note of another kind under the program's extension: its box, and the boxes as they were.
+    const note = path.join(folder, '笔记.lrc.json');
+    await fs.writeFile(note, '三号楼的屋面');
+    check(await openFile(page, note), 'and brings it again');
+    const box = await page.box();
+    check(box.text.includes('笔记.lrc.json') && box.text.includes('不是本程序保存的屋面布置') && box.icon,
+          `a file of another kind gets the error box naming it (got ${box.text})`);
+    await page.page.keyboard.press('Enter');
+    check(await page.noBox(), 'Enter closes it');
+    boxes = await page.values(ROOF_BOXES);
+    check(JSON.stringify(boxes) === JSON.stringify(TYPED_ARRANGEMENT),
+          `and no box has changed (got ${JSON.stringify(boxes)})`);
+
+    // A file the Linux program saved: the four corner rods alone protect the whole roof.
+    const linux = ['60', '30', '20', '10', FOUR_RODS, ''];
+    const fromLinux = path.join(folder, '设计 图纸.lrc.json');
+    await fs.writeFile(fromLinux, arrangementFile(linux));
+    // A page stuck in the error box's handler would take no press again.
+    const taken = await openFile(page, fromLinux);
+    check(taken, 'after the error box, the next press of "打开…" brings the picker again');
+    if (!taken) return;
+    await page.waitForValue(ROOF_RESULTS[0], '100.0%').catch(() => {});
+    boxes = await page.values(ROOF_BOXES);
+    check(JSON.stringify(boxes) === JSON.stringify(linux) && await page.value(ROOF_RESULTS[0]) === '100.0%',
+          `a file saved by the Linux program opens here and is computed (got ${JSON.stringify(boxes)}, ` +
+          `${await page.value(ROOF_RESULTS[0])})`);
+
+    const dxf = await downloadOf(page, cdp, folder, '导出 DXF…');
+    check(dxf?.name === '屋面保护范围.dxf', `"导出 DXF…" downloads "屋面保护范围.dxf" (got ${dxf?.name})`);
+    const drawing = dxf?.bytes.toString('utf8') ?? '';
+    check(drawing.startsWith('0\nSECTION\n') && drawing.includes('AC1024'),
+          `the download is an R2010 DXF (got ${JSON.stringify(drawing.slice(0, 40))})`);
+    const hasEzdxf = spawnSync(PYTHON, ['-c', 'import ezdxf']).status === 0;
+    if (dxf && hasEzdxf) {
+      const drawingFile = path.join(folder, '屋面保护范围.dxf');
+      await fs.writeFile(drawingFile, dxf.bytes);
+      const audit = spawnSync(PYTHON, ['-c', 'import sys, ezdxf\n' +
+        'auditor = ezdxf.readfile(sys.argv[1]).audit()\n' +
+        'print(len(auditor.errors), [e.message for e in auditor.errors][:3])', drawingFile], { encoding: 'utf8' });
+      check(audit.status === 0 && audit.stdout.startsWith('0 '),
+            `ezdxf reads the DXF and its audit finds no error (got ${audit.stdout}${audit.stderr})`);
+    } else if (!hasEzdxf) {
+      console.log(`skip ezdxf's audit of the DXF: ${PYTHON} has no ezdxf`);
+    }
+    check(page.problems.length === 0, `no console error with the roof page's files (got ${page.problems})`);
+  } finally {
+    await cdp.detach();
+    await page.page.close();
+    await fs.rm(folder, { recursive: true, force: true });
+  }
 }
 
 async function roofOnPhone(page) {
@@ -1527,6 +1671,7 @@ async function main() {
     await page.showPage(0);
     await strikeCount(browser, server.origin);
     await roofPage(browser, server.origin);
+    await roofFiles(browser, server.origin);
 
     for (const [locale, area] of LANGUAGES) {
       const other = await Page.open(browser, server.origin, { locale });

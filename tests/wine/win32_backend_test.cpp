@@ -297,6 +297,32 @@ TEST_F(Win32Form, CtrlTabSwitchesPagesFromAnywhereInTheForm) {
     EXPECT_EQ(pages->ActivePageIndex(), 1) << "Ctrl+Shift+Tab goes back";
 }
 
+// Ctrl with a letter goes to the form's handler whichever control has the focus, a
+// multi-line box included, before the control turns it into a character; a key the
+// handler leaves alone goes on to the control, where Ctrl+C copies.
+TEST_F(Win32Form, CtrlWithALetterGoesToTheShortCutsFromAnywhereInTheForm) {
+    std::unique_ptr<backend::MemoPeer> memo = backend::NewMemoPeer(*first);
+    memo->SetBounds(8, 128, 200, 80);
+    memo->Show();
+    std::string asked;
+    form->SetOnShortCut([&asked](char key) {
+        asked += key;
+        return key == 'P';
+    });
+    for (HWND focus : {handleOf(*edit1), handleOf(*memo), handleOf(*button), handleOf(*pages)}) {
+        SetFocus(focus);
+        asked.clear();
+        EXPECT_TRUE(press('P', {VK_CONTROL}));
+        EXPECT_FALSE(press('C', {VK_CONTROL}));
+        EXPECT_FALSE(press('P')) << "a letter typed";
+        EXPECT_FALSE(press('P', {VK_CONTROL, VK_SHIFT}));
+        EXPECT_FALSE(press('P', {VK_CONTROL, VK_MENU})) << "AltGr";
+        EXPECT_FALSE(press(VK_F5, {VK_CONTROL}));
+        EXPECT_EQ(asked, "PC");
+    }
+    memo.reset();
+}
+
 TEST_F(Win32Form, AReadOnlyBoxTakesTheFocusAndCopiesButIgnoresTyping) {
     edit2->SetReadOnly(true);
     HWND box = handleOf(*edit2);

@@ -65,18 +65,20 @@ LAYOUT = Layout(wine=WINE, dpi=DPI)
 S = LAYOUT.scale
 CLIENT, PAGE, EDITS, BUTTON = LAYOUT.client, LAYOUT.page, LAYOUT.edits, LAYOUT.button
 EDIT5, EDIT6, IMAGE = LAYOUT.edit5, LAYOUT.edit6, LAYOUT.image
-# The second page: its five inputs in their group box, its two buttons, its five read-only
-# results in theirs; its sketch lies where the first page's does.
+# The second page: its five inputs in their group box, its three buttons, its five read-only
+# results in theirs; its sketch right of them.
 SECOND_PAGE_INPUTS = [LAYOUT.at(LAYOUT.at(PAGE, 8, 8), 136, 24 + 32 * row) for row in range(5)]
-CALCULATE_TWO_RODS, COPY_BOOK = LAYOUT.at(PAGE, 8, 204), LAYOUT.at(PAGE, 144, 204)
+CALCULATE_TWO_RODS, COPY_BOOK = LAYOUT.at(PAGE, 8, 204), LAYOUT.at(PAGE, 94, 204)
+TWO_ROD_SKETCH, TWO_ROD_SKETCH_SIZE = LAYOUT.at(PAGE, 318, 16), (331, 417)
 SECOND_PAGE_OUTPUTS = [LAYOUT.at(LAYOUT.at(PAGE, 8, 242), 176, 20 + 28 * row) for row in range(5)]
 DECIMAL = "," if OPTIONS.lang.startswith("de_") else "."
 # The fourth page: six inputs and three lists in their group box, three buttons below it;
-# the parts' box, the plan and the five read-only results in theirs on the right.
-STRIKE_GROUP, STRIKE_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 352, 214)
+# the parts' box, the plan and the five read-only results in theirs on the right, the
+# button that gives hr to every page below them.
+STRIKE_GROUP, STRIKE_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 352, 177)
 STRIKE_INPUTS = [LAYOUT.at(STRIKE_GROUP, 152, 24 + 32 * row) for row in range(4)]
 STRIKE_CORRECTION = LAYOUT.at(STRIKE_GROUP, 8, 178)
-CALCULATE_STRIKES, USE_RADIUS = LAYOUT.at(PAGE, 8, 408), LAYOUT.at(PAGE, 224, 408)
+CALCULATE_STRIKES, USE_RADIUS = LAYOUT.at(PAGE, 8, 408), LAYOUT.at(PAGE, 529, 410)
 STRIKE_OUTPUTS = ([LAYOUT.at(STRIKE_RESULT_GROUP, 198, 20 + 26 * row) for row in range(3)] +
                   [LAYOUT.at(STRIKE_RESULT_GROUP, 84, 98), LAYOUT.at(STRIKE_RESULT_GROUP, 198, 124)])
 
@@ -91,6 +93,8 @@ ROOF_PLAN = LAYOUT.at(LAYOUT.at(PAGE, 281, 8), 4, 22)
 ROOF_PLAN_SIZE = (360, 219)
 ROOF_OUTPUTS = [LAYOUT.at(ROOF_RESULT_GROUP, 144, 20 + 28 * row) for row in range(2)]
 ROOF_VERDICT, ROOF_VERDICT_SIZE = LAYOUT.at(ROOF_RESULT_GROUP, 52, 76), (308, 26)
+EXPORT_DXF, SAVE_ROOF, OPEN_ROOF = (LAYOUT.at(PAGE, 281, 410), LAYOUT.at(PAGE, 406, 410),
+                                    LAYOUT.at(PAGE, 531, 410))
 
 failures = []
 
@@ -437,6 +441,7 @@ def window_and_calculation():
     two_rods(window, origin)
     strikes(origin)
     roof(origin)
+    roof_files(window, origin)
 
     # Closing the window, as its close button does, ends the program with status 0.
     X.close(window)
@@ -491,14 +496,15 @@ def two_rods(window, origin):
     check(got == expected[0], f"a result box takes no typing (got {got!r})")
 
     shot = screenshot("two-rods.png")
-    ix, iy = origin[0] + IMAGE[0], origin[1] + IMAGE[1]
-    sketch = (ix, iy, S(353), S(417))
+    ix, iy = origin[0] + TWO_ROD_SKETCH[0], origin[1] + TWO_ROD_SKETCH[1]
+    sketch = (ix, iy, S(TWO_ROD_SKETCH_SIZE[0]), S(TWO_ROD_SKETCH_SIZE[1]))
     blue = count_pixels(shot, sketch, "b>0.8 && r<0.3 && g<0.3")
     maroon = count_pixels(shot, sketch, "r>0.4 && r<0.6 && g<0.1 && b<0.1")
     check(blue > S(400) and maroon > S(40),
           f"the sketch shows the protected zone in blue and the rods in maroon "
           f"({blue} blue and {maroon} maroon pixels)")
-    check(pixel(shot, ix + S(352), iy + S(416)) == (255, 255, 255),
+    check(pixel(shot, ix + S(TWO_ROD_SKETCH_SIZE[0] - 1), iy + S(TWO_ROD_SKETCH_SIZE[1] - 1))
+          == (255, 255, 255),
           "the sketch's surface is white to its far corner")
 
     book = copied_book(origin, COPY_BOOK)
@@ -674,6 +680,92 @@ def roof(origin):
     check(book.startswith("多支避雷针与避雷线保护范围计算书") and "第 5 行" in book,
           f"the roof's calculation book is on the clipboard, the added rod in it "
           f"({len(book)} characters)")
+
+
+def visible_windows():
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                            capture_output=True, text=True, env=X.env)
+    return set(result.stdout.split())
+
+
+def through_file_dialog(origin, button, path):
+    """Presses the button, then gives its file dialog (Qt's own, or Windows' common one)
+    the whole path as a user pastes it into the name box, and presses Enter."""
+    before = visible_windows()
+    X.click(origin, button, 50, 15)
+    try:
+        dialog = wait_for(lambda: list(visible_windows() - before), "the file dialog")[0]
+    except SystemExit:
+        screenshot("no-file-dialog.png")
+        raise
+    time.sleep(1.0 if WINE else 0.5)
+    X.set_clipboard((to_windows_path(path) if WINE else path).encode())
+    X.select_all()
+    X.key("ctrl+v")
+    time.sleep(0.3)
+    X.key("Return")
+    wait_for(lambda: dialog not in visible_windows(), "the file dialog to close")
+
+
+def to_windows_path(path):
+    """The path as Windows programs under Wine see it: the root is drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def roof_files(window, origin):
+    """The fifth page's files, through the system's dialogs, in a folder of Chinese
+    characters and spaces: the boxes saved and opened again as they were typed, a bad file
+    named in a box that changes nothing, and the zone exported as a DXF drawing that Debian's
+    DXF reader opens."""
+    folder = os.path.join(tempfile.mkdtemp(prefix="lrc-files-"), "设计 图纸")
+    os.makedirs(folder)
+    saved = os.path.join(folder, "三号楼 屋面.lrc.json")
+    X.replace_text(origin, ROOF_INPUTS[3], "12.5")
+    X.set_clipboard("针\t0\t0\t15\r\n\r\n针 30，0，15\r\n针 30 20 15\r\n针 0 20 15".encode())
+    X.click(origin, ROOF_CONDUCTORS)
+    X.key("ctrl+End", "ctrl+shift+Home", "ctrl+v")
+    time.sleep(0.3)
+    typed = read_memo(origin, ROOF_CONDUCTORS)
+    through_file_dialog(origin, SAVE_ROOF, saved)
+    wait_for(lambda: os.path.exists(saved), "the arrangement saved")
+    with open(saved, "rb") as f:
+        content = f.read()
+    check(content.startswith(b'{\n  "format": "lightning-rod-calculator/roof",\n  "version": 1,')
+          and b"\r" not in content and not content.startswith(b"\xef\xbb\xbf"),
+          f"the arrangement is saved as UTF-8 JSON with LF line ends ({len(content)} bytes)")
+    leftovers = sorted(set(os.listdir(folder)) - {"三号楼 屋面.lrc.json"})
+    check(not leftovers, f"nothing is left beside the file saved (got {leftovers})")
+
+    X.replace_text(origin, ROOF_INPUTS[3], "3")
+    X.click(origin, ROOF_CONDUCTORS)
+    X.key("ctrl+End", "ctrl+shift+Home", "BackSpace")
+    through_file_dialog(origin, OPEN_ROOF, saved)
+    got = [settled(origin, ROOF_INPUTS[3], lambda text: text == "12.5"),
+           read_memo(origin, ROOF_CONDUCTORS)]
+    check(got == ["12.5", typed], f"opened again, every box is as it was saved (got {got})")
+
+    bad = os.path.join(folder, "笔记.lrc.json")
+    with open(bad, "w", encoding="utf-8") as f:
+        f.write("三号楼的屋面")
+    X.replace_text(origin, ROOF_INPUTS[3], "11")
+    through_file_dialog(origin, OPEN_ROOF, bad)
+    box = wait_for(lambda: [w for w in X.windows() if w != window], "the bad file's box")[0]
+    X.dismiss(box)
+    got = X.read_text(origin, ROOF_INPUTS[3])
+    check(got == "11", f"a file of another kind changes no box (got {got})")
+
+    drawing = os.path.join(folder, "三号楼 屋面.dxf")
+    through_file_dialog(origin, EXPORT_DXF, drawing)
+    wait_for(lambda: os.path.exists(drawing), "the drawing exported", seconds=30)
+    time.sleep(0.5)
+    audit = subprocess.run(
+        [sys.executable, "-c",
+         "import sys, ezdxf; d = ezdxf.readfile(sys.argv[1]); a = d.audit(); "
+         "print(d.dxfversion, len(a.errors), sorted(l.dxf.name for l in d.layers))", drawing],
+        capture_output=True, text=True)
+    check(audit.returncode == 0 and audit.stdout.startswith("AC1024 0 ") and "保护范围" in audit.stdout,
+          f"the DXF exported opens in ezdxf without errors (got {audit.stdout.strip()!r} "
+          f"{audit.stderr.strip()[-200:]!r})")
 
 
 def count_pixels(path, box, condition):

@@ -1,0 +1,96 @@
+// The Qt backend's printing: Qt's own print dialog (Qt PrintSupport) and a QPrinter at
+// its full resolution, the pages painted by the code that paints the screen's pictures
+// (qt_picture.h), so that texts stay text, in the program's own font embedded, and lines
+// stay vectors. Its "print to file" gives a PDF, named after the document. The printer
+// draws from the paper's corner (full page), as the layer lays the pages out. Where the
+// system has no printer, the dialog offers the file alone.
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/qt/qt_print_dialog.h"
+#include "platform/qt/qt_program_font.h"
+
+namespace qt_backend {
+
+namespace {
+
+QString &pdfWithoutDialog() {
+    static QString path;
+    return path;
+}
+
+// The printer as the user left it: the paper it has, the pages asked for. False where
+// the user cancelled.
+bool ask(QPrinter &printer) {
+    QWidget *owner = QApplication::activeWindow();
+    if (!owner && CurrentState())
+        owner = CurrentState()->mainForm;
+    QPrintDialog dialog(&printer, owner);
+    dialog.setFont(ProgramFont());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (owner && owner->isVisible() &&
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        owner->activateWindow();
+    return accepted;
+}
+
+} // namespace
+
+void PrintToPdfWithoutDialog(const QString &path) {
+    pdfWithoutDialog() = path;
+}
+
+} // namespace qt_backend
+
+namespace backend {
+
+bool Print(const PrintRequest &request) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(request.name));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setFullPage(true);
+    if (const QString &pdf = qt_backend::pdfWithoutDialog(); !pdf.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    } else if (!qt_backend::ask(printer)) {
+        return false;
+    }
+    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    const std::vector<display::List> pages = request.layOut({paper.width(), paper.height()});
+
+    // The pages the dialog asked for, counted from 1; none asked is all of them.
+    int first = 1, last = static_cast<int>(pages.size());
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    if (first > last)
+        return false;
+    QPainter painter;
+    // A printer that cannot start the job (gone, or refusing) has said so through the
+    // print system; nothing is left to draw.
+    if (!painter.begin(&printer))
+        return false;
+    const qreal ratio = printer.resolution() / 96.0;
+    for (int page = first; page <= last; ++page) {
+        if (page > first)
+            printer.newPage();
+        qt_backend::PaintPicture(painter, pages[static_cast<std::size_t>(page - 1)], ratio);
+    }
+    return painter.end();
+}
+
+} // namespace backend

@@ -1,0 +1,181 @@
+// Printing in Qt: a book of two pages with a figure printed to a PDF file without the
+// dialog, then read back with poppler's tools as a reader of the PDF would (its text
+// searchable and in order, A4 and the page count, the font embedded, the figure's colours
+// and its raster's cells sharp); and the dialog itself, which Esc closes without printing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/printing.h"
+#include "platform/program_font.h"
+#include "platform/qt/qt_test_access.h"
+#include "tests/layer/print_book.h"
+
+namespace {
+
+using print_book::book;
+using print_book::kGreen;
+using print_book::kRed;
+
+// The tool's output on the file; the test fails where the tool does.
+QString run(const QString &tool, const QStringList &arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << ": " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString withoutSpaces(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+class PrintToPdf : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(directory.isValid());
+        PrintToPdfWithoutDialog(pdf);
+        ASSERT_TRUE(PrintDocument(document));
+        ASSERT_TRUE(QFile::exists(pdf));
+    }
+    void TearDown() override { PrintToPdfWithoutDialog({}); }
+
+    QTemporaryDir directory;
+    QString pdf = directory.filePath(QStringLiteral("计算书.pdf"));
+    TPrintDocument document = book();
+};
+
+TEST_F(PrintToPdf, KeepsTheBooksLinesAsTextInOrder) {
+    // Where a reader sees a space is its guess from the gaps between the characters.
+    const QString text =
+        withoutSpaces(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    qsizetype at = 0;
+    std::vector<std::string> lines{"屋面避雷计算书", "一、计算依据",
+                                   "滚球半径 hr = 45 m（第二类防雷建筑物）", "比例 10 m",
+                                   "二、接闪线"};
+    for (int n = 1; n <= print_book::kLines; ++n)
+        lines.push_back(print_book::line(n));
+    lines.push_back("第 2 页 共 2 页");
+    for (const std::string &line : lines) {
+        const qsizetype found = text.indexOf(withoutSpaces(QString::fromStdString(line)), at);
+        EXPECT_GE(found, 0) << "not found after the lines before it: " << line;
+        if (found >= 0)
+            at = found;
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("2027-01-03")));
+    EXPECT_TRUE(text.contains(withoutSpaces(QString::fromStdString(PrintFooterProgram()))));
+}
+
+TEST_F(PrintToPdf, IsA4WithThePagesTheLayoutGives) {
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    EXPECT_EQ(LayOutPages(document).size(), 2u);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +2\n"))))
+        << info.toStdString();
+}
+
+TEST_F(PrintToPdf, EmbedsTheProgramsFont) {
+    const QStringList rows =
+        run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(rows.size(), 2) << "a header of two lines, then a font a line";
+    for (qsizetype i = 2; i < rows.size(); ++i) {
+        const QString family =
+            QString::fromUtf8(kProgramFontFamily.data(), kProgramFontFamily.size());
+        EXPECT_TRUE(rows[i].startsWith(withoutSpaces(family))) << rows[i].toStdString();
+        // The columns after the type: encoding, then emb, sub and uni: embedded, with the
+        // characters' map.
+        EXPECT_TRUE(rows[i].contains(QRegularExpression(QStringLiteral(" yes +(yes|no) +yes +"))))
+            << rows[i].toStdString();
+    }
+}
+
+// Within two of each channel: the PDF's colours go through the reader's colour conversion.
+bool near(QRgb pixel, QRgb colour) {
+    return std::abs(qRed(pixel) - qRed(colour)) <= 2 &&
+           std::abs(qGreen(pixel) - qGreen(colour)) <= 2 &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= 2;
+}
+
+// The figure's raster around the crossing of its cells' edges at its middle, at 1200 dpi,
+// where a PDF reader enlarges it without smoothing of its own: its green and red, and
+// where two cells meet, at most the one pixel that lies across their edge is of neither
+// colour. A raster smoothed, or stored as a JPEG, blurs its edges over several.
+TEST_F(PrintToPdf, DrawsTheRasterWithSharpCells) {
+    display::Cells cells;
+    const std::vector<display::List> pages = LayOutPages(document);
+    for (const display::Command &command : pages.at(0))
+        if (const auto *found = std::get_if<display::Cells>(&command))
+            cells = *found;
+    const auto at1200 = [](int pixels) { return QString::number(qRound(pixels * 1200 / 96.0)); };
+    const int reach = 30; // pixels at 96 dpi on either side of the crossing
+    const QString stem = directory.filePath(QStringLiteral("raster"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("1200"), QStringLiteral("-f"), QStringLiteral("1"),
+         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-x"),
+         at1200((cells.x1 + cells.x2) / 2 - reach), QStringLiteral("-y"),
+         at1200((cells.y1 + cells.y2) / 2 - reach), QStringLiteral("-W"), at1200(2 * reach),
+         QStringLiteral("-H"), at1200(2 * reach), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), pdf, stem});
+    QImage raster(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(raster.isNull());
+    raster = raster.convertToFormat(QImage::Format_RGB32);
+    const QRgb green = ColorToQColor(kGreen).rgb(), red = ColorToQColor(kRed).rgb();
+    const auto cell = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= raster.width() || y >= raster.height() ||
+               near(raster.pixel(x, y), green) || near(raster.pixel(x, y), red);
+    };
+    // A pixel of neither colour lies across an edge, one pixel wide: the cells on either side
+    // of it, left and right or above and below. Only where edges cross may it have none.
+    int greens = 0, reds = 0, blurred = 0;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x) {
+            greens += near(raster.pixel(x, y), green);
+            reds += near(raster.pixel(x, y), red);
+            blurred += !cell(x, y) && !(cell(x - 1, y) && cell(x + 1, y)) &&
+                       !(cell(x, y - 1) && cell(x, y + 1));
+        }
+    // Two cells of each colour meet there, a quarter each.
+    const int quarter = raster.width() * raster.height() / 4;
+    EXPECT_GT(greens, quarter * 2 * 9 / 10);
+    EXPECT_GT(reds, quarter * 2 * 9 / 10);
+    EXPECT_LE(blurred, 9) << "beside the crossing";
+}
+
+TEST(PrintDialog, EscClosesItAndNothingIsPrinted) {
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&shown] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog || shown)
+            return;
+        shown = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    watch.start(20);
+    // Closed anyway after a while, so that a dialog the test cannot see fails it instead
+    // of hanging it.
+    QTimer::singleShot(20000, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    EXPECT_FALSE(PrintDocument(book()));
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
