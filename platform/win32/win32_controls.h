@@ -364,4 +364,8 @@ class ImagePeer final : public WindowPeer<backend::ImagePeer> {
     std::function<void(TMouseButton, int, int)> onMouseDown_;
 };
 
+// The window a modal box or dialog belongs to: the active form, else the main form, and
+// none while neither shows (win32_message_box.cpp says why a box needs one).
+HWND ModalOwner();
+
 } // namespace win32

@@ -18,14 +18,6 @@ namespace backend {
 
 namespace {
 
-// As a message box's: the active form, else the main form (win32_message_box.cpp says why).
-HWND dialogOwner() {
-    HWND owner = GetActiveWindow();
-    if (!dynamic_cast<win32::FormPeer *>(win32::Window::FromHandle(owner)))
-        owner = win32::MainFormHandle();
-    return owner && IsWindowVisible(owner) ? owner : nullptr;
-}
-
 // Each kind's description and its patterns, each ended by a NUL, and a NUL after the last.
 std::wstring filterText(const std::vector<FileFilter> &filters) {
     std::wstring text;
@@ -51,7 +43,7 @@ std::wstring choose(const FileDialogOptions &options, bool save) {
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = dialogOwner();
+    dialog.hwndOwner = win32::ModalOwner();
     dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();

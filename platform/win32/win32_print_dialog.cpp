@@ -21,14 +21,6 @@ namespace backend {
 
 namespace {
 
-// As a message box's: the active form, else the main form (win32_message_box.cpp says why).
-HWND dialogOwner() {
-    HWND owner = GetActiveWindow();
-    if (!dynamic_cast<win32::FormPeer *>(win32::Window::FromHandle(owner)))
-        owner = win32::MainFormHandle();
-    return owner && IsWindowVisible(owner) ? owner : nullptr;
-}
-
 // The settings the dialog starts from: A4 portrait, on whichever printer it shows first.
 HGLOBAL a4Portrait() {
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEW));
@@ -79,7 +71,7 @@ bool printPages(HDC printer, const std::string &name, const std::vector<display:
 bool Print(const PrintRequest &request) {
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = dialogOwner();
+    dialog.hwndOwner = win32::ModalOwner();
     dialog.hDevMode = a4Portrait();
     // Without PD_NOWARNING, a system without a printer says so in its own words.
     dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;

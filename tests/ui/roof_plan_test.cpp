@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "page_fit.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
@@ -100,53 +101,15 @@ TEST_F(RoofPlanTest, AClickOnTheRoofsMiddleAddsARodThere) {
     EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "接闪器");
 }
 
-void collect(const TWinControl &parent, std::vector<const TControl *> &controls) {
-    for (const TControl *child : parent.Controls()) {
-        controls.push_back(child);
-        if (const auto *container = dynamic_cast<const TWinControl *>(child))
-            collect(*container, controls);
-    }
-}
-
-// Inside its parent, clear of its siblings, and wide enough for the longest text it shows:
-// the verdicts, the button's caption once the book is copied. A label's text needs its
-// width, a box's and a button's a few pixels more for the frame.
+// The verdicts, the button's caption once the book is copied, the widest results.
 TEST_F(RoofPlanTest, EveryControlStandsApartAndShowsItsTextWhole) {
-    std::vector<const TControl *> controls;
-    collect(page().Sheet, controls);
-    ASSERT_GT(controls.size(), 20u);
-    const std::map<std::string, std::vector<std::string>> longest{
-        {"RoofVerdictEdit", {"屋面全部受保护。", "屋面有未受保护的部位（图中红色）。"}},
-        {"RoofCopyBookButton", {"复制计算书", "计算书已复制"}},
-        {"RoofShareEdit", {"100.0%"}},
-        {"RoofUnprotectedEdit", {"1000000.00"}},
-    };
-    for (const TControl *control : controls) {
-        const QWidget *widget = QtWidget(*control);
-        const QRect place = widget->geometry();
-        EXPECT_TRUE(widget->parentWidget()->rect().contains(place))
-            << control->Name << " leaves its parent";
-        for (const TControl *other : controls) {
-            if (other != control && other->Parent() == control->Parent()) {
-                EXPECT_FALSE(place.intersects(QtWidget(*other)->geometry()))
-                    << control->Name << " and " << other->Name << " overlap";
-            }
-        }
-        std::vector<std::string> texts{control->Caption()};
-        if (const auto found = longest.find(control->Name); found != longest.end())
-            texts = found->second;
-        const bool label = dynamic_cast<const TLabel *>(control) != nullptr;
-        const bool group = dynamic_cast<const TGroupBox *>(control) != nullptr;
-        if (!label && !group && !dynamic_cast<const TEdit *>(control) &&
-            !dynamic_cast<const TButton *>(control))
-            continue;
-        for (const std::string &text : texts) {
-            const int needed = QFontMetrics(widget->font()).horizontalAdvance(
-                                   QString::fromStdString(text)) +
-                               (label ? 0 : group ? 16 : 8);
-            EXPECT_LE(needed, place.width()) << control->Name << " cuts " << text;
-        }
-    }
+    ExpectEveryControlStandsApartAndShowsItsTextWhole(
+        page().Sheet, {
+                          {"RoofVerdictEdit", {"屋面全部受保护。", "屋面有未受保护的部位（图中红色）。"}},
+                          {"RoofCopyBookButton", {"复制计算书", "计算书已复制"}},
+                          {"RoofShareEdit", {"100.0%"}},
+                          {"RoofUnprotectedEdit", {"1000000.00"}},
+                      });
     // The plan's group holds the plan alone, the plan below the group's caption.
     const QWidget *plan = QtWidget(*page().Plan);
     EXPECT_GE(plan->y(), QFontMetrics(plan->parentWidget()->font()).height());

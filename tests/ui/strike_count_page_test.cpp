@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "dialog_watch.h"
+#include "page_fit.h"
 #include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 #include "ui/strike_count_page.h"
@@ -102,76 +103,37 @@ TEST_F(StrikeCountPageTest, AFaultShowsTheErrorBoxNamingItsBox) {
     EXPECT_EQ(watch.seen()[0].icon, QMessageBox::Critical);
 }
 
-void collect(const TWinControl &parent, std::vector<const TControl *> &controls) {
-    for (const TControl *child : parent.Controls()) {
-        controls.push_back(child);
-        if (const auto *container = dynamic_cast<const TWinControl *>(child))
-            collect(*container, controls);
-    }
-}
-
-// Inside its parent, clear of its siblings, and wide enough for the longest text it shows
-// (the closed lists' entries, the class, the book copied); the note tall enough for the
-// longest note wrapped. The scaled runs of the widget tests ask the same at 1.5× and 2×.
+// The closed lists' entries, the class, the book copied; the note tall enough for the longest
+// note wrapped. The scaled runs of the widget tests ask the same at 1.5× and 2×.
 TEST_F(StrikeCountPageTest, EveryControlStandsApartAndShowsItsTextWhole) {
-    std::vector<const TControl *> controls;
-    collect(page().Sheet, controls);
-    ASSERT_GT(controls.size(), 30u);
     const auto briefs = [](const TComboBox &list) {
         std::vector<std::string> texts;
         for (const TComboItem &item : list.Items())
             texts.push_back(item.Short);
         return texts;
     };
-    const std::map<std::string, std::vector<std::string>> longest{
-        {"StrikeCorrectionCombo", briefs(*page().CorrectionCombo)},
-        {"StrikeUseCombo", briefs(*page().UseCombo)},
-        {"StrikeSurroundingsCombo", briefs(*page().SurroundingsCombo)},
-        {"StrikeClassEdit", {"第二类", "第三类", "按 N 不属第二、三类"}},
-        {"StrikeAeEdit", {"0.036179"}},
-        {"StrikeCopyBookButton", {"复制计算书", "计算书已复制"}},
-    };
-    for (const TControl *control : controls) {
-        const QWidget *widget = QtWidget(*control);
-        const QRect place = widget->geometry();
-        EXPECT_TRUE(widget->parentWidget()->rect().contains(place))
-            << control->Name << " leaves its parent";
-        for (const TControl *other : controls) {
-            if (other != control && other->Parent() == control->Parent()) {
-                EXPECT_FALSE(place.intersects(QtWidget(*other)->geometry()))
-                    << control->Name << " and " << other->Name << " overlap";
-            }
-        }
-        if (control == page().NoteLabel) {
-            strike_count::Inputs tall{60, 40, 150, 40};
-            for (const strike_count::Surroundings around : strike_count::kSurroundings) {
-                const std::string note = strike_count::ResultNote(
-                    strike_count::Calculate(tall, {{}, {}, around}));
-                const QRect needed = QFontMetrics(widget->font())
-                                         .boundingRect(QRect(0, 0, place.width(), 10000),
-                                                       Qt::TextWordWrap,
-                                                       QString::fromStdString(note));
-                EXPECT_LE(needed.height(), place.height()) << "the note cuts " << note;
-            }
-            continue;
-        }
-        std::vector<std::string> texts{control->Caption()};
-        if (const auto found = longest.find(control->Name); found != longest.end())
-            texts = found->second;
-        const bool label = dynamic_cast<const TLabel *>(control) != nullptr;
-        const bool group = dynamic_cast<const TGroupBox *>(control) != nullptr;
-        const bool list = dynamic_cast<const TComboBox *>(control) != nullptr;
-        if (!label && !group && !list && !dynamic_cast<const TEdit *>(control) &&
-            !dynamic_cast<const TButton *>(control))
-            continue;
-        for (const std::string &text : texts) {
-            // A closed list's frame and arrow take about a line's height.
-            const int needed = QFontMetrics(widget->font()).horizontalAdvance(
-                                   QString::fromStdString(text)) +
-                               (label ? 0 : group ? 16 : list ? widget->height() + 8 : 8);
-            EXPECT_LE(needed, place.width())
-                << control->Name << " cuts " << text << " (" << needed << ")";
-        }
+    ExpectEveryControlStandsApartAndShowsItsTextWhole(
+        page().Sheet,
+        {
+            {"StrikeCorrectionCombo", briefs(*page().CorrectionCombo)},
+            {"StrikeUseCombo", briefs(*page().UseCombo)},
+            {"StrikeSurroundingsCombo", briefs(*page().SurroundingsCombo)},
+            {"StrikeClassEdit", {"第二类", "第三类", "按 N 不属第二、三类"}},
+            {"StrikeAeEdit", {"0.036179"}},
+            {"StrikeCopyBookButton", {"复制计算书", "计算书已复制"}},
+        },
+        {page().NoteLabel});
+    const QWidget *note = QtWidget(*page().NoteLabel);
+    const QRect place = note->geometry();
+    strike_count::Inputs tall{60, 40, 150, 40};
+    for (const strike_count::Surroundings around : strike_count::kSurroundings) {
+        const std::string text =
+            strike_count::ResultNote(strike_count::Calculate(tall, {{}, {}, around}));
+        const QRect needed =
+            QFontMetrics(note->font())
+                .boundingRect(QRect(0, 0, place.width(), 10000), Qt::TextWordWrap,
+                              QString::fromStdString(text));
+        EXPECT_LE(needed.height(), place.height()) << "the note cuts " << text;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "dialog_watch.h"
+#include "page_fit.h"
 #include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 #include "ui/two_rod_page.h"
@@ -168,52 +169,13 @@ TEST_F(TwoRodPageTest, TheSketchShowsTheRodsToScale) {
     EXPECT_EQ(picture.pixel(picture.width() - 1, picture.height() - 1), qRgb(255, 255, 255));
 }
 
-void collect(const TWinControl &parent, std::vector<const TControl *> &controls) {
-    for (const TControl *child : parent.Controls()) {
-        controls.push_back(child);
-        if (const auto *container = dynamic_cast<const TWinControl *>(child))
-            collect(*container, controls);
-    }
-}
-
-// Inside its parent, clear of its siblings, and wide enough for the longest text it shows:
-// the three buttons in one row, the copy button's caption once the book is copied. The
+// The three buttons in one row, the copy button's caption once the book is copied. The
 // scaled runs of the widget tests ask the same at 1.5× and 2×.
 TEST_F(TwoRodPageTest, EveryControlStandsApartAndShowsItsTextWhole) {
-    std::vector<const TControl *> controls;
-    collect(page().Sheet, controls);
-    ASSERT_GT(controls.size(), 20u);
-    const std::map<std::string, std::vector<std::string>> longest{
-        {"TwoRodCopyBookButton", {"复制计算书", "计算书已复制"}},
-        {"TwoRodRx1Edit", {"1000.00"}},
-    };
-    for (const TControl *control : controls) {
-        const QWidget *widget = QtWidget(*control);
-        const QRect place = widget->geometry();
-        EXPECT_TRUE(widget->parentWidget()->rect().contains(place))
-            << control->Name << " leaves its parent";
-        for (const TControl *other : controls) {
-            if (other != control && other->Parent() == control->Parent()) {
-                EXPECT_FALSE(place.intersects(QtWidget(*other)->geometry()))
-                    << control->Name << " and " << other->Name << " overlap";
-            }
-        }
-        std::vector<std::string> texts{control->Caption()};
-        if (const auto found = longest.find(control->Name); found != longest.end())
-            texts = found->second;
-        const bool label = dynamic_cast<const TLabel *>(control) != nullptr;
-        const bool group = dynamic_cast<const TGroupBox *>(control) != nullptr;
-        if (control == page().NoteLabel ||
-            (!label && !group && !dynamic_cast<const TEdit *>(control) &&
-             !dynamic_cast<const TButton *>(control)))
-            continue;
-        for (const std::string &text : texts) {
-            const int needed = QFontMetrics(widget->font()).horizontalAdvance(
-                                   QString::fromStdString(text)) +
-                               (label ? 0 : group ? 16 : 8);
-            EXPECT_LE(needed, place.width()) << control->Name << " cuts " << text;
-        }
-    }
+    ExpectEveryControlStandsApartAndShowsItsTextWhole(
+        page().Sheet,
+        {{"TwoRodCopyBookButton", {"复制计算书", "计算书已复制"}}, {"TwoRodRx1Edit", {"1000.00"}}},
+        {page().NoteLabel});
 }
 
 TEST_F(TwoRodPageTest, EnterInABoxPressesNothingAndTabRunsTopToBottom) {
