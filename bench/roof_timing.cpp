@@ -1,18 +1,22 @@
 // The roof page's answer for the benchmarks' roof (50 conductors) on its own, exactly: the
 // share, the verdict and every cell, timed the same way natively and in the browser's build
 // (under node): the median of 7 runs after one that warms up, in milliseconds, on stdout.
+//   roof_timing [hx]    (bench::kSurfaceHeight without; at 12 m the zone's edge winds among
+//                        the conductors, and the exact margin is asked all along it)
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <variant>
 #include <vector>
 
 #include "bench/bench_roof.h"
 #include "calc/roof.h"
 
-int main() {
-    roof::Inputs inputs{45, 60, 40, bench::kSurfaceHeight, {}, {}};
+int main(int argc, char **argv) {
+    const double hx = argc > 1 ? std::atof(argv[1]) : bench::kSurfaceHeight;
+    roof::Inputs inputs{45, 60, 40, hx, {}, {}};
     int line = 0;
     for (const rolling_sphere::Conductor &c : bench::Roof().conductors)
         inputs.conductors.push_back({c, ++line});
