@@ -21,19 +21,30 @@
 namespace {
 
 // The common dialog's name box: the edit box of its combo box cmb13 (in a ComboBoxEx32 in
-// Wine's), or the edit box edt1.
+// Wine's), or the edit box edt1. Named functions, not lambdas: a window's callback is
+// stdcall on 32-bit Windows.
+BOOL CALLBACK findNameBox(HWND child, LPARAM result) {
+    wchar_t kind[16] = {};
+    GetClassNameW(child, kind, 16);
+    const int id = GetDlgCtrlID(child);
+    if (std::wstring(kind) == L"Edit" && (id == 0x047c || id == 0x0480)) {
+        *reinterpret_cast<HWND *>(result) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Each line of a box, as its child windows hold them.
+BOOL CALLBACK collectText(HWND child, LPARAM said) {
+    wchar_t line[512] = {};
+    GetWindowTextW(child, line, 512);
+    *reinterpret_cast<std::wstring *>(said) += std::wstring(line) + L" | ";
+    return TRUE;
+}
+
 HWND nameBox(HWND dialog) {
     HWND found = nullptr;
-    EnumChildWindows(dialog, [](HWND child, LPARAM result) {
-        wchar_t kind[16] = {};
-        GetClassNameW(child, kind, 16);
-        const int id = GetDlgCtrlID(child);
-        if (std::wstring(kind) == L"Edit" && (id == 0x047c || id == 0x0480)) {
-            *reinterpret_cast<HWND *>(result) = child;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(dialog, findNameBox, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -147,12 +158,7 @@ class Win32FileDialogs : public testing::Test {
                 while (HWND other = waitForDialog(nullptr, dialog)) {
                     wchar_t text[512] = {};
                     GetWindowTextW(other, text, 512);
-                    EnumChildWindows(other, [](HWND child, LPARAM said) {
-                        wchar_t line[512] = {};
-                        GetWindowTextW(child, line, 512);
-                        *reinterpret_cast<std::wstring *>(said) += std::wstring(line) + L" | ";
-                        return TRUE;
-                    }, reinterpret_cast<LPARAM>(&user.leftText));
+                    EnumChildWindows(other, collectText, reinterpret_cast<LPARAM>(&user.leftText));
                     PostMessageW(other, WM_CLOSE, 0, 0);
                     Sleep(100);
                 }
