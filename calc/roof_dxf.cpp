@@ -86,10 +86,18 @@ std::variant<std::string, rolling_sphere::Fault> Dxf(const Result &result) {
     for (std::size_t s = 0; s < result.surfaces.size(); ++s) {
         const SurfaceLine &surface = result.surfaces[s].surface;
         drawing.Polyline(at(DxfLayer::Surfaces), Points(surface.outline), surface.h, true);
+        if (s == 0) {
+            // The roof's name stands above the drawing like a title: in the roof's middle it
+            // would lie on whatever wire crosses there, and a rod's name may stand above the
+            // topmost rod by its circle and a text's height.
+            drawing.Text(at(DxfLayer::Surfaces), outlines.extent.x0,
+                         std::max(outlines.extent.y1, in.W) + kRodCircle + 2 * text, surface.h,
+                         text, "屋面 h=" + Metres(surface.h));
+            continue;
+        }
         const Vertex middle = Middle(surface.outline);
         drawing.Text(at(DxfLayer::Surfaces), middle.x, middle.y, surface.h, text,
-                     (s == 0 ? std::string("屋面") : "面" + std::to_string(s)) +
-                         " h=" + Metres(surface.h),
+                     "面" + std::to_string(s) + " h=" + Metres(surface.h),
                      dxf::Align::MiddleCentre);
     }
 
