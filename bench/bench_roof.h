@@ -6,7 +6,11 @@
 // from a generator written out here, since the standard library's distributions give other
 // numbers in each library, and the browser's build must measure the very same roof.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "calc/rolling_sphere.h"
 
@@ -36,6 +40,23 @@ inline rolling_sphere::Arrangement Roof() {
 
 inline rolling_sphere::Plan RoofPlan(int cells) {
     return {0, 0, 60, 40, cells, cells};
+}
+
+// The median time of `runs` calls of `once` after one that warms the caches, in
+// milliseconds; nothing when a call reports that the roof was refused.
+template <typename Once> std::optional<double> MedianMilliseconds(int runs, Once once) {
+    std::vector<double> times;
+    for (int run = 0; run <= runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!once())
+            return std::nullopt;
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        if (run > 0)
+            times.push_back(took.count());
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
 }
 
 } // namespace bench
