@@ -21,9 +21,9 @@ void MakeCanvas(int canvas);
 // Replaces the canvas's picture with the list, drawn in order over white.
 void ShowPicture(int canvas, const display::List &picture);
 
-// Lists as they cross into the page, read there by Module.lrcReadPicture and drawn by
-// Module.lrcDrawPicture (web_picture.cpp says how they are laid out). Several lists may go
-// into one: a text's place in texts is counted from the start of all of them.
+// Lists as they cross into the page, read there by lrcReadPicture and drawn by
+// lrcDrawPicture (js/picture.js; web_picture.cpp says how they are laid out). Several lists
+// may go into one: a text's place in texts is counted from the start of all of them.
 struct EncodedPicture {
     std::vector<double> numbers;
     std::string texts;
@@ -36,7 +36,9 @@ struct EncodedPicture {
 };
 void EncodePicture(EncodedPicture &encoded, const display::List &picture);
 
-// Defines the page's reader and painter of the lists, where no canvas has yet.
+// Puts the page's reader and painter of the lists and the printed pages' maker on Module
+// (Module.lrcReadPicture, .lrcDrawPicture, .lrcPrintPart), for the print's flow
+// (web_print_dialog.cpp), which calls them by name.
 void DefinePictureDrawing();
 
 } // namespace web_backend

@@ -1,23 +1,11 @@
 #include "platform/web/web_program_font.h"
 
-#include <emscripten.h>
-
 #include <string>
 
 #include "platform/program_font.h"
 
-// What the window shows at start-up is bold (the layout's font); the message boxes' text
-// and the second page's note are not. The bold face comes first, alone, so that the window
-// is drawn as soon as it is in; the regular face follows once that is in and the page is
-// idle: a box or the second page comes only once the user has done something.
-EM_JS(void, lrc_load_program_font, (const char *family), {
-    if (!document.fonts) return;
-    var name = ' 16px "' + UTF8ToString(family) + '"';
-    var later = window.requestIdleCallback || function(callback) { setTimeout(callback, 50); };
-    document.fonts.load('700' + name).catch(function() {}).then(function() {
-        later(function() { document.fonts.load('400' + name).catch(function() {}); });
-    });
-});
+// The page's side (js/program_font.js): the faces, bold first.
+extern "C" void lrc_load_program_font(const char *family);
 
 namespace web_backend {
 

@@ -2,7 +2,8 @@
 // "打印" hands the browser's print the backends' test book (tests/layer/print_book.h),
 // then the page in print media is saved as a PDF and read back with poppler's tools as a
 // reader would: A4 and two pages, the book's lines as text in order, the program's font
-// embedded, and the figure's green and red. On the screen the print part shows nothing.
+// embedded, and the figure's green and red, its cells unsmoothed on its 300 dpi canvas. On
+// the screen the print part shows nothing.
 // Any console error fails it.
 //
 // Usage: node print_test.mjs SITE [SHOTS]
@@ -73,6 +74,37 @@ async function printing(page) {
   const canvases = part.pages.flatMap((sheet) => sheet.canvases);
   check(canvases.length === 1 && canvases[0].width >= canvases[0].shown * 300 / 96 - 1,
         `the figure is one canvas drawn at 300 dpi (got ${JSON.stringify(canvases)})`);
+
+  // The plan's cells on that canvas as crisp as on the screen: within the outline, away from
+  // its edge, every device pixel is one cell's colour, green or red, none a blend of the two
+  // where they meet (stretched smoothly, a raster of 4 × 2 would be a blur of gradients).
+  const cells = await page.evaluate((green, red) => {
+    const canvas = document.querySelector('.lrc-print canvas');
+    if (!canvas) return null;
+    const { width, height } = canvas;
+    const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    const colourAt = (x, y) => {
+      const at = 4 * (y * width + x);
+      const is = (colour) => colour.every((value, i) => data[at + i] === value);
+      return is(green) ? 'green' : is(red) ? 'red' : 'other';
+    };
+    let x1 = width, y1 = height, x2 = -1, y2 = -1;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        if (colourAt(x, y) === 'other') continue;
+        x1 = Math.min(x1, x); y1 = Math.min(y1, y); x2 = Math.max(x2, x); y2 = Math.max(y2, y);
+      }
+    }
+    // Past the outline's smoothed inner edge: 3 pixels of the page's.
+    const inset = Math.ceil(3 * width / parseFloat(canvas.style.width));
+    const seen = { green: 0, red: 0, other: 0 };
+    for (let y = y1 + inset; y <= y2 - inset; ++y)
+      for (let x = x1 + inset; x <= x2 - inset; ++x) ++seen[colourAt(x, y)];
+    return { box: [x1, y1, x2, y2], seen };
+  }, GREEN, RED);
+  check(cells && cells.seen.other === 0 && cells.seen.green > 0 && cells.seen.red > 0,
+        `the printed plan's cells are drawn unsmoothed, only green and red inside the outline ` +
+        `(got ${JSON.stringify(cells)})`);
   check(await page.$$eval('.lrc-print', (parts) => parts.length) === 1, 'one print part');
 }
 
