@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Start-up time and peak memory of the calculator against a bare Qt Widgets window.
+"""Start-up time and peak memory of the calculator against its first page written by hand
+in Qt Widgets (bench/hand_written_qt_window.cpp).
 
 Each run starts the program in a fresh Xvfb, watches its top-level window with the X
 DAMAGE extension, and takes as "fully drawn" the last drawing before the window stays
 still for QUIET seconds. Peak memory is the process's VmHWM just before the window is
 closed. The two programs alternate; medians and ratios are printed.
 
-Usage: startup_bench.py CALCULATOR BARE-WINDOW [RUNS]
+Usage: startup_bench.py CALCULATOR HAND-WRITTEN-WINDOW [RUNS]
 """
 
 import os
@@ -37,24 +38,24 @@ def measure(program):
 
 
 def main():
-    calculator, bare = sys.argv[1], sys.argv[2]
+    calculator, hand_written = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
-    results = {calculator: [], bare: []}
-    measure(bare)  # warms the caches both use: fonts, Qt's plugins
+    results = {calculator: [], hand_written: []}
+    measure(hand_written)  # warms the caches both use: fonts, Qt's plugins
     for _ in range(runs):
-        for program in (calculator, bare):
+        for program in (calculator, hand_written):
             results[program].append(measure(program))
 
     def medians(program):
         times, memories = zip(*results[program])
         return statistics.median(times), statistics.median(memories)
 
-    (ct, cm), (bt, bm) = medians(calculator), medians(bare)
+    (ct, cm), (ht, hm) = medians(calculator), medians(hand_written)
     print(f"runs: {runs} each, alternating")
     print(f"calculator: fully drawn after {ct * 1000:.0f} ms, peak memory {cm / 1024:.1f} MiB")
-    print(f"bare window: fully drawn after {bt * 1000:.0f} ms, peak memory {bm / 1024:.1f} MiB")
-    print(f"ratio start-up: {ct / bt:.2f} (goal <= 1.5)")
-    print(f"ratio memory:   {cm / bm:.2f} (goal <= 1.3)")
+    print(f"hand-written: fully drawn after {ht * 1000:.0f} ms, peak memory {hm / 1024:.1f} MiB")
+    print(f"ratio start-up: {ct / ht:.2f} (goal <= 1.0)")
+    print(f"ratio memory:   {cm / hm:.2f} (goal <= 0.9)")
 
 
 if __name__ == "__main__":

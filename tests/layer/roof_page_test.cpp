@@ -72,7 +72,7 @@ TEST_F(Roof, StartsWithFourRodsAtTheCornersAndNothingComputed) {
     EXPECT_FALSE(page().SurfacesMemo->ReadOnly());
     EXPECT_EQ(outputs(), (std::vector<std::string>{"—", "—", "—"}));
     EXPECT_TRUE(plan().empty());
-    EXPECT_EQ(page().Sheet.Caption(), "多支避雷针与避雷线的计算");
+    EXPECT_EQ(page().Sheet.Caption(), "屋面保护范围");
 }
 
 TEST_F(Roof, TheStartingRoofIsProtectedAndRaisingTheSurfaceShowsRed) {

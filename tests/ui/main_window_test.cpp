@@ -146,10 +146,24 @@ TEST_F(MainWindow, TabSheetsShowTheirCaptionsInThePageControlsFont) {
     EXPECT_EQ(tabs->tabText(0).toStdString(), "单避雷针的计算");
     EXPECT_EQ(tabs->tabText(1).toStdString(), "双支避雷针的计算");
     EXPECT_EQ(tabs->tabText(2).toStdString(), "TabSheet3");
-    EXPECT_EQ(tabs->tabText(3).toStdString(), "年预计雷击次数的计算");
-    EXPECT_EQ(tabs->tabText(4).toStdString(), "多支避雷针与避雷线的计算");
+    EXPECT_EQ(tabs->tabText(3).toStdString(), "年雷击次数");
+    EXPECT_EQ(tabs->tabText(4).toStdString(), "屋面保护范围");
     EXPECT_EQ(tabs->font().pixelSize(), 16);
     EXPECT_TRUE(tabs->font().bold());
+}
+
+// Also run scaled (see the test list): the tabs are measured in the scaled font.
+TEST_F(MainWindow, AllFiveTabsFitInOneRowWithNoScrollArrow) {
+    form->Show();
+    QTabWidget *pages = QtTabs(*form->PageControl1);
+    QTabBar *tabs = pages->tabBar();
+    ASSERT_EQ(tabs->count(), 5);
+    EXPECT_LE(tabs->sizeHint().width(), pages->width());
+    const QRect last = tabs->tabRect(tabs->count() - 1);
+    EXPECT_LE(tabs->mapTo(pages, last.topRight()).x(), pages->width() - 1)
+        << "the last tab ends past the page control";
+    for (const QWidget *arrow : tabs->findChildren<QWidget *>())
+        EXPECT_FALSE(arrow->isVisible()) << "a scroll arrow shows";
 }
 
 TEST_F(MainWindow, LabelsLieBeneathTheEditBoxesTheyRunUnder) {

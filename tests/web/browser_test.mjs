@@ -2,8 +2,9 @@
 // every control by the name a screen reader gives it: the start-up texts, the message box
 // they bring, one calculation and its sketch (and the sketch's reader refusing a command it
 // does not know), the error box, a radius too large, the tab order and the keys, the
-// decimal separator of the browser's language, the second page's calculations, read-only
-// results, note, sketch and calculation book on the clipboard, the expected strikes and the
+// decimal separator of the browser's language, the five tabs in one row at 1x and 2x, the
+// second page's calculations, read-only results, note, sketch and calculation book on the
+// clipboard, the expected strikes and the
 // hr they give to the other pages, the roof's arrangement downloaded and opened again
 // through the file picker (and one the Linux program saved, and a file of another kind),
 // its DXF downloaded and audited by ezdxf, what a screen reader is
@@ -34,8 +35,8 @@ const RADIUS = '能够保护的半径';
 const AREA = '能够保护的面积';
 const BUTTON = '开始计算';
 const SKETCH = '避雷针及其保护范围的示意图';
-const PAGES = ['单避雷针的计算', '双支避雷针的计算', 'TabSheet3', '年预计雷击次数的计算',
-               '多支避雷针与避雷线的计算'];
+const PAGES = ['单避雷针的计算', '双支避雷针的计算', 'TabSheet3', '年雷击次数',
+               '屋面保护范围'];
 class Page {
   // prepare(page) runs before the page is loaded.
   static async open(browser, origin, { locale = 'zh-CN', viewport = DESKTOP, prepare } = {}) {
@@ -1188,6 +1189,40 @@ async function zoom(browser, origin) {
   }
 }
 
+// At a desktop's size the five tabs stand in one row within the window, with no arrow to
+// scroll them, on an ordinary screen and on one of twice the resolution, where the text is
+// measured anew.
+async function tabRow(browser, origin) {
+  for (const ratio of [1, 2]) {
+    const page = await Page.open(browser, origin, { viewport: { ...DESKTOP, deviceScaleFactor: ratio } });
+    const got = await page.page.evaluate(() => {
+      const list = document.querySelector('main [role=tablist]');
+      const tabs = [...list.querySelectorAll('[role=tab]')];
+      const window = list.closest('main').getBoundingClientRect();
+      const arrows = [...document.querySelectorAll('.lrc-tab-arrows')];
+      return {
+        tabs: tabs.length,
+        scrollWidth: list.scrollWidth,
+        clientWidth: list.clientWidth,
+        lastRight: tabs.length ? tabs[tabs.length - 1].getBoundingClientRect().right : NaN,
+        windowRight: window.right,
+        arrows: arrows.filter((arrow) => arrow.getClientRects().length > 0).length,
+        // The chosen tab stands a little higher than the others, as on Windows: one row
+        // is tabs that all share some height.
+        oneRow: Math.max(...tabs.map((tab) => tab.getBoundingClientRect().top)) <
+                Math.min(...tabs.map((tab) => tab.getBoundingClientRect().bottom)),
+      };
+    });
+    check(got.tabs === PAGES.length && got.scrollWidth <= got.clientWidth && got.arrows === 0 &&
+          got.oneRow && got.lastRight <= got.windowRight,
+          `at ${ratio}x the ${PAGES.length} tabs fit in one row with no scroll arrow ` +
+          `(got ${JSON.stringify(got)})`);
+    await page.page.screenshot({ path: path.join(SHOTS, `desktop-tabs-${ratio}x.png`) });
+    check(page.problems.length === 0, `at ${ratio}x no console error (got ${page.problems})`);
+    await page.page.close();
+  }
+}
+
 // --- phones ---
 
 // Narrower than the window, each page is one column: nothing wider than the screen but the
@@ -1683,6 +1718,7 @@ async function main() {
       check(other.problems.length === 0, `no console error in ${locale} (got ${other.problems})`);
       await other.page.close();
     }
+    await tabRow(browser, server.origin);
     await phone(browser, server.origin);
     await screenReaders(browser, server.origin);
     await zoom(browser, server.origin);

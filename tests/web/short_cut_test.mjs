@@ -20,7 +20,7 @@ const SHOTS = process.argv[3] ? path.resolve(process.argv[3])
                               : await fs.mkdtemp(path.join(os.tmpdir(), 'lrc-short-cut-shots-'));
 await fs.mkdir(SHOTS, { recursive: true });
 
-const PAGES = ['单避雷针的计算', '多支避雷针与避雷线的计算'];
+const PAGES = ['单避雷针的计算', '屋面保护范围'];
 
 async function showPage(page, name) {
   await (await page.waitForSelector(byRole('tab', name))).click();

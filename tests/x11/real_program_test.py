@@ -3,13 +3,13 @@
 sees it, one calculation typed, pasted and clicked, the results read back through the
 clipboard and the sketch's pixels, the message box and the error boxes dismissed with Enter
 (small ones for a full-width and a huge paste), the window with the keyboard again after
-each box, Enter and Space on the focused button, the pages by mouse and by Ctrl+Tab, the
-tab order; on the second page a two-rod calculation, its read-only results, its sketch and
-its calculation book on the clipboard; on the fourth page the expected strikes, k from its
-list by the keys, and the hr found given to the first page; and a clean exit when the window
-is closed. Then,
-for the Linux program, the faults a session can meet: the X server going away under the
-running program (status 1, no crash) and no display at all (one clear line, status 1).
+each box, Enter and Space on the focused button, all the tabs in one row, the pages by mouse
+and by Ctrl+Tab, the tab order; on the second page a two-rod calculation, its read-only
+results, its sketch and its calculation book on the clipboard; on the fourth page the
+expected strikes, k from its list by the keys, and the hr found given to the first page; and
+a clean exit when the window is closed. Then, for the Linux program, the faults a session
+can meet: the X server going away under the running program (status 1, no crash) and no
+display at all (one clear line, status 1).
 
 One driver serves the Linux program and the Windows one under Wine; they differ only in
 how the program starts, where the X server comes from, and how the window's frame and the
@@ -295,6 +295,7 @@ def window_and_calculation():
           (OPTIONS.theme or page != (255, 255, 255)), "no sketch at start-up")
     if WINE:
         page_background(shot, origin, page)
+    tabs_in_one_row(shot, origin)
     if OPTIONS.just_start:
         X.close(window)
         check(program.wait(timeout=10) == 0, "exit status 0 after closing")
@@ -774,6 +775,20 @@ def count_pixels(path, box, condition):
     out = X.run("convert", path, "-crop", f"{bw}x{bh}+{bx}+{by}", "-fx",
                 f"{condition} ? 1 : 0", "-format", "%[fx:mean*w*h]", "info:-")
     return round(float(out))
+
+
+def tabs_in_one_row(shot, origin):
+    """All the tabs fit in one row at the window's width: at the right end of the tab row,
+    where the page control puts its scroll arrows when they do not, only the form's
+    background shows."""
+    form = pixel(shot, origin[0] + S(4), origin[1] + S(4))
+    right = origin[0] + S(16 + 665)
+    box = (right - S(40), origin[1] + S(24 + 4), S(40), PAGE[1] - S(24 + 8))
+    differs = " + ".join(f"abs({channel} - {value / 255:.4f})"
+                         for channel, value in zip("rgb", form))
+    other = count_pixels(shot, box, f"{differs} > 0.02")
+    check(other == 0, f"the tabs fit in one row: no scroll arrow at the tab row's right end "
+          f"(got {other} pixels other than the form's {form})")
 
 
 def page_background(shot, origin, page):
