@@ -71,13 +71,10 @@ std::optional<double> Number(std::string_view field) {
 }
 
 InputError LineError(Input box, int number, std::string_view line, std::string_view what) {
-    std::string message =
-        "“" + std::string(InputLabel(box)) + "”第 " + std::to_string(number) + " 行“";
-    const std::size_t offset = message.size();
-    message += line;
-    message += "”";
-    message += what;
-    return InputError{box, std::move(message), std::string(line), offset};
+    return calc::QuotingFault(box, number,
+                              "“" + std::string(InputLabel(box)) + "”第 " +
+                                  std::to_string(number) + " 行“",
+                              line, "”" + std::string(what));
 }
 
 std::string NotANumber(std::string_view name) {

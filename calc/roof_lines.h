@@ -41,7 +41,7 @@ std::vector<std::string_view> Fields(std::string_view text);
 // whatever the user's settings.
 std::optional<double> Number(std::string_view field);
 
-// "“<box>”第 3 行“<line>”<what>", textOffset where the quoted line starts.
+// "“<box>”第 3 行“<line>”<what>", quoting the line, with its number.
 InputError LineError(Input box, int number, std::string_view line, std::string_view what);
 
 // What follows the quoted line for a word that is no number, or a coordinate beyond

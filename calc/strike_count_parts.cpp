@@ -22,13 +22,10 @@ constexpr std::string_view kPart = "部分";
 
 // "“建筑物各部分”第 3 行“<line>”<what>", textOffset where the quoted line starts.
 InputError lineError(int number, std::string_view line, std::string_view what) {
-    std::string message =
-        "“" + std::string(InputLabel(Input::Parts)) + "”第 " + std::to_string(number) + " 行“";
-    const std::size_t offset = message.size();
-    message += line;
-    message += "”";
-    message += what;
-    return InputError{Input::Parts, std::move(message), std::string(line), offset};
+    return calc::QuotingFault(Input::Parts, number,
+                              "“" + std::string(InputLabel(Input::Parts)) + "”第 " +
+                                  std::to_string(number) + " 行“",
+                              line, "”" + std::string(what));
 }
 
 // The name of the i'th number of a line, as the format writes it: H, x1, y1, x2, y2, …

@@ -127,7 +127,7 @@ class RoofBadSurfaces : public testing::TestWithParam<BadLine> {};
 TEST_P(RoofBadSurfaces, NameTheLineAndQuoteIt) {
     const BadLine &row = GetParam();
     const roof::InputError error = refused(row.text);
-    EXPECT_EQ(error.input, roof::Input::Surfaces);
+    EXPECT_EQ(error.box, calc::BoxOf(roof::Input::Surfaces));
     EXPECT_EQ(error.message, row.message);
     EXPECT_EQ(error.text, row.quoted);
     ASSERT_LE(error.textOffset, error.message.size());
@@ -267,7 +267,7 @@ TEST(RoofInputs, SurfacesAfterTheConductorsAgainstTheBoxesHr) {
     // "接闪器" first.
     read = roof::ParseInputs({"45", "30", "20", "10", "杆", "面 45.5 0 0 30 20"});
     ASSERT_TRUE(std::holds_alternative<roof::InputError>(read));
-    EXPECT_EQ(std::get<roof::InputError>(read).input, roof::Input::Conductors);
+    EXPECT_EQ(std::get<roof::InputError>(read).box, calc::BoxOf(roof::Input::Conductors));
 }
 
 } // namespace

@@ -51,14 +51,14 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     Button1->OnClick = [this](TObject *sender) { Button1Click(sender); };
     for (const PageRow &row : kPages)
         Pages.push_back(row.make(*FindChildAs<TTabSheet>(*PageControl1, row.sheet)));
-    // A radius found on one page goes into the first page's box and every page's that has one.
-    const auto share = [this](int metres) {
+    // The radius the strikes page finds goes into the first page's box and every page's that
+    // has one.
+    Page<StrikeCountPage>().OnSphereRadiusFound = [this](int metres) {
         Edit3->SetText(IntToStr(metres));
         for (const auto &page : Pages)
-            page->UseSphereRadius(metres);
+            if (auto *takes = dynamic_cast<TakesSphereRadius *>(page.get()))
+                takes->UseSphereRadius(metres);
     };
-    for (const auto &page : Pages)
-        page->ShareSphereRadius = share;
     OnShortCut = [this](TObject *, char key, bool &handled) {
         if (key != 'P')
             return;

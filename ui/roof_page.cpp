@@ -7,7 +7,6 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
-#include "platform/printing.h"
 #include "ui/book_print.h"
 
 namespace {
@@ -20,23 +19,19 @@ constexpr const char *kArrangementFilter = "屋面布置 (*.lrc.json)|*.lrc.json
 } // namespace
 
 RoofPage::RoofPage(TTabSheet &sheet)
-    : FormPage(sheet), SphereRadiusEdit(Control<TEdit>("RoofSphereRadiusEdit")),
+    : CalculationPage(sheet,
+                      {"RoofCalculateButton", "RoofCopyBookButton", "RoofPrintBookButton"}),
+      SphereRadiusEdit(Control<TEdit>("RoofSphereRadiusEdit")),
       LengthEdit(Control<TEdit>("RoofLengthEdit")), WidthEdit(Control<TEdit>("RoofWidthEdit")),
       SurfaceHeightEdit(Control<TEdit>("RoofSurfaceHeightEdit")),
       ConductorsMemo(Control<TMemo>("RoofConductorsMemo")),
       SurfacesMemo(Control<TMemo>("RoofSurfacesMemo")),
-      CalculateButton(Control<TButton>("RoofCalculateButton")),
-      CopyBookButton(Control<TButton>("RoofCopyBookButton")),
-      PrintBookButton(Control<TButton>("RoofPrintBookButton")),
       ExportDxfButton(Control<TButton>("RoofExportDxfButton")),
       SaveButton(Control<TButton>("RoofSaveButton")), OpenButton(Control<TButton>("RoofOpenButton")),
       ShareEdit(Control<TEdit>("RoofShareEdit")),
       UnprotectedEdit(Control<TEdit>("RoofUnprotectedEdit")),
       VerdictEdit(Control<TEdit>("RoofVerdictEdit")), Plan(Control<TImage>("RoofPlan")) {
     Plan->SetAccessibleName(kRoofPlanName);
-    CalculateButton->OnClick = [this](TObject *sender) { CalculateClick(sender); };
-    CopyBookButton->OnClick = [this](TObject *sender) { CopyBookClick(sender); };
-    PrintBookButton->OnClick = [this](TObject *sender) { PrintBookClick(sender); };
     ExportDxfButton->OnClick = [this](TObject *sender) { ExportDxfClick(sender); };
     SaveButton->OnClick = [this](TObject *sender) { SaveClick(sender); };
     OpenButton->OnClick = [this](TObject *sender) { OpenClick(sender); };
@@ -49,24 +44,12 @@ void RoofPage::UseSphereRadius(int metres) {
     SphereRadiusEdit->SetText(IntToStr(metres));
 }
 
-void RoofPage::CalculateClick(TObject *) {
-    calculate();
+std::string RoofPage::bookText(const roof::Result &result) const {
+    return roof::CalculationBook(result, FormatSettings);
 }
 
-void RoofPage::CopyBookClick(TObject *) {
-    if (const std::optional<roof::Result> result = calculate())
-        CopyBook(*CopyBookButton, roof::CalculationBook(*result, FormatSettings));
-}
-
-void RoofPage::PrintBookClick(TObject *) {
-    if (const std::optional<roof::Result> result = calculate())
-        PrintDocument(PrintedBook(roof::BookOf(*result, FormatSettings),
-                                  RoofPrintFigure(*result, FormatSettings)));
-}
-
-bool RoofPage::PrintBookKey() {
-    PrintBookClick(PrintBookButton);
-    return true;
+TPrintDocument RoofPage::printedBook(const roof::Result &result) const {
+    return PrintedBook(roof::BookOf(result, FormatSettings), RoofPrintFigure(result, FormatSettings));
 }
 
 // The box for a file the system refused, the user's file name set apart as typed text is.
@@ -94,8 +77,8 @@ void RoofPage::ExportDxfClick(TObject *) {
     if (!result)
         return;
     auto drawing = roof::Dxf(*result);
-    if (const auto *fault = std::get_if<rolling_sphere::Fault>(&drawing)) {
-        ShowErrorMessage(fault->message);
+    if (const auto *fault = std::get_if<calc::Fault>(&drawing)) {
+        ShowFault(*fault);
         return;
     }
     saveAs("DXF 图形 (*.dxf)|*.dxf", "dxf", "屋面保护范围.dxf",
@@ -148,12 +131,14 @@ void RoofPage::PlanMouseDown(TObject *, TMouseButton button, int x, int y) {
         calculate();
         return;
     }
-    const std::optional<roof::Inputs> inputs = readInputs();
-    if (!inputs)
+    const auto inputs = readInputs();
+    if (const auto *fault = std::get_if<calc::Fault>(&inputs)) {
+        ShowFault(*fault);
         return;
+    }
     const TPointF at = view_->ToPlan(x, y);
     std::vector<std::string> lines = ConductorsMemo->Lines();
-    lines.push_back(roof::RodLine(at.X, at.Y, roof::NewRodHeight(*inputs)));
+    lines.push_back(roof::RodLine(at.X, at.Y, roof::NewRodHeight(std::get<roof::Inputs>(inputs))));
     ConductorsMemo->SetLines(lines);
     calculate();
 }
@@ -169,24 +154,17 @@ roof::BoxTexts RoofPage::texts() const {
     return texts;
 }
 
-std::optional<roof::Inputs> RoofPage::readInputs() {
+std::variant<roof::Inputs, calc::Fault> RoofPage::readInputs() const {
     return ParseTexts(texts(), [](const auto &views, const auto &settings) {
         return roof::ParseInputs(views, settings);
     });
 }
 
-std::optional<roof::Result> RoofPage::calculate() {
-    const std::optional<roof::Inputs> inputs = readInputs();
-    if (!inputs)
-        return std::nullopt;
-    auto computed = roof::Calculate(*inputs);
-    if (const auto *fault = std::get_if<rolling_sphere::Fault>(&computed)) {
-        ShowErrorMessage(fault->message);
-        return std::nullopt;
-    }
-    roof::Result result = std::get<roof::Result>(std::move(computed));
-    show(result);
-    return result;
+std::variant<roof::Result, calc::Fault> RoofPage::compute() {
+    auto inputs = readInputs();
+    if (auto *fault = std::get_if<calc::Fault>(&inputs))
+        return std::move(*fault);
+    return roof::Calculate(std::get<roof::Inputs>(inputs));
 }
 
 void RoofPage::show(const roof::Result &result) {
@@ -197,7 +175,6 @@ void RoofPage::show(const roof::Result &result) {
     TFont verdictFont = VerdictEdit->Font();
     verdictFont.Color = result.AllProtected() ? clGreen : kUnprotectedTextColor;
     VerdictEdit->SetFont(verdictFont);
-    ShowResultIsNew(*CopyBookButton);
     view_ = DrawRoofPlan(Plan->Canvas(), Plan->Width(), Plan->Height(), result, FormatSettings);
     Plan->SetAccessibleName(RoofPlanDescription(result, FormatSettings));
 }
