@@ -75,12 +75,14 @@ void TForm1::Button1Click(TObject *) {
     std::visit(
         Overloaded{
             [](const single_rod::Rejected &rejected) { ShowMessage(rejected.message); },
-            [](const single_rod::ConversionFailure &failure) {
-                // The calculation stops with the conversion's exception, which the event
-                // dispatch shows in the error box, quoting the text as the user typed it.
-                throw InvalidIntegerError(failure.text);
+            [](const calc::Fault &fault) {
+                // A text that is no integer stops the calculation with the conversion's
+                // exception, which the event dispatch shows in the error box, quoting the text
+                // as the user typed it; the rest is the error box's message alone.
+                if (fault.box)
+                    throw EConvertError(fault.message, fault.text, fault.textOffset);
+                ShowErrorMessage(fault.message);
             },
-            [](const single_rod::CalculationError &error) { ShowErrorMessage(error.message); },
             [this](const single_rod::Protected &result) {
                 Edit5->SetText(result.radiusText);
                 Edit6->SetText(result.areaText);
