@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -53,12 +54,21 @@ struct BadLine {
     std::string quoted; // the line the message quotes, or nothing
 };
 
+// The line a message names ("第 3 行"), or 0 where it names none: the line its fault must give.
+int lineNamed(const std::string &message) {
+    const std::size_t at = message.find("第 ");
+    return at == std::string::npos || message.find(" 行", at) == std::string::npos
+               ? 0
+               : std::stoi(message.substr(at + std::string_view("第 ").size()));
+}
+
 class RoofBadLines : public testing::TestWithParam<BadLine> {};
 
 TEST_P(RoofBadLines, NameTheLineAndQuoteIt) {
     const BadLine &row = GetParam();
     const roof::InputError error = refused(row.text);
     EXPECT_EQ(error.box, calc::BoxOf(roof::Input::Conductors));
+    EXPECT_EQ(error.line, lineNamed(row.message));
     EXPECT_EQ(error.message, row.message);
     EXPECT_EQ(error.text, row.quoted);
     if (!row.quoted.empty()) {

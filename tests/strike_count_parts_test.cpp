@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -216,6 +217,14 @@ struct LineFaultRow {
     const char *message;
 };
 
+// The line a message names ("第 3 行"), or 0 where it names none: the line its fault must give.
+int lineNamed(const std::string &message) {
+    const std::size_t at = message.find("第 ");
+    return at == std::string::npos || message.find(" 行", at) == std::string::npos
+               ? 0
+               : std::stoi(message.substr(at + std::string_view("第 ").size()));
+}
+
 class StrikePartFaults : public testing::TestWithParam<LineFaultRow> {};
 
 TEST_P(StrikePartFaults, NameTheLineAndQuoteIt) {
@@ -225,6 +234,7 @@ TEST_P(StrikePartFaults, NameTheLineAndQuoteIt) {
     const InputError &error = std::get<InputError>(parsed);
     EXPECT_EQ(error.message, row.message);
     EXPECT_EQ(error.box, calc::BoxOf(Input::Parts));
+    EXPECT_EQ(error.line, lineNamed(row.message));
     EXPECT_EQ(error.message.substr(error.textOffset, error.text.size()), error.text);
 }
 
