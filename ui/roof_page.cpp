@@ -52,14 +52,6 @@ TPrintDocument RoofPage::printedBook(const roof::Result &result) const {
     return PrintedBook(roof::BookOf(result, FormatSettings), RoofPrintFigure(result, FormatSettings));
 }
 
-// The box for a file the system refused, the user's file name set apart as typed text is.
-// A member, as everything that may show a box: the browser's build lets a box wait only in
-// the functions of the pages' classes (app/asyncify-only.txt).
-void RoofPage::showFileFault(const roof::FileFault &fault) {
-    const std::string name = fault.message.substr(fault.nameOffset, fault.nameLength);
-    ShowErrorMessage(QuoteUserText(fault.message, fault.nameOffset, name));
-}
-
 // Saves content where the user says; a file the system would not write gets its box.
 void RoofPage::saveAs(const char *filter, const char *extension, const std::string &name,
                       std::string content) {
@@ -69,7 +61,7 @@ void RoofPage::saveAs(const char *filter, const char *extension, const std::stri
     save.FileName = name;
     save.Content = std::move(content);
     if (save.Execute() && save.Fault() != TFileFault::None)
-        showFileFault(roof::CannotSave(save.FileName, save.FaultReason()));
+        ShowFault(roof::CannotSave(save.FileName, save.FaultReason()));
 }
 
 void RoofPage::ExportDxfClick(TObject *) {
@@ -102,15 +94,15 @@ void RoofPage::OpenClick(TObject *) {
     case TFileFault::None:
         break;
     case TFileFault::TooLarge:
-        showFileFault(roof::TooLargeToOpen(open.FileName));
+        ShowFault(roof::TooLargeToOpen(open.FileName));
         return;
     default:
-        showFileFault(roof::CannotOpen(open.FileName, open.FaultReason()));
+        ShowFault(roof::CannotOpen(open.FileName, open.FaultReason()));
         return;
     }
     const auto read = roof::ReadArrangement(open.Content(), open.FileName);
     if (const auto *fault = std::get_if<roof::FileFault>(&read)) {
-        showFileFault(*fault);
+        ShowFault(*fault);
         return;
     }
     const roof::BoxTexts &saved = std::get<roof::BoxTexts>(read);

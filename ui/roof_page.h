@@ -48,7 +48,6 @@ class RoofPage : public CalculationPage<roof::Result>, public TakesSphereRadius 
 
   private:
     roof::BoxTexts texts() const;
-    void showFileFault(const roof::FileFault &fault);
     void saveAs(const char *filter, const char *extension, const std::string &name,
                 std::string content);
     std::variant<roof::Inputs, calc::Fault> readInputs() const;
