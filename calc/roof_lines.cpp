@@ -70,11 +70,15 @@ std::optional<double> Number(std::string_view field) {
     return quantity_input::ReadNumber(field, pointOnly);
 }
 
-InputError LineError(Input box, int number, std::string_view line, std::string_view what) {
+calc::Fault LineFault(std::size_t box, std::string_view label, int number, std::string_view line,
+                      std::string_view what) {
     return calc::QuotingFault(box, number,
-                              "“" + std::string(InputLabel(box)) + "”第 " +
-                                  std::to_string(number) + " 行“",
+                              "“" + std::string(label) + "”第 " + std::to_string(number) + " 行“",
                               line, "”" + std::string(what));
+}
+
+InputError LineError(Input box, int number, std::string_view line, std::string_view what) {
+    return LineFault(calc::BoxOf(box), InputLabel(box), number, line, what);
 }
 
 std::string NotANumber(std::string_view name) {
