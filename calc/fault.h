@@ -2,8 +2,8 @@
 
 // What a calculation refuses, in the one shape every module of calc/ reports it: what is
 // wrong, which box holds it, which line of that box, and the user's text it quotes. Each
-// module words its own faults; a page shows every one of them the same way (FormPage::Show),
-// and never rewords one.
+// module words its own faults; a page shows every one of them the same way, and never
+// rewords one.
 
 #include <cstddef>
 #include <optional>

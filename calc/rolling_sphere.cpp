@@ -481,8 +481,7 @@ class ScratchLease {
 
 bool Computable(const Arrangement &arrangement) {
     const double hr = arrangement.hr;
-    return std::isfinite(hr) && hr > 0 && hr <= kLargestRadius &&
-           !arrangement.conductors.empty() &&
+    return std::isfinite(hr) && hr > 0 && hr <= kLargestRadius && !arrangement.conductors.empty() &&
            arrangement.conductors.size() <= kMostConductors &&
            std::all_of(arrangement.conductors.begin(), arrangement.conductors.end(),
                        ConductorComputable);
@@ -498,7 +497,7 @@ std::optional<Fault> CheckCoverage(const Arrangement &arrangement, double hx, co
     for (const double corner : {plan.x0, plan.y0, plan.x1, plan.y1})
         if (!std::isfinite(corner) || std::fabs(corner) > kLargestCoordinate)
             return calc::FaultOf("计算范围的角点超出范围：应在 ±" + Number(kLargestCoordinate) +
-                             "（米）以内！");
+                                 "（米）以内！");
     if (!(plan.x1 > plan.x0) || !(plan.y1 > plan.y0))
         return calc::FaultOf("计算范围的长和宽必须大于0！");
     if (plan.columns < 1 || plan.rows < 1 || plan.columns > kMostCells || plan.rows > kMostCells)
@@ -506,7 +505,7 @@ std::optional<Fault> CheckCoverage(const Arrangement &arrangement, double hx, co
     const auto cells = static_cast<std::size_t>(plan.columns) * static_cast<std::size_t>(plan.rows);
     if (cells > kMostCellsInAll)
         return calc::FaultOf("计算范围的格数过多：共 " + std::to_string(cells) + " 格，最多 " +
-                         std::to_string(kMostCellsInAll) + " 格！");
+                             std::to_string(kMostCellsInAll) + " 格！");
     return std::nullopt;
 }
 

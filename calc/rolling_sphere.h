@@ -11,12 +11,13 @@
 // protected when no admissible centre is closer to it than hr.
 //
 // Computable says whether an arrangement is one the computations take: a page reads its
-// boxes so that it is, and says in its own words which line breaks it. CoverageAt answers for a whole plan rectangle at one height, on a grid, in time
-// linear in its cells (for the drawing and the roof's verdict); ProtectedHeight answers for
-// one plan point at every height (for elevations); NamedValues gives the quantities the
-// clauses name, each beside the value the method gives for the same conductors, so that a
-// book can say where a clause overstates the protection. No result depends on an earlier
-// call; CoverageAt keeps its largest working buffers for the next call on its thread.
+// boxes so that it is, and says in its own words which line breaks it. CoverageAt answers for a
+// whole plan rectangle at one height, on a grid, in time linear in its cells (for the drawing and
+// the roof's verdict); ProtectedHeight answers for one plan point at every height (for elevations);
+// NamedValues gives the quantities the clauses name, each beside the value the method gives for the
+// same conductors, so that a book can say where a clause overstates the protection. No result
+// depends on an earlier call; CoverageAt keeps its largest working buffers for the next call on its
+// thread.
 //
 // The grid and the point computations are in rolling_sphere.cpp, the named values in
 // rolling_sphere_named.cpp, the geometry they share in rolling_sphere_geometry.h.
@@ -112,15 +113,15 @@ struct Coverage {
     }
 };
 
-// The plan's fault, or none, for a Computable arrangement: corners not numbers or beyond kLargestCoordinate, x1 ≤ x0 or
-// y1 ≤ y0, columns or rows outside 1 … kMostCells or more than kMostCellsInAll cells, hx
-// not a number, below 0, or not below hr (at hr and above, the grid's way of measuring does
-// not hold; ProtectedHeight does).
+// The plan's fault, or none, for a Computable arrangement: corners not numbers or beyond
+// kLargestCoordinate, x1 ≤ x0 or y1 ≤ y0, columns or rows outside 1 … kMostCells or more than
+// kMostCellsInAll cells, hx not a number, below 0, or not below hr (at hr and above, the grid's way
+// of measuring does not hold; ProtectedHeight does).
 std::optional<Fault> CheckCoverage(const Arrangement &arrangement, double hx, const Plan &plan);
 
 // The coverage at height hx over plan, for a Computable arrangement; or the first fault of
-// CheckCoverage, or a fault where wires above hr are stacked so deep over one another that the columns'
-// intervals would not fit in memory.
+// CheckCoverage, or a fault where wires above hr are stacked so deep over one another that the
+// columns' intervals would not fit in memory.
 std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double hx,
                                          const Plan &plan);
 
@@ -132,8 +133,8 @@ std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double 
 // or along its one-dimensional edge. Exact to about 1e-6 m for rods and for wires no higher
 // than hr. Where a wire above hr lets spheres under it, which spaces they reach is the
 // grid's fill's answer, so that the margin there is exact up to the fill's resolution and
-// never above the truth. None for an arrangement that is not Computable, an hx that is not a number,
-// below 0 or not below hr, or a point beyond kLargestCoordinate.
+// never above the truth. None for an arrangement that is not Computable, an hx that is not a
+// number, below 0 or not below hr, or a point beyond kLargestCoordinate.
 std::optional<double> Margin(const Arrangement &arrangement, double x, double y, double hx);
 
 // A point is protected when every admissible centre is farther than hr from it by this much.
@@ -150,8 +151,8 @@ std::variant<Coverage, Fault> CoverageAbove(const Arrangement &arrangement, doub
 // sphere touches the ground there. Above it there may be more protected heights (just
 // under a wire, say); this is the one that reaches up from the ground. Exact to about a
 // micrometre below hr, where no wire above hr is near (found on the exact margin), and to
-// about a millimetre elsewhere; none also for an arrangement that is not Computable or a point beyond
-// its limits.
+// about a millimetre elsewhere; none also for an arrangement that is not Computable or a point
+// beyond its limits.
 std::optional<double> ProtectedHeight(const Arrangement &arrangement, double x, double y);
 
 // The quantities GB 50057-2010, Appendix D names.

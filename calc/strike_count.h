@@ -219,7 +219,8 @@ struct Enclosure {
 };
 
 // The parts' plan grown each by its own D, holes filled: its area, or the fault (naming no
-// box) where the geometry refuses it. Each round join has at least kCirclePoints points a full turn.
+// box) where the geometry refuses it. Each round join has at least kCirclePoints points a full
+// turn.
 inline constexpr int kCirclePoints = 3600;
 std::variant<Enclosure, calc::Fault> EnclosedArea(const std::vector<Part> &parts);
 

@@ -95,8 +95,9 @@ std::string worked(const Result &r, Quantity quantity, const TFormatSettings &se
     const Step *step = r.StepOf(quantity);
     if (!step)
         return {};
-    return std::string(writtenOf(quantity).symbol) + " = " + measure::Localised(step->formula, settings) +
-           " = " + substitute(*step, settings) + " = " + withUnit(quantity, step->value, settings);
+    return std::string(writtenOf(quantity).symbol) + " = " +
+           measure::Localised(step->formula, settings) + " = " + substitute(*step, settings) +
+           " = " + withUnit(quantity, step->value, settings);
 }
 
 std::string_view classText(ProtectionClass kind) {

@@ -121,9 +121,8 @@ TEST(RoofConductors, AsManyAsTheComputationTakes) {
 TEST(RoofInputs, BoxesTopToBottomAndHxBelowHr) {
     const auto fault = [](std::array<std::string_view, roof::kInputCount> texts) {
         auto read = roof::ParseInputs(texts);
-        return std::holds_alternative<roof::InputError>(read)
-                   ? std::get<roof::InputError>(read)
-                   : calc::FaultOf("(taken)");
+        return std::holds_alternative<roof::InputError>(read) ? std::get<roof::InputError>(read)
+                                                              : calc::FaultOf("(taken)");
     };
     EXPECT_EQ(fault({"60", "", "20", "10", "杆"}).message, "“屋面长 L”不能为空！");
     EXPECT_EQ(fault({"60", "30", "20", "60", "杆"}).message,

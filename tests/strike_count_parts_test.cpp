@@ -99,7 +99,8 @@ class StrikeParts : public testing::TestWithParam<PartsRow> {};
 TEST_P(StrikeParts, EncloseTheLargestWidthAtEveryPoint) {
     const PartsRow &row = GetParam();
     const auto computed = Compute(ofParts(row.lines));
-    ASSERT_TRUE(std::holds_alternative<Result>(computed)) << std::get<calc::Fault>(computed).message;
+    ASSERT_TRUE(std::holds_alternative<Result>(computed))
+        << std::get<calc::Fault>(computed).message;
     const Result &r = std::get<Result>(computed);
     EXPECT_NEAR(r.Ae, row.Ae, 2e-6 * row.Ae);
     EXPECT_LE(r.Ae, row.Ae * (1 + 1e-12)) << "a chord polygon lies within its circle";

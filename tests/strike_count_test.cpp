@@ -115,9 +115,9 @@ TEST_P(StrikeInputsRejected, NamesTheBox) {
     const bool quotes = row.fault == Fault::Letters;
     const std::size_t quoted =
         quotes ? message.find("中的“") + std::string_view("中的“").size() : std::string::npos;
-    EXPECT_EQ(std::tuple(error->box, error->line, error->message, error->text, error->textOffset),
-              std::tuple(std::optional(calc::BoxOf(box.input)), 0, message, quotes ? text : "",
-                         quoted));
+    EXPECT_EQ(
+        std::tuple(error->box, error->line, error->message, error->text, error->textOffset),
+        std::tuple(std::optional(calc::BoxOf(box.input)), 0, message, quotes ? text : "", quoted));
     EXPECT_EQ(InputLabel(box.input), box.label);
 }
 

@@ -19,16 +19,15 @@ constexpr const char *kArrangementFilter = "屋面布置 (*.lrc.json)|*.lrc.json
 } // namespace
 
 RoofPage::RoofPage(TTabSheet &sheet)
-    : CalculationPage(sheet,
-                      {"RoofCalculateButton", "RoofCopyBookButton", "RoofPrintBookButton"}),
+    : CalculationPage(sheet, {"RoofCalculateButton", "RoofCopyBookButton", "RoofPrintBookButton"}),
       SphereRadiusEdit(Control<TEdit>("RoofSphereRadiusEdit")),
       LengthEdit(Control<TEdit>("RoofLengthEdit")), WidthEdit(Control<TEdit>("RoofWidthEdit")),
       SurfaceHeightEdit(Control<TEdit>("RoofSurfaceHeightEdit")),
       ConductorsMemo(Control<TMemo>("RoofConductorsMemo")),
       SurfacesMemo(Control<TMemo>("RoofSurfacesMemo")),
       ExportDxfButton(Control<TButton>("RoofExportDxfButton")),
-      SaveButton(Control<TButton>("RoofSaveButton")), OpenButton(Control<TButton>("RoofOpenButton")),
-      ShareEdit(Control<TEdit>("RoofShareEdit")),
+      SaveButton(Control<TButton>("RoofSaveButton")),
+      OpenButton(Control<TButton>("RoofOpenButton")), ShareEdit(Control<TEdit>("RoofShareEdit")),
       UnprotectedEdit(Control<TEdit>("RoofUnprotectedEdit")),
       VerdictEdit(Control<TEdit>("RoofVerdictEdit")), Plan(Control<TImage>("RoofPlan")) {
     Plan->SetAccessibleName(kRoofPlanName);
@@ -49,7 +48,8 @@ std::string RoofPage::bookText(const roof::Result &result) const {
 }
 
 TPrintDocument RoofPage::printedBook(const roof::Result &result) const {
-    return PrintedBook(roof::BookOf(result, FormatSettings), RoofPrintFigure(result, FormatSettings));
+    return PrintedBook(roof::BookOf(result, FormatSettings),
+                       RoofPrintFigure(result, FormatSettings));
 }
 
 // Saves content where the user says; a file the system would not write gets its box.

@@ -34,8 +34,8 @@ Choice chosen(const TComboBox &list, const std::array<Choice, N> &choices, Choic
 StrikeCountPage::StrikeCountPage(TTabSheet &sheet)
     : CalculationPage(sheet,
                       {"StrikeCalculateButton", "StrikeCopyBookButton", "StrikePrintBookButton"}),
-      LengthEdit(Control<TEdit>("StrikeLengthEdit")),
-      WidthEdit(Control<TEdit>("StrikeWidthEdit")), HeightEdit(Control<TEdit>("StrikeHeightEdit")),
+      LengthEdit(Control<TEdit>("StrikeLengthEdit")), WidthEdit(Control<TEdit>("StrikeWidthEdit")),
+      HeightEdit(Control<TEdit>("StrikeHeightEdit")),
       ThunderDaysEdit(Control<TEdit>("StrikeThunderDaysEdit")),
       CorrectionCombo(Control<TComboBox>("StrikeCorrectionCombo")),
       UseCombo(Control<TComboBox>("StrikeUseCombo")),
@@ -46,7 +46,8 @@ StrikeCountPage::StrikeCountPage(TTabSheet &sheet)
       UseRadiusButton(Control<TButton>("StrikeUseRadiusButton")),
       GroundDensityEdit(Control<TEdit>("StrikeNgEdit")), AreaEdit(Control<TEdit>("StrikeAeEdit")),
       StrikesEdit(Control<TEdit>("StrikeNEdit")), ClassEdit(Control<TEdit>("StrikeClassEdit")),
-      RadiusEdit(Control<TEdit>("StrikeRadiusEdit")), NoteLabel(Control<TLabel>("StrikeNoteLabel")) {
+      RadiusEdit(Control<TEdit>("StrikeRadiusEdit")),
+      NoteLabel(Control<TLabel>("StrikeNoteLabel")) {
     // The lists' texts are the calculation's, so that the book names each choice as the list
     // does; the calculation's own starting choices are selected.
     const strike_count::Choices start;

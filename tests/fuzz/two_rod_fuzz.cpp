@@ -32,8 +32,9 @@ void checkError(const InputError &error, const std::array<std::string_view, kInp
     require(error.box && *error.box < kInputCount, "the error names an input");
     const std::size_t index = *error.box;
     require(error.line == 0, "a box of one number has no lines");
-    require(error.message.starts_with("“" + std::string(InputLabel(static_cast<Input>(index))) + "”"),
-            "the message names its box");
+    require(
+        error.message.starts_with("“" + std::string(InputLabel(static_cast<Input>(index))) + "”"),
+        "the message names its box");
     if (error.textOffset == std::string::npos) {
         require(error.text.empty(), "no text without its place");
     } else {

@@ -22,8 +22,8 @@ struct FaultRow {
     // Every box of the page in the order of its calculation's Input, the faulty one among
     // them; the strikes page with its neighbours chosen where given lengths.
     std::vector<std::string> texts;
-    std::string label; // what the box's message must name it
-    int line;          // the line it must name, or 0
+    std::string label;  // what the box's message must name it
+    int line;           // the line it must name, or 0
     std::string quoted; // the text it must quote, or nothing
 };
 
@@ -53,7 +53,7 @@ class PageFaults : public RecordedWindow, public testing::WithParamInterface<Fau
         }
         case PageOf::Roof: {
             RoofPage &page = form->Page<RoofPage>();
-            boxes = {page.SphereRadiusEdit, page.LengthEdit,     page.WidthEdit,
+            boxes = {page.SphereRadiusEdit,  page.LengthEdit,     page.WidthEdit,
                      page.SurfaceHeightEdit, page.ConductorsMemo, page.SurfacesMemo};
             button = page.CalculateButton;
             break;
@@ -95,14 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"TwoRodsH2", PageOf::TwoRods, S{"60", "20", "2 0", "30", "5"}, "针高 h2", 0,
                  "2 0"},
         FaultRow{"TwoRodsD", PageOf::TwoRods, S{"60", "20", "20", "0", "5"}, "两针间距 D", 0, ""},
-        FaultRow{"TwoRodsHx", PageOf::TwoRods, S{"60", "20", "20", "30", "hx"}, "保护面高度 hx",
-                 0, "hx"},
-        FaultRow{"StrikesL", PageOf::Strikes, S{"4２m", "18", "54", "76", "", "", ""},
-                 "建筑物长 L", 0, "4２m"},
-        FaultRow{"StrikesW", PageOf::Strikes, S{"42", "", "54", "76", "", "", ""}, "建筑物宽 W",
+        FaultRow{"TwoRodsHx", PageOf::TwoRods, S{"60", "20", "20", "30", "hx"}, "保护面高度 hx", 0,
+                 "hx"},
+        FaultRow{"StrikesL", PageOf::Strikes, S{"4２m", "18", "54", "76", "", "", ""}, "建筑物长 L",
+                 0, "4２m"},
+        FaultRow{"StrikesW", PageOf::Strikes, S{"42", "", "54", "76", "", "", ""}, "建筑物宽 W", 0,
+                 ""},
+        FaultRow{"StrikesH", PageOf::Strikes, S{"42", "18", "1001", "76", "", "", ""}, "建筑物高 H",
                  0, ""},
-        FaultRow{"StrikesH", PageOf::Strikes, S{"42", "18", "1001", "76", "", "", ""},
-                 "建筑物高 H", 0, ""},
         FaultRow{"StrikesTd", PageOf::Strikes, S{"42", "18", "54", "七十", "", "", ""},
                  "年平均雷暴日 Td", 0, "七十"},
         FaultRow{"StrikesLower", PageOf::Strikes, S{"42", "18", "54", "76", "-1", "0", ""},
@@ -110,15 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"StrikesTaller", PageOf::Strikes, S{"42", "18", "54", "76", "10", "x", ""},
                  "较高建筑物平行边长", 0, "x"},
         FaultRow{"StrikesParts", PageOf::Strikes,
-                 S{"", "", "", "76", "", "", "部分 20 0 0 10 10\n\n部分 h 0 0 5 5"},
-                 "建筑物各部分", 3, "部分 h 0 0 5 5"},
+                 S{"", "", "", "76", "", "", "部分 20 0 0 10 10\n\n部分 h 0 0 5 5"}, "建筑物各部分",
+                 3, "部分 h 0 0 5 5"},
         FaultRow{"RoofHr", PageOf::Roof, S{"", "30", "20", "10", kRod, ""}, "滚球半径 hr", 0, ""},
         FaultRow{"RoofL", PageOf::Roof, S{"60", "3O", "20", "10", kRod, ""}, "屋面长 L", 0, "3O"},
         FaultRow{"RoofW", PageOf::Roof, S{"60", "30", "0", "10", kRod, ""}, "屋面宽 W", 0, ""},
-        FaultRow{"RoofHx", PageOf::Roof, S{"60", "30", "20", "60", kRod, ""}, "保护面高度 hx",
-                 0, ""},
-        FaultRow{"RoofConductors", PageOf::Roof, S{"60", "30", "20", "10", "针 0 0 15\n杆 1 2 3", ""},
-                 "接闪器", 2, "杆 1 2 3"},
+        FaultRow{"RoofHx", PageOf::Roof, S{"60", "30", "20", "60", kRod, ""}, "保护面高度 hx", 0,
+                 ""},
+        FaultRow{"RoofConductors", PageOf::Roof,
+                 S{"60", "30", "20", "10", "针 0 0 15\n杆 1 2 3", ""}, "接闪器", 2, "杆 1 2 3"},
         FaultRow{"RoofNoConductor", PageOf::Roof, S{"60", "30", "20", "10", "\n\n", ""}, "接闪器",
                  0, ""},
         FaultRow{"RoofSurfaces", PageOf::Roof,
