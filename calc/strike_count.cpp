@@ -1,6 +1,7 @@
 #include "calc/strike_count.h"
 
 #include "calc/quantity_input.h"
+#include "calc/sphere_section.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,8 @@ std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, 
 }
 
 double ExtensionWidth(double H) {
-    return H < kTallFrom ? std::sqrt(H * (200 - H)) : H;
+    // The section of the sphere of 100 m that the band's edge is drawn by.
+    return H < kTallFrom ? rolling_sphere::SectionRadius(H, kTallFrom) : H;
 }
 
 double Factor(Correction k) {
