@@ -166,8 +166,8 @@ struct Result {
 // unless all is protected.
 std::size_t Permille(double protectedArea, double area, bool allProtected);
 
-// The roof answered for, inputs as ParseInputs gives them; or the computation's fault where
-// it refuses the arrangement (wires
+// The roof answered for, inputs as ParseInputs gives them (so that each conductor is one the
+// computation takes); or the computation's fault where it refuses the arrangement (wires
 // stacked too deep to hold in memory). The clauses' named values are left to the book: their
 // roots take longer than the whole grid.
 std::variant<Result, calc::Fault> Calculate(const Inputs &inputs);
