@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(NamedValues(a, hx).empty(), "nothing named from a fault");
         require(!ProtectedHeight(a, 0, 0), "no height from a fault");
         require(!Margin(a, 0, 0, hx), "no margin from a fault");
-        return;
+        return 0;
     }
     const Plan plan{-50, -50, 50, 50, 24, 24};
     const auto coverage = CoverageAt(a, hx, plan);
