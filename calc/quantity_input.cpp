@@ -118,8 +118,8 @@ std::string named(const Rule &rule) {
     return "“" + std::string(rule.label) + "”";
 }
 
-Fault unquoted(const Rule &rule, std::string_view what) {
-    return Fault{named(rule) + std::string(what), {}, std::string::npos};
+calc::Fault unquoted(const Rule &rule, std::size_t box, std::string_view what) {
+    return calc::BoxFault(box, named(rule) + std::string(what));
 }
 
 } // namespace
@@ -128,29 +128,26 @@ std::optional<double> ReadNumber(std::string_view text, const TFormatSettings &s
     return readTrimmed(trimBlanks(text), settings.DecimalSeparator);
 }
 
-std::variant<double, Fault> Read(std::string_view text, const Rule &rule,
-                                 const TFormatSettings &settings) {
+std::variant<double, calc::Fault> Read(std::string_view text, const Rule &rule, std::size_t box,
+                                       const TFormatSettings &settings) {
     const std::string_view trimmed = trimBlanks(text);
     if (trimmed.empty())
-        return unquoted(rule, "不能为空！");
+        return unquoted(rule, box, "不能为空！");
 
     const std::optional<double> number = readTrimmed(trimmed, settings.DecimalSeparator);
     if (!number) {
-        std::string message = named(rule) + "中的“";
-        const std::size_t offset = message.size();
-        message += text;
-        message += "”不是有效的数值，请输入数字，可带一个小数点！";
-        return Fault{std::move(message), std::string(text), offset};
+        return calc::QuotingFault(box, 0, named(rule) + "中的“", text,
+                                  "”不是有效的数值，请输入数字，可带一个小数点！");
     }
 
     const double value = *number;
     if (rule.lower == Lower::AboveZero && value <= 0)
-        return unquoted(rule, "必须大于0！");
+        return unquoted(rule, box, "必须大于0！");
     if (rule.lower == Lower::ZeroOrMore && value < 0)
-        return unquoted(rule, "不能小于0！");
+        return unquoted(rule, box, "不能小于0！");
     if (value > rule.largest) {
         const std::string unit = rule.unit.empty() ? "" : "（" + std::string(rule.unit) + "）";
-        return unquoted(rule,
+        return unquoted(rule, box,
                         "超出范围：应不大于" + FloatToStr(rule.largest, settings) + unit + "！");
     }
     return value;

@@ -25,6 +25,7 @@
 #include <utility>
 #include <variant>
 
+#include "calc/fault.h"
 #include "sysutils/sysutils.h"
 
 namespace quantity_input {
@@ -43,55 +44,32 @@ struct Rule {
     std::string_view unit; // what largest is in, for the range message: "米"
 };
 
-// A text the box does not take. message names the box; where it quotes the user's text,
-// text is that text exactly as typed and textOffset the byte of message where the quote
-// starts (so that a box can isolate or shorten it), else text is empty and textOffset npos.
-struct Fault {
-    std::string message;
-    std::string text;
-    std::size_t textOffset = std::string::npos;
-};
-
 // The number text holds under the grammar above, or nothing when it holds none. A number
 // beyond any double is an infinity of its sign; one too small for a double is 0. "-0" is 0.
 std::optional<double> ReadNumber(std::string_view text,
                                  const TFormatSettings &settings = TFormatSettings{});
 
-// The value of one box, or its first fault, in this order: empty or blanks only ("不能为空！"),
-// no number ("中的“…”不是有效的数值…", quoting the text), below rule.lower, above
-// rule.largest ("超出范围：应不大于1000（米）！").
-std::variant<double, Fault> Read(std::string_view text, const Rule &rule,
-                                 const TFormatSettings &settings = TFormatSettings{});
+// The value of the box numbered box, or its first fault, in this order: empty or blanks
+// only ("不能为空！"), no number ("中的“…”不是有效的数值…", quoting the text), below
+// rule.lower, above rule.largest ("超出范围：应不大于1000（米）！").
+std::variant<double, calc::Fault> Read(std::string_view text, const Rule &rule, std::size_t box,
+                                       const TFormatSettings &settings = TFormatSettings{});
 
-// The fault of the topmost box that has one, and which box it is.
-struct TableFault {
-    std::size_t index = 0;
-    Fault fault;
-};
-
-// texts[i] read by rules[i], top to bottom; every box is checked whole before the next.
+// texts[i] read by rules[i] as box i, top to bottom; every box is checked whole before the
+// next, and the topmost fault wins.
 template <std::size_t N>
-std::variant<std::array<double, N>, TableFault>
+std::variant<std::array<double, N>, calc::Fault>
 ReadTable(const std::array<Rule, N> &rules, const std::array<std::string_view, N> &texts,
           const TFormatSettings &settings = TFormatSettings{}) {
     std::array<double, N> values{};
     for (std::size_t i = 0; i < N; ++i) {
-        auto read = Read(texts[i], rules[i], settings);
-        if (auto *fault = std::get_if<Fault>(&read))
-            return TableFault{i, std::move(*fault)};
+        auto read = Read(texts[i], rules[i], i, settings);
+        if (auto *fault = std::get_if<calc::Fault>(&read))
+            return std::move(*fault);
         values[i] = std::get<double>(read);
     }
     return values;
 }
-
-// A page's input text that is not a usable value, with the page's own name of the box
-// (its enum of inputs, in the order of its table of rules).
-template <typename Input> struct InputFault {
-    Input input{};
-    std::string message;
-    std::string text;
-    std::size_t textOffset = std::string::npos;
-};
 
 // The label of a page's box, or nothing for an input outside the table.
 template <typename Input, std::size_t N>
@@ -102,14 +80,13 @@ constexpr std::string_view LabelOf(const std::array<Rule, N> &rules, Input input
 
 // A page's texts read by its table into its Inputs, an aggregate of the N values in the
 // table's order, or the first fault.
-template <typename Inputs, typename Input, std::size_t N>
-std::variant<Inputs, InputFault<Input>> ReadInputs(const std::array<Rule, N> &rules,
-                                                   const std::array<std::string_view, N> &texts,
-                                                   const TFormatSettings &settings) {
+template <typename Inputs, std::size_t N>
+std::variant<Inputs, calc::Fault> ReadInputs(const std::array<Rule, N> &rules,
+                                             const std::array<std::string_view, N> &texts,
+                                             const TFormatSettings &settings) {
     auto read = ReadTable(rules, texts, settings);
-    if (auto *fault = std::get_if<TableFault>(&read))
-        return InputFault<Input>{static_cast<Input>(fault->index), std::move(fault->fault.message),
-                                 std::move(fault->fault.text), fault->fault.textOffset};
+    if (auto *fault = std::get_if<calc::Fault>(&read))
+        return std::move(*fault);
     return std::apply([](auto... values) { return Inputs{values...}; },
                       std::get<std::array<double, N>>(read));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -23,55 +24,27 @@ std::string Number(double value) {
     return FloatToStr(value);
 }
 
-// "第 3 个接闪器（针）："
-std::string Naming(std::size_t index, const Conductor &conductor) {
-    return "第 " + std::to_string(index + 1) + " 个接闪器（" +
-           (std::holds_alternative<Rod>(conductor) ? "针" : "线") + "）：";
-}
-
-// The fault of one coordinate or height, or none. name is how the message calls it.
-std::optional<std::string> CoordinateFault(const char *name, double value, bool height) {
-    if (!std::isfinite(value))
-        return std::string(name) + "不是有效的数值！";
-    if (height && value <= 0)
-        return std::string(name) + "必须大于0！";
-    if (std::fabs(value) > kLargestCoordinate)
-        return std::string(name) + "超出范围：应在 ±" + Number(kLargestCoordinate) +
-               "（米）以内！";
-    return std::nullopt;
-}
-
-std::optional<std::string> ConductorFault(const Conductor &conductor) {
-    std::optional<std::string> fault;
-    const auto check = [&](const char *name, double value, bool height = false) {
-        if (!fault)
-            fault = CoordinateFault(name, value, height);
+// Every coordinate and height a number within kLargestCoordinate, every height above 0,
+// every wire of some length.
+bool ConductorComputable(const Conductor &conductor) {
+    const auto within = [](double value) {
+        return std::isfinite(value) && std::fabs(value) <= kLargestCoordinate;
     };
-    if (const auto *rod = std::get_if<Rod>(&conductor)) {
-        check("x ", rod->x);
-        check("y ", rod->y);
-        check("高度", rod->h, true);
-        return fault;
-    }
+    if (const auto *rod = std::get_if<Rod>(&conductor))
+        return within(rod->x) && within(rod->y) && within(rod->h) && rod->h > 0;
     const auto &wire = std::get<Wire>(conductor);
-    check("x1 ", wire.x1);
-    check("y1 ", wire.y1);
-    check("x2 ", wire.x2);
-    check("y2 ", wire.y2);
-    check("高度", wire.h, true);
-    if (!fault && wire.x1 == wire.x2 && wire.y1 == wire.y2)
-        fault = "两端重合，长度不能为0！";
-    return fault;
+    return within(wire.x1) && within(wire.y1) && within(wire.x2) && within(wire.y2) &&
+           within(wire.h) && wire.h > 0 && (wire.x1 != wire.x2 || wire.y1 != wire.y2);
 }
 
 std::optional<Fault> HeightFault(double hr, double hx) {
     const std::string name = "“保护面高度 hx”";
     if (!std::isfinite(hx))
-        return Fault{name + "不是有效的数值！", std::nullopt};
+        return calc::FaultOf(name + "不是有效的数值！");
     if (hx < 0)
-        return Fault{name + "不能小于0！", std::nullopt};
+        return calc::FaultOf(name + "不能小于0！");
     if (hx >= hr)
-        return Fault{name + "必须小于滚球半径 hr（" + Number(hr) + "米）！", std::nullopt};
+        return calc::FaultOf(name + "必须小于滚球半径 hr（" + Number(hr) + "米）！");
     return std::nullopt;
 }
 
@@ -506,26 +479,12 @@ class ScratchLease {
 
 } // namespace
 
-std::optional<Fault> Check(const Arrangement &arrangement) {
+bool Computable(const Arrangement &arrangement) {
     const double hr = arrangement.hr;
-    const std::string name = "“滚球半径 hr”";
-    if (!std::isfinite(hr))
-        return Fault{name + "不是有效的数值！", std::nullopt};
-    if (hr <= 0)
-        return Fault{name + "必须大于0！", std::nullopt};
-    if (hr > kLargestRadius)
-        return Fault{name + "超出范围：应不大于" + Number(kLargestRadius) + "（米）！",
-                     std::nullopt};
-    if (arrangement.conductors.empty())
-        return Fault{"没有接闪器：请至少给出一支避雷针或一根避雷线！", std::nullopt};
-    if (arrangement.conductors.size() > kMostConductors)
-        return Fault{"接闪器过多：共 " + std::to_string(arrangement.conductors.size()) +
-                         " 个，最多 " + std::to_string(kMostConductors) + " 个！",
-                     std::nullopt};
-    for (std::size_t i = 0; i < arrangement.conductors.size(); ++i)
-        if (auto fault = ConductorFault(arrangement.conductors[i]))
-            return Fault{Naming(i, arrangement.conductors[i]) + *fault, i};
-    return std::nullopt;
+    return std::isfinite(hr) && hr > 0 && hr <= kLargestRadius && !arrangement.conductors.empty() &&
+           arrangement.conductors.size() <= kMostConductors &&
+           std::all_of(arrangement.conductors.begin(), arrangement.conductors.end(),
+                       ConductorComputable);
 }
 
 double Coverage::HalfDiagonal() const {
@@ -533,25 +492,20 @@ double Coverage::HalfDiagonal() const {
 }
 
 std::optional<Fault> CheckCoverage(const Arrangement &arrangement, double hx, const Plan &plan) {
-    if (auto fault = Check(arrangement))
-        return fault;
     if (auto fault = HeightFault(arrangement.hr, hx))
         return fault;
     for (const double corner : {plan.x0, plan.y0, plan.x1, plan.y1})
         if (!std::isfinite(corner) || std::fabs(corner) > kLargestCoordinate)
-            return Fault{"计算范围的角点超出范围：应在 ±" + Number(kLargestCoordinate) +
-                             "（米）以内！",
-                         std::nullopt};
+            return calc::FaultOf("计算范围的角点超出范围：应在 ±" + Number(kLargestCoordinate) +
+                                 "（米）以内！");
     if (!(plan.x1 > plan.x0) || !(plan.y1 > plan.y0))
-        return Fault{"计算范围的长和宽必须大于0！", std::nullopt};
+        return calc::FaultOf("计算范围的长和宽必须大于0！");
     if (plan.columns < 1 || plan.rows < 1 || plan.columns > kMostCells || plan.rows > kMostCells)
-        return Fault{"计算范围的格数应在 1 到 " + std::to_string(kMostCells) + " 之间！",
-                     std::nullopt};
+        return calc::FaultOf("计算范围的格数应在 1 到 " + std::to_string(kMostCells) + " 之间！");
     const auto cells = static_cast<std::size_t>(plan.columns) * static_cast<std::size_t>(plan.rows);
     if (cells > kMostCellsInAll)
-        return Fault{"计算范围的格数过多：共 " + std::to_string(cells) + " 格，最多 " +
-                         std::to_string(kMostCellsInAll) + " 格！",
-                     std::nullopt};
+        return calc::FaultOf("计算范围的格数过多：共 " + std::to_string(cells) + " 格，最多 " +
+                             std::to_string(kMostCellsInAll) + " 格！");
     return std::nullopt;
 }
 
@@ -579,6 +533,9 @@ namespace {
 
 std::variant<Coverage, Fault> Cover(const Arrangement &arrangement, double hx, const Plan &plan,
                                     bool above) {
+    // Each conductor has been read, and refused, by the page's own words; what reaches here
+    // is computable.
+    assert(Computable(arrangement));
     if (auto fault = CheckCoverage(arrangement, hx, plan))
         return std::move(*fault);
     const double hr = arrangement.hr;
@@ -602,7 +559,7 @@ std::variant<Coverage, Fault> Cover(const Arrangement &arrangement, double hx, c
     field.atNodes = above;
     if (!BuildField(arrangement, ax.origin, ay.origin, ax.spacing, ay.spacing, ax.nodes,
                     ay.nodes, field, scratch.queue))
-        return Fault{"高于滚球半径的避雷线上下层叠过多，无法计算！", std::nullopt};
+        return calc::FaultOf("高于滚球半径的避雷线上下层叠过多，无法计算！");
 
     // The squared distance from a point at hx to the lowest reachable centre of a column
     // is its plan distance squared plus this; every centre is at least hr > hx high.
@@ -759,7 +716,7 @@ bool exact::Reachability::Reaches(double x, double y, double z) const {
 // ---- One plan point
 
 std::optional<double> ProtectedHeight(const Arrangement &arrangement, double x, double y) {
-    if (Check(arrangement) || !std::isfinite(x) || !std::isfinite(y) ||
+    if (!Computable(arrangement) || !std::isfinite(x) || !std::isfinite(y) ||
         std::fabs(x) > kLargestCoordinate || std::fabs(y) > kLargestCoordinate)
         return std::nullopt;
     const double hr = arrangement.hr;

@@ -10,13 +10,14 @@
 // conductor and can get there from far away without passing through one. A point is
 // protected when no admissible centre is closer to it than hr.
 //
-// Check says whether an arrangement can be computed, naming the conductor or quantity that
-// cannot. CoverageAt answers for a whole plan rectangle at one height, on a grid, in time
-// linear in its cells (for the drawing and the roof's verdict); ProtectedHeight answers for
-// one plan point at every height (for elevations); NamedValues gives the quantities the
-// clauses name, each beside the value the method gives for the same conductors, so that a
-// book can say where a clause overstates the protection. No result depends on an earlier
-// call; CoverageAt keeps its largest working buffers for the next call on its thread.
+// Computable says whether an arrangement is one the computations take: a page reads its
+// boxes so that it is, and says in its own words which line breaks it. CoverageAt answers for a
+// whole plan rectangle at one height, on a grid, in time linear in its cells (for the drawing and
+// the roof's verdict); ProtectedHeight answers for one plan point at every height (for elevations);
+// NamedValues gives the quantities the clauses name, each beside the value the method gives for the
+// same conductors, so that a book can say where a clause overstates the protection. No result
+// depends on an earlier call; CoverageAt keeps its largest working buffers for the next call on its
+// thread.
 //
 // The grid and the point computations are in rolling_sphere.cpp, the named values in
 // rolling_sphere_named.cpp, the geometry they share in rolling_sphere_geometry.h.
@@ -26,6 +27,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "calc/fault.h"
 
 namespace rolling_sphere {
 
@@ -58,19 +61,17 @@ inline constexpr int kMostCells = 4096; // a plan's columns or rows
 // which a browser's memory must hold too.
 inline constexpr std::size_t kMostCellsInAll = std::size_t{1} << 21;
 
-// What cannot be computed. conductor is the 0-based index of the conductor the message
-// names, or none where it names a quantity (hr, hx, the plan) or the arrangement as a whole.
-struct Fault {
-    std::string message;
-    std::optional<std::size_t> conductor;
-};
+// What cannot be computed (calc/fault.h): a quantity of the plan, or the arrangement as a
+// whole. It names no box: the computation knows none.
+using Fault = calc::Fault;
 
-// The first fault of the arrangement, in this order: hr (not a number, 0 or less, above
-// kLargestRadius), no conductors, more than kMostConductors, then each conductor in turn
-// (a coordinate or height not a number or beyond kLargestCoordinate, a height of 0 or less,
-// a wire of zero length). A wire at h ≥ 2hr is no fault: it protects nothing on its own,
-// but it still keeps spheres out of its own tube, so it stays in the computation.
-std::optional<Fault> Check(const Arrangement &arrangement);
+// Whether every computation here takes the arrangement: hr a number above 0 and at most
+// kLargestRadius, 1 to kMostConductors conductors, each coordinate and height a number within
+// kLargestCoordinate, each height above 0, each wire of some length. It is the precondition
+// of CoverageAt and CoverageAbove; Margin, ProtectedHeight and NamedValues answer nothing
+// where it fails. A wire at h ≥ 2hr is computable: it protects nothing on its own, but it
+// still keeps spheres out of its own tube, so it stays in the computation.
+bool Computable(const Arrangement &arrangement);
 
 // A plan rectangle from (x0, y0) to (x1, y1) cut into columns × rows equal cells. Each
 // cell is answered for at its centre.
@@ -112,15 +113,15 @@ struct Coverage {
     }
 };
 
-// The plan's fault, or none: corners not numbers or beyond kLargestCoordinate, x1 ≤ x0 or
-// y1 ≤ y0, columns or rows outside 1 … kMostCells or more than kMostCellsInAll cells, hx
-// not a number, below 0, or not below hr (at hr and above, the grid's way of measuring does
-// not hold; ProtectedHeight does).
+// The plan's fault, or none, for a Computable arrangement: corners not numbers or beyond
+// kLargestCoordinate, x1 ≤ x0 or y1 ≤ y0, columns or rows outside 1 … kMostCells or more than
+// kMostCellsInAll cells, hx not a number, below 0, or not below hr (at hr and above, the grid's way
+// of measuring does not hold; ProtectedHeight does).
 std::optional<Fault> CheckCoverage(const Arrangement &arrangement, double hx, const Plan &plan);
 
-// The coverage at height hx over plan, or the first fault of Check, then CheckCoverage, or
-// a fault where wires above hr are stacked so deep over one another that the columns'
-// intervals would not fit in memory.
+// The coverage at height hx over plan, for a Computable arrangement; or the first fault of
+// CheckCoverage, or a fault where wires above hr are stacked so deep over one another that the
+// columns' intervals would not fit in memory.
 std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double hx,
                                          const Plan &plan);
 
@@ -132,8 +133,8 @@ std::variant<Coverage, Fault> CoverageAt(const Arrangement &arrangement, double 
 // or along its one-dimensional edge. Exact to about 1e-6 m for rods and for wires no higher
 // than hr. Where a wire above hr lets spheres under it, which spaces they reach is the
 // grid's fill's answer, so that the margin there is exact up to the fill's resolution and
-// never above the truth. None for an arrangement Check refuses, an hx that is not a number,
-// below 0 or not below hr, or a point beyond kLargestCoordinate.
+// never above the truth. None for an arrangement that is not Computable, an hx that is not a
+// number, below 0 or not below hr, or a point beyond kLargestCoordinate.
 std::optional<double> Margin(const Arrangement &arrangement, double x, double y, double hx);
 
 // A point is protected when every admissible centre is farther than hr from it by this much.
@@ -150,8 +151,8 @@ std::variant<Coverage, Fault> CoverageAbove(const Arrangement &arrangement, doub
 // sphere touches the ground there. Above it there may be more protected heights (just
 // under a wire, say); this is the one that reaches up from the ground. Exact to about a
 // micrometre below hr, where no wire above hr is near (found on the exact margin), and to
-// about a millimetre elsewhere; none also for an arrangement Check refuses or a point beyond
-// its limits.
+// about a millimetre elsewhere; none also for an arrangement that is not Computable or a point
+// beyond its limits.
 std::optional<double> ProtectedHeight(const Arrangement &arrangement, double x, double y);
 
 // The quantities GB 50057-2010, Appendix D names.
@@ -184,7 +185,8 @@ struct NamedValue {
 // of four rods of equal height whose diagonal is shorter than 2r0, h0 at its centre; for
 // each pair of parallel wires at one height side by side within 2r0, with no wire between
 // them, h0 midway between them. In that order, each in the order of the conductors. Empty
-// for an arrangement Check refuses or an hx that is not a number, below 0 or not below hr.
+// for an arrangement that is not Computable, or an hx that is not a number, below 0 or not
+// below hr.
 std::vector<NamedValue> NamedValues(const Arrangement &arrangement, double hx);
 
 } // namespace rolling_sphere

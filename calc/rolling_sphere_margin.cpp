@@ -966,7 +966,7 @@ double MarginSolver::At(double x, double y, Vec3 &nearest, double cap, const Vec
 } // namespace exact
 
 std::optional<double> Margin(const Arrangement &arrangement, double x, double y, double hx) {
-    if (Check(arrangement) || !std::isfinite(hx) || hx < 0 || hx >= arrangement.hr ||
+    if (!Computable(arrangement) || !std::isfinite(hx) || hx < 0 || hx >= arrangement.hr ||
         !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kLargestCoordinate ||
         std::fabs(y) > kLargestCoordinate)
         return std::nullopt;

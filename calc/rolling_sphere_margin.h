@@ -80,7 +80,7 @@ class Reachability {
 
 class MarginSolver {
   public:
-    // The arrangement must be one Check accepts, and 0 ≤ hx < hr; reach is
+    // The arrangement must be Computable, and 0 ≤ hx < hr; reach is
     // Reachability::Of(arrangement), or of a region that holds every point asked about.
     MarginSolver(const Arrangement &arrangement, double hx,
                  std::shared_ptr<const Reachability> reach);

@@ -18,6 +18,7 @@
 #include "calc/rolling_sphere.h"
 #include "calc/rolling_sphere_geometry.h"
 #include "calc/rolling_sphere_search.h"
+#include "calc/sphere_section.h"
 #include "calc/two_rod.h"
 
 namespace rolling_sphere {
@@ -71,10 +72,6 @@ NamedValue Named(Quantity quantity, const char *clause, std::vector<std::size_t>
     return value;
 }
 
-double Section(double h, double hr) {
-    return std::sqrt(h * (2 * hr - h));
-}
-
 void RodValues(const Arrangement &arrangement, double hx, std::size_t i,
                std::vector<NamedValue> &out) {
     const double hr = arrangement.hr;
@@ -82,7 +79,7 @@ void RodValues(const Arrangement &arrangement, double hx, std::size_t i,
     const double used = std::min(rod.h, hr); // D.0.1, item 2
     std::optional<double> closed, exact;
     if (hx < used) {
-        closed = Section(used, hr) - Section(hx, hr);
+        closed = ProtectedRadius(rod.h, hr, hx);
         const Construction alone{{rod}, hr};
         exact = search::Boundary(
             [&](double r) { return alone.Protected(rod.x + r, rod.y, hx); }, 0, hr);
@@ -104,7 +101,7 @@ void WireValues(const Arrangement &arrangement, double hx, std::size_t i,
     const double under = std::min(wire.h, 2 * hr - wire.h);
     std::optional<double> closed, exact;
     if (hx < under) {
-        closed = Section(wire.h, hr) - Section(hx, hr);
+        closed = SectionRadius(wire.h, hr) - SectionRadius(hx, hr);
         exact = search::Boundary(
             [&](double t) { return alone.Protected(mx + t * nx, my + t * ny, hx); }, 0, hr);
     }
@@ -137,7 +134,7 @@ void WirePairValues(const Arrangement &arrangement, std::size_t i, std::size_t j
     const double across = (b.x1 - a.x1) * -uy + (b.y1 - a.y1) * ux;
     const double from = std::max(0.0, std::min(s1, s2)), to = std::min(length, std::max(s1, s2));
     const double D = std::fabs(across);
-    if (to - from < kHeightTolerance || D < kHeightTolerance || D >= 2 * Section(a.h, hr))
+    if (to - from < kHeightTolerance || D < kHeightTolerance || D >= 2 * SectionRadius(a.h, hr))
         return;
     // A third wire between them, at any height, stands in the way: its own pairs are named.
     for (std::size_t k = 0; k < arrangement.conductors.size(); ++k) {
@@ -228,7 +225,7 @@ void RectangleValues(const Arrangement &arrangement, std::span<const std::size_t
     for (std::size_t a = 0; a < rods.size(); ++a)
         for (std::size_t b = a + 1; b < rods.size(); ++b) {
             const double D3 = Distance(rods[a], rods[b]);
-            if (used(a) != used(b) || D3 < kHeightTolerance || D3 >= 2 * Section(used(a), hr))
+            if (used(a) != used(b) || D3 < kHeightTolerance || D3 >= 2 * SectionRadius(used(a), hr))
                 continue;
             diagonals[{micro(rods[a].x + rods[b].x), micro(rods[a].y + rods[b].y), micro(D3),
                        used(a)}]
@@ -281,7 +278,7 @@ void RectangleValues(const Arrangement &arrangement, std::span<const std::size_t
 
 std::vector<NamedValue> NamedValues(const Arrangement &arrangement, double hx) {
     std::vector<NamedValue> out;
-    if (Check(arrangement) || !std::isfinite(hx) || hx < 0 || hx >= arrangement.hr)
+    if (!Computable(arrangement) || !std::isfinite(hx) || hx < 0 || hx >= arrangement.hr)
         return out;
     std::vector<std::size_t> rodIds;
     for (std::size_t i = 0; i < arrangement.conductors.size(); ++i) {

@@ -28,8 +28,7 @@ InputError lineError(int number, std::string_view line, std::string_view what) {
 }
 
 InputError boxError(std::string what) {
-    return InputError{Input::Conductors, "“" + std::string(kConductorsLabel) + "”" + what, {},
-                      std::string::npos};
+    return calc::BoxFault(Input::Conductors, "“" + std::string(kConductorsLabel) + "”" + what);
 }
 
 // One line that holds something: its conductor, or what is wrong with it.
@@ -109,14 +108,12 @@ std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, 
     std::array<std::string_view, kNumberCount> numberTexts{};
     std::copy_n(texts.begin(), kNumberCount, numberTexts.begin());
     auto read = quantity_input::ReadTable(kRules, numberTexts, settings);
-    if (auto *fault = std::get_if<quantity_input::TableFault>(&read))
-        return InputError{static_cast<Input>(fault->index), std::move(fault->fault.message),
-                          std::move(fault->fault.text), fault->fault.textOffset};
+    if (auto *fault = std::get_if<calc::Fault>(&read))
+        return std::move(*fault);
     const auto &values = std::get<std::array<double, kNumberCount>>(read);
     Inputs inputs{values[0], values[1], values[2], values[3], {}, {}};
     if (inputs.hx >= inputs.hr)
-        return InputError{Input::SurfaceHeight, "“保护面高度 hx”必须小于“滚球半径 hr”！", {},
-                          std::string::npos};
+        return calc::BoxFault(Input::SurfaceHeight, "“保护面高度 hx”必须小于“滚球半径 hr”！");
     auto conductors = ParseConductors(texts[kNumberCount]);
     if (auto *error = std::get_if<InputError>(&conductors))
         return std::move(*error);

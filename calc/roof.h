@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "calc/book.h"
+#include "calc/fault.h"
 #include "calc/quantity_input.h"
 #include "calc/rolling_sphere.h"
 #include "sysutils/sysutils.h"
@@ -76,7 +77,9 @@ struct Inputs {
     rolling_sphere::Arrangement Arrangement() const;
 };
 
-using InputError = quantity_input::InputFault<Input>;
+// A box's text the calculation cannot take (calc/fault.h), its box an Input; for "接闪器"
+// and "其他保护面" it gives the line too.
+using InputError = calc::Fault;
 
 // The lines of "接闪器" read: blank lines are passed over; numbers are separated by blanks,
 // tabs, commas or full-width commas, and "." or "．" is the decimal point whatever the
@@ -163,10 +166,11 @@ struct Result {
 // unless all is protected.
 std::size_t Permille(double protectedArea, double area, bool allProtected);
 
-// The roof answered for, or the computation's fault where it refuses the arrangement (wires
+// The roof answered for, inputs as ParseInputs gives them (so that each conductor is one the
+// computation takes); or the computation's fault where it refuses the arrangement (wires
 // stacked too deep to hold in memory). The clauses' named values are left to the book: their
 // roots take longer than the whole grid.
-std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs);
+std::variant<Result, calc::Fault> Calculate(const Inputs &inputs);
 
 // The highest height to which every point of the surface's outline, raised or lowered, is
 // protected, to 1 mm: none where a point of it is unprotected even on the ground, hr where

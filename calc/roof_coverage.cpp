@@ -24,6 +24,7 @@
 #include "calc/parallel.h"
 #include "calc/rolling_sphere_margin.h"
 #include "calc/roof.h"
+#include "calc/sphere_section.h"
 
 namespace roof {
 
@@ -376,10 +377,7 @@ Cover(const rolling_sphere::Arrangement &arrangement, const SurfaceLine &surface
 // How far a conductor of height h protects at hx beside itself, in plan; 0 where it does not
 // reach hx. Only to size the view, so that the zone beyond the roof shows.
 double Reach(double h, double hr, double hx) {
-    const double capped = std::min(h, hr);
-    if (capped <= hx)
-        return 0;
-    return std::sqrt(capped * (2 * hr - capped)) - std::sqrt(hx * (2 * hr - hx));
+    return rolling_sphere::ProtectedRadius(h, hr, hx);
 }
 
 } // namespace
@@ -412,7 +410,7 @@ Extent PlanExtent(const Inputs &in) {
 
 std::optional<double> HighestWhollyProtected(const rolling_sphere::Arrangement &arrangement,
                                              const SurfaceLine &surface) {
-    if (rolling_sphere::Check(arrangement))
+    if (!rolling_sphere::Computable(arrangement))
         return std::nullopt;
     const double hr = arrangement.hr;
     const auto reach = rolling_sphere::exact::Reachability::Of(arrangement);
@@ -449,10 +447,8 @@ std::size_t Result::ProtectedPermille() const {
     return Permille(protectedArea, area, allProtected);
 }
 
-std::variant<Result, rolling_sphere::Fault> Calculate(const Inputs &inputs) {
+std::variant<Result, calc::Fault> Calculate(const Inputs &inputs) {
     const rolling_sphere::Arrangement arrangement = inputs.Arrangement();
-    if (auto fault = rolling_sphere::Check(arrangement))
-        return std::move(*fault);
     Result result;
     result.inputs = inputs;
     const Extent e = PlanExtent(inputs);

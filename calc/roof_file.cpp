@@ -12,12 +12,9 @@ using Json = nlohmann::ordered_json; // the keys in the order written, as a pers
 
 // "<before>“<name>”<after>", the name's place kept.
 FileFault Naming(std::string_view before, std::string_view name, std::string_view after) {
-    FileFault fault;
-    fault.message = std::string(before) + "“";
-    fault.nameOffset = fault.message.size();
-    fault.nameLength = name.size();
-    fault.message += std::string(name) + "”" + std::string(after);
-    return fault;
+    const std::size_t offset = before.size() + std::string_view("“").size();
+    return FileFault{std::string(before) + "“" + std::string(name) + "”" + std::string(after),
+                     std::nullopt, 0, std::string(name), offset};
 }
 
 FileFault Unreadable(std::string_view name, std::string_view what) {

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <variant>
 
+#include "calc/fault.h"
 #include "calc/roof.h"
 
 namespace roof {
@@ -34,12 +35,9 @@ inline constexpr std::size_t kLargestArrangementFile = 1024 * 1024;
 
 using BoxTexts = std::array<std::string, kInputCount>; // in the order of Input
 
-// A file that cannot be read or written: the message names it, quoted, its name the
-// nameLength bytes at nameOffset (for IsolateUserText).
-struct FileFault {
-    std::string message;
-    std::size_t nameOffset = std::string::npos, nameLength = 0;
-};
+// A file that cannot be read or written (calc/fault.h): the message names it, and quotes its
+// name as the fault's text; no box holds it.
+using FileFault = calc::Fault;
 
 // The file's bytes.
 std::string ArrangementFile(const BoxTexts &texts);

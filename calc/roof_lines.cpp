@@ -70,14 +70,15 @@ std::optional<double> Number(std::string_view field) {
     return quantity_input::ReadNumber(field, pointOnly);
 }
 
+calc::Fault LineFault(std::size_t box, std::string_view label, int number, std::string_view line,
+                      std::string_view what) {
+    return calc::QuotingFault(box, number,
+                              "“" + std::string(label) + "”第 " + std::to_string(number) + " 行“",
+                              line, "”" + std::string(what));
+}
+
 InputError LineError(Input box, int number, std::string_view line, std::string_view what) {
-    std::string message =
-        "“" + std::string(InputLabel(box)) + "”第 " + std::to_string(number) + " 行“";
-    const std::size_t offset = message.size();
-    message += line;
-    message += "”";
-    message += what;
-    return InputError{box, std::move(message), std::string(line), offset};
+    return LineFault(calc::BoxOf(box), InputLabel(box), number, line, what);
 }
 
 std::string NotANumber(std::string_view name) {

@@ -41,7 +41,11 @@ std::vector<std::string_view> Fields(std::string_view text);
 // whatever the user's settings.
 std::optional<double> Number(std::string_view field);
 
-// "“<box>”第 3 行“<line>”<what>", textOffset where the quoted line starts.
+// "“<label>”第 3 行“<line>”<what>", quoting the line, with its number, for the box numbered
+// box: how every box of one item a line words a line's fault.
+calc::Fault LineFault(std::size_t box, std::string_view label, int number, std::string_view line,
+                      std::string_view what);
+// The same for a box of the roof page.
 InputError LineError(Input box, int number, std::string_view line, std::string_view what);
 
 // What follows the quoted line for a word that is no number, or a coordinate beyond

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <utility>
 
-#include "calc/two_rod.h"
+#include "calc/measure_text.h"
 
 namespace roof {
 
@@ -17,11 +17,11 @@ using rolling_sphere::NamedValue;
 using rolling_sphere::Quantity;
 
 std::string length(double metres, const TFormatSettings &settings) {
-    return two_rod::FormatLength(metres, settings);
+    return measure::Length(metres, settings);
 }
 
 std::string metres(std::optional<double> value, const TFormatSettings &settings) {
-    return value ? two_rod::FormatLength(value, settings) + " m" : "无";
+    return value ? measure::Length(value, settings) + " m" : "无";
 }
 
 std::string_view nameOf(Quantity quantity) {
@@ -152,7 +152,7 @@ ResultTexts TextsOf(const Result &result, const TFormatSettings &settings) {
     ResultTexts texts;
     texts.share = std::to_string(permille / 10) + settings.DecimalSeparator +
                   std::to_string(permille % 10) + "%";
-    texts.unprotectedArea = length(result.unprotectedArea, settings);
+    texts.unprotectedArea = measure::Area(result.unprotectedArea, settings);
     texts.verdict = result.AllProtected() ? "屋面全部受保护。" : "屋面有未受保护的部位（图中红色）。";
     return texts;
 }

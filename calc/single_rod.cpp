@@ -37,40 +37,43 @@ std::optional<std::int32_t> rodAboveBuilding(std::int32_t buildingHeight) {
 SingleRodOutcome calculateSingleRod(single_rod::Quantities &q, std::string_view text1,
                                     std::string_view text2, std::string_view text3,
                                     std::string_view text4, const TFormatSettings &settings) {
-    struct Input {
+    struct Box {
+        Input input;
         std::string_view text;
         std::string_view emptyMessage;
         std::int32_t &target;
     };
-    const std::array<Input, 4> inputs{{
-        {text1, kRequiredRadiusEmpty, q.requiredRadius},
-        {text2, kSurfaceHeightEmpty, q.surfaceHeight},
-        {text3, kSphereRadiusEmpty, q.sphereRadius},
-        {text4, kBuildingHeightEmpty, q.buildingHeight},
+    const std::array<Box, 4> inputs{{
+        {Input::RequiredRadius, text1, kRequiredRadiusEmpty, q.requiredRadius},
+        {Input::SurfaceHeight, text2, kSurfaceHeightEmpty, q.surfaceHeight},
+        {Input::SphereRadius, text3, kSphereRadiusEmpty, q.sphereRadius},
+        {Input::BuildingHeight, text4, kBuildingHeightEmpty, q.buildingHeight},
     }};
 
     // Every input passes this check before any is converted, so a rejection here
     // leaves all quantities untouched.
-    for (const Input &input : inputs)
+    for (const Box &input : inputs)
         if (isEmptyOrZero(input.text))
             return Rejected{std::string(input.emptyMessage)};
 
-    for (const Input &input : inputs) {
+    for (const Box &input : inputs) {
+        // InvalidIntegerMessage quotes the text right after its opening apostrophe.
         if (!TryStrToInt(input.text, input.target))
-            return ConversionFailure{std::string(input.text), InvalidIntegerMessage(input.text)};
+            return calc::Fault{InvalidIntegerMessage(input.text), calc::BoxOf(input.input), 0,
+                               std::string(input.text), 1};
     }
 
     const std::optional<std::int32_t> rod = rodAboveBuilding(q.buildingHeight);
     if (!rod)
-        return CalculationError{std::string(kOverflow)};
+        return calc::FaultOf(std::string(kOverflow));
     q.rodHeight = *rod >= q.sphereRadius ? q.sphereRadius : *rod;
 
     const std::optional<std::int32_t> a = chordProduct(q.rodHeight, q.sphereRadius);
     const std::optional<std::int32_t> b = chordProduct(q.surfaceHeight, q.sphereRadius);
     if (!a || !b)
-        return CalculationError{std::string(kOverflow)};
+        return calc::FaultOf(std::string(kOverflow));
     if (*a < 0 || *b < 0)
-        return CalculationError{std::string(kNoRealRoot)};
+        return calc::FaultOf(std::string(kNoRealRoot));
 
     // Both roots stay below 46341, so the truncated difference always fits.
     q.reachRadius =
@@ -81,6 +84,6 @@ SingleRodOutcome calculateSingleRod(single_rod::Quantities &q, std::string_view 
 
     std::int32_t square = 0;
     if (__builtin_mul_overflow(q.reachRadius, q.reachRadius, &square))
-        return CalculationError{std::string(kOverflow)};
+        return calc::FaultOf(std::string(kOverflow));
     return Protected{IntToStr(q.reachRadius), FloatToStr(square * 3.14, settings)};
 }

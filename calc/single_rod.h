@@ -3,14 +3,16 @@
 // Protection of one lightning rod on a roof, by the rolling-sphere method.
 //
 // The four texts the user typed go in; out comes either the radius the rod protects at
-// the height of the protected surface and the area of that circle (as display texts), or
-// the reason there is none. The window keeps the quantities between calculations.
+// the height of the protected surface and the area of that circle (as display texts), the
+// rejection the window shows in its message box, or a fault (calc/fault.h) for its error
+// box. The window keeps the quantities between calculations.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "calc/fault.h"
 #include "sysutils/sysutils.h"
 
 namespace single_rod {
@@ -26,22 +28,20 @@ struct Quantities {
     std::int32_t requiredRadius = 0; // radius the design needs, rx
 };
 
-// An input was empty or "0", or the rod does not reach the required radius.
+// The four boxes, in the order of the texts.
+enum class Input { RequiredRadius, SurfaceHeight, SphereRadius, BuildingHeight };
+
+// An input was empty or "0", or the rod does not reach the required radius: an answer, which
+// the message box gives, not an error.
 struct Rejected {
     std::string message;
 };
 
-// An input is not a valid integer; message is the conversion's own.
-struct ConversionFailure {
-    std::string text;
-    std::string message;
-};
-
-// The inputs have no real answer: a square root of a negative number, or a value
-// beyond 32 bits. No result text exists.
-struct CalculationError {
-    std::string message;
-};
+// The faults, each a calc::Fault:
+// - an input is not a valid integer: the conversion's own message (InvalidIntegerMessage),
+//   naming its box and quoting its text after the opening apostrophe;
+// - the inputs have no real answer, a square root of a negative number or a value beyond 32
+//   bits (kNoRealRoot, kOverflow): no box, nothing quoted, and no result text exists.
 
 // The rod protects reachRadius; the texts are ready to show.
 struct Protected {
@@ -60,8 +60,7 @@ inline constexpr std::string_view kOverflow = "无法计算：输入的数值过
 
 } // namespace single_rod
 
-using SingleRodOutcome = std::variant<single_rod::Rejected, single_rod::ConversionFailure,
-                                      single_rod::CalculationError, single_rod::Protected>;
+using SingleRodOutcome = std::variant<single_rod::Rejected, calc::Fault, single_rod::Protected>;
 
 // text1..text4: required radius, surface height, sphere radius, building height, exactly
 // as typed. settings gives the area's decimal separator.

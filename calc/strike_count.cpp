@@ -1,6 +1,7 @@
 #include "calc/strike_count.h"
 
 #include "calc/quantity_input.h"
+#include "calc/sphere_section.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,19 +68,16 @@ std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, 
         const bool ofNeighbours = input == Input::LowerLength || input == Input::TallerLength;
         if ((ofTheBox && withParts) || (ofNeighbours && !neighbours))
             continue;
-        auto value = quantity_input::Read(texts[i], kRules[i], settings);
-        if (auto *fault = std::get_if<quantity_input::Fault>(&value))
-            return InputError{input, std::move(fault->message), std::move(fault->text),
-                              fault->textOffset};
+        auto value = quantity_input::Read(texts[i], kRules[i], i, settings);
+        if (auto *fault = std::get_if<calc::Fault>(&value))
+            return std::move(*fault);
         *values[i] = std::get<double>(value);
     }
     if (neighbours && in.lower + in.taller > 2 * (in.L + in.W))
-        return InputError{Input::TallerLength,
-                          "“较低建筑物平行边长”与“较高建筑物平行边长”之和不能大于建筑物的周长 "
-                          "2(L + W) = " +
-                              FloatToStr(2 * (in.L + in.W), settings) + " 米！",
-                          {},
-                          std::string::npos};
+        return calc::BoxFault(Input::TallerLength,
+                              "“较低建筑物平行边长”与“较高建筑物平行边长”之和不能大于建筑物的周长 "
+                              "2(L + W) = " +
+                                  FloatToStr(2 * (in.L + in.W), settings) + " 米！");
     if (auto *fault = std::get_if<InputError>(&parts))
         return std::move(*fault);
     in.parts = std::get<std::vector<Part>>(std::move(parts));
@@ -87,7 +85,8 @@ std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, 
 }
 
 double ExtensionWidth(double H) {
-    return H < kTallFrom ? std::sqrt(H * (200 - H)) : H;
+    // The section of the sphere of 100 m that the band's edge is drawn by.
+    return H < kTallFrom ? rolling_sphere::SectionRadius(H, kTallFrom) : H;
 }
 
 double Factor(Correction k) {
@@ -188,7 +187,7 @@ void aroundNeighbours(Result &r) {
 
 } // namespace
 
-std::variant<Result, std::string> Compute(const Inputs &given, const Choices &choices) {
+std::variant<Result, calc::Fault> Compute(const Inputs &given, const Choices &choices) {
     Result r;
     r.inputs = given;
     r.choices = choices;
@@ -209,7 +208,7 @@ std::variant<Result, std::string> Compute(const Inputs &given, const Choices &ch
             const double D = r.widths[0].D;
             r.enclosure.area = inputs.L * inputs.W + 2 * (inputs.L + inputs.W) * D +
                                std::numbers::pi * D * D;
-        } else if (auto *fault = std::get_if<std::string>(&area)) {
+        } else if (auto *fault = std::get_if<calc::Fault>(&area)) {
             return std::move(*fault);
         }
     }
@@ -249,8 +248,8 @@ std::variant<Result, std::string> Compute(const Inputs &given, const Choices &ch
 
 Result Calculate(const Inputs &inputs, const Choices &choices) {
     auto computed = Compute(inputs, choices);
-    if (auto *fault = std::get_if<std::string>(&computed))
-        throw std::runtime_error(*fault);
+    if (auto *fault = std::get_if<calc::Fault>(&computed))
+        throw std::runtime_error(fault->message);
     return std::get<Result>(std::move(computed));
 }
 

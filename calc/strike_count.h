@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "calc/book.h"
+#include "calc/fault.h"
 #include "calc/quantity_input.h"
 #include "sysutils/sysutils.h"
 
@@ -143,10 +144,9 @@ inline constexpr double kLargestPlan = 10000;  // L and W, metres
 inline constexpr double kLargestHeight = 1000; // metres
 inline constexpr double kLargestDays = 365;    // days a year
 
-// A box's text the calculation cannot take, as the page reports it. message names the box
-// and may quote the user's text: then text is that text as typed and textOffset the byte of
-// message where the quote starts, for a box that shortens or isolates it; else npos.
-using InputError = quantity_input::InputFault<Input>;
+// A box's text the calculation cannot take (calc/fault.h), its box an Input; for
+// "建筑物各部分" it gives the line too.
+using InputError = calc::Fault;
 
 // texts in the order of Input, each number as calc/quantity_input.h reads it. Where the parts'
 // box holds a part, it stands for L, W and H, which are not read. Checked top to bottom, the
@@ -218,10 +218,11 @@ struct Enclosure {
     double area = 0; // m²
 };
 
-// The parts' plan grown each by its own D, holes filled: its area, or the fault where the
-// geometry refuses it. Each round join has at least kCirclePoints points a full turn.
+// The parts' plan grown each by its own D, holes filled: its area, or the fault (naming no
+// box) where the geometry refuses it. Each round join has at least kCirclePoints points a full
+// turn.
 inline constexpr int kCirclePoints = 3600;
-std::variant<Enclosure, std::string> EnclosedArea(const std::vector<Part> &parts);
+std::variant<Enclosure, calc::Fault> EnclosedArea(const std::vector<Part> &parts);
 
 // D for a height: √(H(200 − H)) below kTallFrom, H from there.
 double ExtensionWidth(double H);
@@ -245,8 +246,8 @@ struct Result {
 
 // The neighbour rules apply only to L × W × H: with parts, choices.around is not used.
 // With more than one part, or one that is not a rectangle, Ae is EnclosedArea's, which fails
-// only where the geometry does: then the fault's message.
-std::variant<Result, std::string> Compute(const Inputs &inputs, const Choices &choices = Choices{});
+// only where the geometry does: then its fault.
+std::variant<Result, calc::Fault> Compute(const Inputs &inputs, const Choices &choices = Choices{});
 
 // Compute for inputs whose area cannot fail: L × W × H, or a single rectangle.
 Result Calculate(const Inputs &inputs, const Choices &choices = Choices{});

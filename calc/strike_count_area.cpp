@@ -10,10 +10,11 @@
 
 namespace strike_count {
 
-std::variant<Enclosure, std::string> EnclosedArea(const std::vector<Part> &parts) {
+std::variant<Enclosure, calc::Fault> EnclosedArea(const std::vector<Part> &parts) {
     using namespace geometry;
     namespace buffer = bg::strategy::buffer;
-    const std::string refused = "建筑物各部分的平面无法计算等效面积，请检查各部分的坐标！";
+    const calc::Fault refused =
+        calc::BoxFault(Input::Parts, "建筑物各部分的平面无法计算等效面积，请检查各部分的坐标！");
     try {
         Polygons joined;
         for (const Part &part : parts) {

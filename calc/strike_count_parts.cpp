@@ -20,15 +20,10 @@ namespace lines = roof::lines;
 
 constexpr std::string_view kPart = "部分";
 
-// "“建筑物各部分”第 3 行“<line>”<what>", textOffset where the quoted line starts.
+// "“建筑物各部分”第 3 行“<line>”<what>".
 InputError lineError(int number, std::string_view line, std::string_view what) {
-    std::string message =
-        "“" + std::string(InputLabel(Input::Parts)) + "”第 " + std::to_string(number) + " 行“";
-    const std::size_t offset = message.size();
-    message += line;
-    message += "”";
-    message += what;
-    return InputError{Input::Parts, std::move(message), std::string(line), offset};
+    return lines::LineFault(calc::BoxOf(Input::Parts), InputLabel(Input::Parts), number, line,
+                            what);
 }
 
 // The name of the i'th number of a line, as the format writes it: H, x1, y1, x2, y2, …

@@ -3,8 +3,9 @@
 
 #include "calc/strike_count.h"
 
+#include "calc/measure_text.h"
+
 #include <charconv>
-#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -12,39 +13,13 @@ namespace strike_count {
 
 namespace {
 
-// Enough for the widest double in fixed notation with every decimal asked for below.
-constexpr std::size_t kFixedWidth = 400;
 // A value closer to a bound than this many decimals tell is printed at this many anyway;
 // two different doubles near the bounds used here differ well before.
 constexpr int kMostDecimals = 30;
 
-// value in fixed notation with '.', correctly rounded.
-std::string fixed(double value, int decimals) {
-    std::array<char, kFixedWidth> buffer{};
-#if defined(__cpp_lib_to_chars)
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed, decimals);
-    (void)error;
-    return std::string(buffer.data(), end);
-#else
-    // The libc++ of emscripten's browser builds has no floating-point to_chars; its C
-    // library's locale is always "C", so printf writes '.'.
-    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
-    return std::string(buffer.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
-#endif
-}
-
-// text with each '.' in settings' separator: a number, or a formula's constants ("0.1 × Td").
-std::string localised(std::string_view text, const TFormatSettings &settings) {
-    std::string out;
-    for (const char c : text)
-        out += c == '.' ? settings.DecimalSeparator : std::string(1, c);
-    return out;
-}
-
 // How many decimals give value (above 0) six significant digits.
 int sixSignificant(double value) {
-    const std::string text = fixed(value, 17);
+    const std::string text = measure::Fixed(value, 17);
     const auto point = static_cast<int>(text.find('.'));
     const auto first = static_cast<int>(text.find_first_not_of("0."));
     return first < point ? 6 - (point - first) : 5 + (first - point);
@@ -54,12 +29,12 @@ int sixSignificant(double value) {
 // digits, or more until it reads otherwise. A value printed beside a bound it was weighed
 // against must not seem to fall on the other side.
 std::string apart(double value, int decimals, double bound) {
-    std::string text = fixed(value, decimals);
-    if (value == bound || text != fixed(bound, decimals))
+    std::string text = measure::Fixed(value, decimals);
+    if (value == bound || text != measure::Fixed(bound, decimals))
         return text;
     for (decimals = sixSignificant(bound); decimals <= kMostDecimals; ++decimals) {
-        text = fixed(value, decimals);
-        if (text != fixed(bound, decimals))
+        text = measure::Fixed(value, decimals);
+        if (text != measure::Fixed(bound, decimals))
             break;
     }
     return text;
@@ -109,7 +84,7 @@ std::string substitute(const Step &step, const TFormatSettings &settings) {
             text += FormatQuantity(operand.quantity, operand.value, settings);
             i = close;
         } else {
-            text += localised(pattern.substr(i, 1), settings);
+            text += measure::Localised(pattern.substr(i, 1), settings);
         }
     }
     return text;
@@ -120,8 +95,9 @@ std::string worked(const Result &r, Quantity quantity, const TFormatSettings &se
     const Step *step = r.StepOf(quantity);
     if (!step)
         return {};
-    return std::string(writtenOf(quantity).symbol) + " = " + localised(step->formula, settings) +
-           " = " + substitute(*step, settings) + " = " + withUnit(quantity, step->value, settings);
+    return std::string(writtenOf(quantity).symbol) + " = " +
+           measure::Localised(step->formula, settings) + " = " + substitute(*step, settings) +
+           " = " + withUnit(quantity, step->value, settings);
 }
 
 std::string_view classText(ProtectionClass kind) {
@@ -214,11 +190,11 @@ std::string FormatQuantity(Quantity quantity, double value, const TFormatSetting
     case Quantity::k:
         return FloatToStr(value, settings);
     case Quantity::Ae:
-        return localised(fixed(value, 6), settings);
+        return measure::Localised(measure::Fixed(value, 6), settings);
     case Quantity::N:
         return FormatN(value, settings);
     default:
-        return localised(fixed(value, 2), settings);
+        return measure::Localised(measure::Fixed(value, 2), settings);
     }
 }
 
@@ -227,10 +203,10 @@ std::string FormatN(double n, const TFormatSettings &settings) {
     for (const Use use : kUses) {
         const Thresholds at = ThresholdsOf(use);
         for (const double bound : {at.third, at.second})
-            if (fixed(n, decimals) == fixed(bound, decimals))
-                return localised(apart(n, decimals, bound), settings);
+            if (measure::Fixed(n, decimals) == measure::Fixed(bound, decimals))
+                return measure::Localised(apart(n, decimals, bound), settings);
     }
-    return localised(fixed(n, decimals), settings);
+    return measure::Localised(measure::Fixed(n, decimals), settings);
 }
 
 ResultTexts TextsOf(const Result &r, const TFormatSettings &settings) {
@@ -388,14 +364,14 @@ book::Book BookOf(const Result &r, const TFormatSettings &settings) {
                      FormatQuantity(Quantity::H, r.widths[i].H, settings) + ")) = " + dText +
                      " m");
             else
-                line(h + " = " + localised(apart(r.widths[i].H, 2, kTallFrom), settings) +
+                line(h + " = " + measure::Localised(apart(r.widths[i].H, 2, kTallFrom), settings) +
                      " m ≥ " + tall + "，" + d + " 取 " + h + "：" + dText + " m");
         }
         line("各部分平面按各自的 D 向外扩大（凸角处为圆弧），各最大扩大宽度外端的连线所包围的"
              "面积（其中围合的空地计入）为");
         line("A = " + withUnit(Quantity::A, r.enclosure.area, settings));
     } else {
-        const std::string h = localised(apart(in.H, 2, kTallFrom), settings) + " m";
+        const std::string h = measure::Localised(apart(in.H, 2, kTallFrom), settings) + " m";
         line(in.H < kTallFrom ? "H = " + h + " < " + tall + "，每边扩大宽度取 √(H(200 − H))："
                               : "H = " + h + " ≥ " + tall + "，每边扩大宽度取 H：");
         if (NeighboursApplied(r)) {

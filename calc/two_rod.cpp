@@ -1,5 +1,7 @@
 #include "calc/two_rod.h"
 
+#include "calc/sphere_section.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -29,8 +31,7 @@ double work(Result &r, const Notation &notation, Operands operands,
 // How far from its centre's vertical a sphere of radius hr resting on the ground reaches at
 // height h: a rod's ground radius when h is its tip, k when h is hx.
 double sphereSection(const Operands &heightAndRadius) {
-    const double h = heightAndRadius[0], hr = heightAndRadius[1];
-    return std::sqrt(h * (2 * hr - h));
+    return rolling_sphere::SectionRadius(heightAndRadius[0], heightAndRadius[1]);
 }
 
 double difference(const Operands &o) {

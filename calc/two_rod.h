@@ -6,7 +6,7 @@
 // The page's five texts go in (ParseInputs, calc/two_rod_inputs.h); either the first one
 // that is not a usable number comes out, as a message that names its box, or the inputs in
 // metres. Calculate turns those into every quantity of the construction, each with the
-// working that gave it (Step); the page shows them (FormatLength, CaseNote), the sketch
+// working that gave it (Step); the page shows them (measure::Length, CaseNote), the sketch
 // draws them, and CalculationBook writes out that working. The formulas are in
 // two_rod.cpp, the texts and the book in two_rod_report.cpp, the boxes' rules in
 // two_rod_inputs.cpp. Nothing here keeps state.
@@ -75,10 +75,6 @@ struct Result {
 };
 
 Result Calculate(const Inputs &inputs);
-
-// Two decimals with settings' separator, or "—" for an empty quantity.
-std::string FormatLength(std::optional<double> metres,
-                         const TFormatSettings &settings = TFormatSettings{});
 
 // The line the page shows under the results: which case applies and why each "—" is one,
 // and any rod taken as hr. At most about 60 characters, for two lines of the result group.

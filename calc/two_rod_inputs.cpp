@@ -28,7 +28,7 @@ std::string_view InputLabel(Input input) {
 
 std::variant<Inputs, InputError> ParseInputs(const std::array<std::string_view, kInputCount> &texts,
                                              const TFormatSettings &settings) {
-    return quantity_input::ReadInputs<Inputs, Input>(kRules, texts, settings);
+    return quantity_input::ReadInputs<Inputs>(kRules, texts, settings);
 }
 
 } // namespace two_rod

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "calc/fault.h"
 #include "calc/quantity_input.h"
 #include "sysutils/sysutils.h"
 
@@ -35,11 +36,8 @@ struct Inputs {
 // No input may be larger than this many metres.
 inline constexpr double kLargestInput = 1000;
 
-// An input text that is not a usable number. message names the input's box; where it
-// quotes the user's text, text is that text exactly as typed and textOffset the byte of
-// message where the quote starts (so a box can shorten a long paste), else textOffset is
-// npos.
-using InputError = quantity_input::InputFault<Input>;
+// An input text that is not a usable number (calc/fault.h), its box an Input.
+using InputError = calc::Fault;
 
 // texts in the order of Input, each a number as calc/quantity_input.h reads it (ASCII or
 // full-width digits, at most one decimal separator, a sign, blanks around). The inputs are

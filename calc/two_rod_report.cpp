@@ -3,9 +3,10 @@
 
 #include "calc/two_rod.h"
 
+#include "calc/measure_text.h"
+
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <tuple>
 #include <utility>
 
@@ -16,12 +17,12 @@ namespace {
 // A value as it is put into a formula: a negative one in brackets, so that "20.00 − (-65.63)"
 // does not read as a typing slip.
 std::string operand(double value, const TFormatSettings &settings) {
-    std::string text = FormatLength(value, settings);
+    std::string text = measure::Length(value, settings);
     return text.starts_with('-') ? "(" + text + ")" : text;
 }
 
 std::string metres(std::optional<double> value, const TFormatSettings &settings) {
-    return value ? FormatLength(value, settings) + " m" : FormatLength(value, settings);
+    return value ? measure::Length(value, settings) + " m" : measure::Length(value, settings);
 }
 
 // step.substituted with each "{i}" replaced by operand i.
@@ -55,28 +56,6 @@ std::string worked(const Result &r, Quantity quantity, const TFormatSettings &se
 }
 
 } // namespace
-
-std::string FormatLength(std::optional<double> metres, const TFormatSettings &settings) {
-    if (!metres)
-        return "—";
-    // Enough for the widest double in fixed notation: 309 digits, sign, point, 2 decimals.
-    std::array<char, 400> buffer{};
-#if defined(__cpp_lib_to_chars)
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *metres,
-                                            std::chars_format::fixed, 2);
-    (void)error;
-    std::string text(buffer.data(), end);
-#else
-    const int length = std::snprintf(buffer.data(), buffer.size(), "%.2f", *metres);
-    std::string text(buffer.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
-#endif
-    // A rounding error just below 0 is 0, not a negative length.
-    if (text == "-0.00")
-        text.erase(0, 1);
-    if (const auto point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, settings.DecimalSeparator);
-    return text;
-}
 
 std::string CaseNote(const Result &r) {
     // Worded to fit two lines of the result group in every combination (60 characters at
@@ -119,7 +98,7 @@ std::string CaseNote(const Result &r) {
 std::string SketchDescription(const Result &r, const TFormatSettings &settings) {
     auto value = [&](std::string_view name, std::optional<double> metres) {
         std::string text = "，" + std::string(name) + " ";
-        return text + (metres ? FormatLength(metres, settings) + " 米" : "无");
+        return text + (metres ? measure::Length(metres, settings) + " 米" : "无");
     };
     std::string text = "双支避雷针保护范围示意图：";
     switch (r.kind) {
@@ -140,7 +119,7 @@ std::string SketchDescription(const Result &r, const TFormatSettings &settings) 
 }
 
 book::Book BookOf(const Result &r, const TFormatSettings &settings) {
-    const auto f = [&](double value) { return FormatLength(value, settings); };
+    const auto f = [&](double value) { return measure::Length(value, settings); };
     const auto m = [&](std::optional<double> value) { return metres(value, settings); };
     const auto w = [&](Quantity quantity) { return worked(r, quantity, settings); };
     const Inputs &in = r.inputs;

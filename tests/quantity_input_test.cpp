@@ -13,6 +13,7 @@ namespace {
 
 using namespace quantity_input;
 using namespace std::literals;
+using calc::Fault;
 
 const TFormatSettings kPoint{"."};
 const TFormatSettings kComma{","};
@@ -42,7 +43,9 @@ std::string describe(const std::variant<double, Fault> &read) {
     const Fault &fault = std::get<Fault>(read);
     const std::string offset =
         fault.textOffset == std::string::npos ? "none" : std::to_string(fault.textOffset);
-    return "fault " + fault.message + " / " + fault.text + " / quoted at " + offset;
+    const std::string box = fault.box ? std::to_string(*fault.box) : "none";
+    return "fault of box " + box + " line " + std::to_string(fault.line) + ": " + fault.message +
+           " / " + fault.text + " / quoted at " + offset;
 }
 
 struct ReadRow {
@@ -57,6 +60,10 @@ struct ReadRow {
 
 class Reading : public testing::TestWithParam<ReadRow> {};
 
+// Which box the rows are read as: any but the first, so that a fault that forgets its box
+// (and reads as box 0) shows.
+constexpr std::size_t kBox = 2;
+
 TEST_P(Reading, GivesTheValueOrTheMessage) {
     const ReadRow &row = GetParam();
     std::variant<double, Fault> want;
@@ -67,11 +74,11 @@ TEST_P(Reading, GivesTheValueOrTheMessage) {
         const std::string_view before = "中的“";
         const std::size_t quote = message.find(before);
         if (quote == std::string::npos)
-            want = Fault{message, {}, std::string::npos};
+            want = Fault{message, kBox, 0, {}, std::string::npos};
         else
-            want = Fault{message, row.text, quote + before.size()};
+            want = Fault{message, kBox, 0, row.text, quote + before.size()};
     }
-    EXPECT_EQ(describe(Read(row.text, row.rule, row.settings)), describe(want));
+    EXPECT_EQ(describe(Read(row.text, row.rule, kBox, row.settings)), describe(want));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,9 +195,10 @@ TEST(Table, ReportsTheTopmostFaultAndWhichBoxItIs) {
     using Values = std::array<double, 3>;
     const std::array<Rule, 3> rules{kLength, kHeight, kRatio};
     const auto fault = ReadTable(rules, {"１０", "x", ""});
-    ASSERT_TRUE(std::holds_alternative<TableFault>(fault));
-    EXPECT_EQ(std::get<TableFault>(fault).index, 1u);
-    EXPECT_EQ(std::get<TableFault>(fault).fault.text, "x");
+    ASSERT_TRUE(std::holds_alternative<Fault>(fault));
+    EXPECT_EQ(std::get<Fault>(fault).box, 1u);
+    EXPECT_EQ(std::get<Fault>(fault).line, 0);
+    EXPECT_EQ(std::get<Fault>(fault).text, "x");
 
     const auto values = ReadTable(rules, {"１０", "-0", "2,5"}, kComma);
     ASSERT_TRUE(std::holds_alternative<Values>(values));

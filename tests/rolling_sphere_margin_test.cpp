@@ -527,7 +527,7 @@ class RandomArrangements : public testing::TestWithParam<RandomRow> {};
 TEST_P(RandomArrangements, AgreeWithThePlainWay) {
     std::mt19937 random(GetParam().seed);
     const Arrangement a = RandomArrangement(GetParam(), random);
-    ASSERT_FALSE(Check(a)) << Printed(a);
+    ASSERT_TRUE(Computable(a)) << Printed(a);
     // Named apart rather than bound: clang 14 lets no lambda capture a structured binding.
     for (const Sample &sample : RandomSamples(a, random)) {
         const double x = sample.x, y = sample.y, hx = sample.hx;
@@ -592,7 +592,7 @@ Arrangement Lattice(double hr, double rod, double wire) {
 TEST_P(AskedOften, AnswersAsASolverAskedOnce) {
     const OftenRow &row = GetParam();
     const Arrangement &a = row.arrangement;
-    ASSERT_FALSE(Check(a)) << Printed(a);
+    ASSERT_TRUE(Computable(a)) << Printed(a);
     const exact::MarginSolver solver(a, row.hx, nullptr);
     for (int k = 0; k <= 240; ++k) {
         const double x = -12 + 0.225 * k, y = 0.4 + 0.11 * k;

@@ -429,23 +429,19 @@ TEST(Properties, ScalingEveryLengthScalesTheResults) {
 
 // ---- Bad input
 
-struct FaultRow {
+// An arrangement no computation takes: the page refuses each of these in its own words
+// before any computation, so the computations only answer nothing for them.
+struct RefusedRow {
     const char *name;
     Arrangement arrangement;
-    std::string message;
-    std::optional<std::size_t> conductor;
 };
 
-class Faults : public testing::TestWithParam<FaultRow> {};
+class NotComputable : public testing::TestWithParam<RefusedRow> {};
 
-TEST_P(Faults, NameTheConductorOrQuantity) {
-    const FaultRow &row = GetParam();
-    const auto fault = Check(row.arrangement);
-    ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->message, row.message);
-    EXPECT_EQ(fault->conductor, row.conductor);
-    // Nothing is computed from it.
-    EXPECT_TRUE(std::holds_alternative<Fault>(CoverageAt(row.arrangement, 0, {0, 0, 1, 1, 1, 1})));
+TEST_P(NotComputable, GivesNothing) {
+    const RefusedRow &row = GetParam();
+    EXPECT_FALSE(Computable(row.arrangement));
+    EXPECT_FALSE(Margin(row.arrangement, 0, 0, 0));
     EXPECT_FALSE(ProtectedHeight(row.arrangement, 0, 0));
     EXPECT_TRUE(NamedValues(row.arrangement, 0).empty());
 }
@@ -461,37 +457,26 @@ Arrangement many(std::size_t count) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, Faults,
+    Inputs, NotComputable,
     testing::Values(
-        FaultRow{"NoConductors", Arrangement{60, {}},
-                 "没有接闪器：请至少给出一支避雷针或一根避雷线！", std::nullopt},
-        FaultRow{"TooMany", many(501), "接闪器过多：共 501 个，最多 500 个！", std::nullopt},
-        FaultRow{"HrZero", rods(0, {{0, 0, 10}}), "“滚球半径 hr”必须大于0！", std::nullopt},
-        FaultRow{"HrNaN", rods(kNaN, {{0, 0, 10}}), "“滚球半径 hr”不是有效的数值！",
-                 std::nullopt},
-        FaultRow{"HrTooLarge", rods(1000.5, {{0, 0, 10}}),
-                 "“滚球半径 hr”超出范围：应不大于1000（米）！", std::nullopt},
-        FaultRow{"RodHeightZero", rods(60, {{0, 0, 10}, {5, 0, 10}, {9, 9, 0}}),
-                 "第 3 个接闪器（针）：高度必须大于0！", 2},
-        FaultRow{"RodHeightNegative", rods(60, {{0, 0, -1}}),
-                 "第 1 个接闪器（针）：高度必须大于0！", 0},
-        FaultRow{"RodXInfinite", rods(60, {{kInf, 0, 10}}),
-                 "第 1 个接闪器（针）：x 不是有效的数值！", 0},
-        FaultRow{"RodYBeyond", rods(60, {{0, -10000.5, 10}}),
-                 "第 1 个接闪器（针）：y 超出范围：应在 ±10000（米）以内！", 0},
-        FaultRow{"RodTooHigh", rods(60, {{0, 0, 10001}}),
-                 "第 1 个接闪器（针）：高度超出范围：应在 ±10000（米）以内！", 0},
-        FaultRow{"WireZeroLength", Arrangement{60, {Rod{0, 0, 10}, Wire{3, 4, 3, 4, 20}}},
-                 "第 2 个接闪器（线）：两端重合，长度不能为0！", 1},
-        FaultRow{"WireHeightNaN", Arrangement{60, {Wire{0, 0, 10, 0, kNaN}}},
-                 "第 1 个接闪器（线）：高度不是有效的数值！", 0},
-        FaultRow{"WireEndBeyond", Arrangement{60, {Wire{0, 0, 20000, 0, 10}}},
-                 "第 1 个接闪器（线）：x2 超出范围：应在 ±10000（米）以内！", 0}),
-    [](const testing::TestParamInfo<FaultRow> &info) { return info.param.name; });
+        RefusedRow{"NoConductors", Arrangement{60, {}}},
+        RefusedRow{"TooMany", many(501)},
+        RefusedRow{"HrZero", rods(0, {{0, 0, 10}})},
+        RefusedRow{"HrNaN", rods(kNaN, {{0, 0, 10}})},
+        RefusedRow{"HrTooLarge", rods(1000.5, {{0, 0, 10}})},
+        RefusedRow{"RodHeightZero", rods(60, {{0, 0, 10}, {5, 0, 10}, {9, 9, 0}})},
+        RefusedRow{"RodHeightNegative", rods(60, {{0, 0, -1}})},
+        RefusedRow{"RodXInfinite", rods(60, {{kInf, 0, 10}})},
+        RefusedRow{"RodYBeyond", rods(60, {{0, -10000.5, 10}})},
+        RefusedRow{"RodTooHigh", rods(60, {{0, 0, 10001}})},
+        RefusedRow{"WireZeroLength", Arrangement{60, {Rod{0, 0, 10}, Wire{3, 4, 3, 4, 20}}}},
+        RefusedRow{"WireHeightNaN", Arrangement{60, {Wire{0, 0, 10, 0, kNaN}}}},
+        RefusedRow{"WireEndBeyond", Arrangement{60, {Wire{0, 0, 20000, 0, 10}}}}),
+    [](const testing::TestParamInfo<RefusedRow> &info) { return info.param.name; });
 
-TEST(Faults, AWireAbove2hrIsNoFault) {
-    EXPECT_FALSE(Check(Arrangement{60, {Wire{0, 0, 10, 0, 500}}}));
-    EXPECT_FALSE(Check(many(500)));
+TEST(NotComputable, AWireAbove2hrIsComputable) {
+    EXPECT_TRUE(Computable(Arrangement{60, {Wire{0, 0, 10, 0, 500}}}));
+    EXPECT_TRUE(Computable(many(500)));
 }
 
 struct PlanFaultRow {
@@ -508,7 +493,7 @@ TEST_P(PlanFaults, NameTheQuantity) {
     const auto outcome = CoverageAt(kTwoRods, row.hx, row.plan);
     ASSERT_TRUE(std::holds_alternative<Fault>(outcome));
     EXPECT_EQ(std::get<Fault>(outcome).message, row.message);
-    EXPECT_FALSE(std::get<Fault>(outcome).conductor);
+    EXPECT_FALSE(std::get<Fault>(outcome).box);
 }
 
 const Plan kPlan{0, 0, 10, 10, 10, 10};

@@ -72,7 +72,7 @@ TEST_P(RoofFileRefuses, NamingTheFileAndWhatIsWrong) {
     ASSERT_TRUE(std::holds_alternative<roof::FileFault>(read));
     const roof::FileFault &fault = std::get<roof::FileFault>(read);
     EXPECT_EQ(fault.message, "无法打开“某 屋面.lrc.json”：" + row.message);
-    EXPECT_EQ(fault.message.substr(fault.nameOffset, fault.nameLength), "某 屋面.lrc.json");
+    EXPECT_EQ(fault.message.substr(fault.textOffset, fault.text.size()), "某 屋面.lrc.json");
 }
 
 const std::string kNotOurs = "这不是本程序保存的屋面布置文件。";
@@ -118,10 +118,10 @@ TEST(RoofFile, TakesWhatAnEditorAdds) {
 TEST(RoofFile, NamesTheFileTheSystemRefuses) {
     const roof::FileFault opened = roof::CannotOpen("/no such folder/旧的.lrc.json", "No such file");
     EXPECT_EQ(opened.message, "无法打开“旧的.lrc.json”：No such file");
-    EXPECT_EQ(opened.message.substr(opened.nameOffset, opened.nameLength), "旧的.lrc.json");
+    EXPECT_EQ(opened.message.substr(opened.textOffset, opened.text.size()), "旧的.lrc.json");
     const roof::FileFault saved = roof::CannotSave("C:\\设计 图纸\\三号楼.dxf", "拒绝访问。");
     EXPECT_EQ(saved.message, "无法保存“三号楼.dxf”：拒绝访问。");
-    EXPECT_EQ(saved.message.substr(saved.nameOffset, saved.nameLength), "三号楼.dxf");
+    EXPECT_EQ(saved.message.substr(saved.textOffset, saved.text.size()), "三号楼.dxf");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -122,12 +123,21 @@ struct BadLine {
     std::string quoted;
 };
 
+// The line a message names ("第 3 行"), or 0 where it names none: the line its fault must give.
+int lineNamed(const std::string &message) {
+    const std::size_t at = message.find("第 ");
+    return at == std::string::npos || message.find(" 行", at) == std::string::npos
+               ? 0
+               : std::stoi(message.substr(at + std::string_view("第 ").size()));
+}
+
 class RoofBadSurfaces : public testing::TestWithParam<BadLine> {};
 
 TEST_P(RoofBadSurfaces, NameTheLineAndQuoteIt) {
     const BadLine &row = GetParam();
     const roof::InputError error = refused(row.text);
-    EXPECT_EQ(error.input, roof::Input::Surfaces);
+    EXPECT_EQ(error.box, calc::BoxOf(roof::Input::Surfaces));
+    EXPECT_EQ(error.line, lineNamed(row.message));
     EXPECT_EQ(error.message, row.message);
     EXPECT_EQ(error.text, row.quoted);
     ASSERT_LE(error.textOffset, error.message.size());
@@ -267,7 +277,7 @@ TEST(RoofInputs, SurfacesAfterTheConductorsAgainstTheBoxesHr) {
     // "接闪器" first.
     read = roof::ParseInputs({"45", "30", "20", "10", "杆", "面 45.5 0 0 30 20"});
     ASSERT_TRUE(std::holds_alternative<roof::InputError>(read));
-    EXPECT_EQ(std::get<roof::InputError>(read).input, roof::Input::Conductors);
+    EXPECT_EQ(std::get<roof::InputError>(read).box, calc::BoxOf(roof::Input::Conductors));
 }
 
 } // namespace

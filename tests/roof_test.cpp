@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -53,12 +54,21 @@ struct BadLine {
     std::string quoted; // the line the message quotes, or nothing
 };
 
+// The line a message names ("第 3 行"), or 0 where it names none: the line its fault must give.
+int lineNamed(const std::string &message) {
+    const std::size_t at = message.find("第 ");
+    return at == std::string::npos || message.find(" 行", at) == std::string::npos
+               ? 0
+               : std::stoi(message.substr(at + std::string_view("第 ").size()));
+}
+
 class RoofBadLines : public testing::TestWithParam<BadLine> {};
 
 TEST_P(RoofBadLines, NameTheLineAndQuoteIt) {
     const BadLine &row = GetParam();
     const roof::InputError error = refused(row.text);
-    EXPECT_EQ(error.input, roof::Input::Conductors);
+    EXPECT_EQ(error.box, calc::BoxOf(roof::Input::Conductors));
+    EXPECT_EQ(error.line, lineNamed(row.message));
     EXPECT_EQ(error.message, row.message);
     EXPECT_EQ(error.text, row.quoted);
     if (!row.quoted.empty()) {
@@ -111,17 +121,16 @@ TEST(RoofConductors, AsManyAsTheComputationTakes) {
 TEST(RoofInputs, BoxesTopToBottomAndHxBelowHr) {
     const auto fault = [](std::array<std::string_view, roof::kInputCount> texts) {
         auto read = roof::ParseInputs(texts);
-        return std::holds_alternative<roof::InputError>(read)
-                   ? std::get<roof::InputError>(read)
-                   : roof::InputError{roof::Input::SphereRadius, "(taken)", {}, 0};
+        return std::holds_alternative<roof::InputError>(read) ? std::get<roof::InputError>(read)
+                                                              : calc::FaultOf("(taken)");
     };
     EXPECT_EQ(fault({"60", "", "20", "10", "杆"}).message, "“屋面长 L”不能为空！");
     EXPECT_EQ(fault({"60", "30", "20", "60", "杆"}).message,
               "“保护面高度 hx”必须小于“滚球半径 hr”！");
-    EXPECT_EQ(fault({"60", "30", "20", "60", "杆"}).input, roof::Input::SurfaceHeight);
+    EXPECT_EQ(fault({"60", "30", "20", "60", "杆"}).box, calc::BoxOf(roof::Input::SurfaceHeight));
     EXPECT_EQ(fault({"1001", "30", "20", "10", "针 0 0 5"}).message,
               "“滚球半径 hr”超出范围：应不大于1000（米）！");
-    EXPECT_EQ(fault({"60", "30", "20", "10", "杆"}).input, roof::Input::Conductors);
+    EXPECT_EQ(fault({"60", "30", "20", "10", "杆"}).box, calc::BoxOf(roof::Input::Conductors));
     // The user's decimal comma in the boxes of one number, not in "接闪器".
     TFormatSettings comma{","};
     auto read = roof::ParseInputs({"60", "30,5", "20", "10", "针 0 0 15.5"}, comma);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace {
@@ -24,17 +25,29 @@ struct Row {
 std::string describe(const SingleRodOutcome &outcome) {
     struct Visitor {
         std::string operator()(const Rejected &r) const { return "Rejected: " + r.message; }
-        std::string operator()(const ConversionFailure &c) const {
-            return "ConversionFailure: " + c.text + " / " + c.message;
-        }
-        std::string operator()(const CalculationError &e) const {
-            return "CalculationError: " + e.message;
+        std::string operator()(const calc::Fault &f) const {
+            const std::string box = f.box ? std::to_string(*f.box) : "none";
+            const std::string offset =
+                f.textOffset == std::string::npos ? "none" : std::to_string(f.textOffset);
+            return "Fault of box " + box + " line " + std::to_string(f.line) + ": " + f.message +
+                   " / " + f.text + " / quoted at " + offset;
         }
         std::string operator()(const Protected &p) const {
             return "Protected: " + p.radiusText + " / " + p.areaText;
         }
     };
     return std::visit(Visitor{}, outcome);
+}
+
+// A text of box that is no integer: the conversion's message, quoting it after the
+// apostrophe.
+calc::Fault notAnInteger(Input box, const std::string &text) {
+    return calc::Fault{"'" + text + "' is not a valid integer value", calc::BoxOf(box), 0, text, 1};
+}
+
+// Inputs without a real answer: the message alone, of no box.
+calc::Fault noAnswer(std::string_view message) {
+    return calc::FaultOf(std::string(message));
 }
 
 SingleRodOutcome calculate(single_rod::Quantities &q, const Texts &texts) {
@@ -124,52 +137,52 @@ INSTANTIATE_TEST_SUITE_P(
             .want = Rejected{std::string(kBuildingHeightEmpty)}},
         Row{.name = "NotANumber",
             .texts = {"10", "5", "abc", "20"},
-            .want = ConversionFailure{"abc", "'abc' is not a valid integer value"}},
+            .want = notAnInteger(Input::SphereRadius, "abc")},
         Row{.name = "BlanksOnly",
             .texts = {"10", "   ", "60", "20"},
-            .want = ConversionFailure{"   ", "'   ' is not a valid integer value"}},
+            .want = notAnInteger(Input::SurfaceHeight, "   ")},
         Row{.name = "TrailingBlank",
             .texts = {"10", "5", "60 ", "20"},
-            .want = ConversionFailure{"60 ", "'60 ' is not a valid integer value"}},
+            .want = notAnInteger(Input::SphereRadius, "60 ")},
         Row{.name = "LetterO",
             .texts = {"10", "5", "6O", "20"},
-            .want = ConversionFailure{"6O", "'6O' is not a valid integer value"}},
+            .want = notAnInteger(Input::SphereRadius, "6O")},
         Row{.name = "SignBeforeHex",
             .texts = {"10", "5", "-$3C", "20"},
-            .want = ConversionFailure{"-$3C", "'-$3C' is not a valid integer value"}},
+            .want = notAnInteger(Input::SphereRadius, "-$3C")},
         Row{.name = "FullWidth",
             .texts = {"10", "5", "６０", "20"},
-            .want = ConversionFailure{"６０", "'６０' is not a valid integer value"}},
+            .want = notAnInteger(Input::SphereRadius, "６０")},
         Row{.name = "AboveInt32",
             .texts = {"10", "5", "60", "2147483648"},
-            .want = ConversionFailure{"2147483648", "'2147483648' is not a valid integer value"}},
+            .want = notAnInteger(Input::BuildingHeight, "2147483648")},
         Row{.name = "FirstBadWins",
             .texts = {"x", "y", "60", "20"},
-            .want = ConversionFailure{"x", "'x' is not a valid integer value"}},
+            .want = notAnInteger(Input::RequiredRadius, "x")},
         Row{.name = "SurfaceBelowGround",
             .texts = {"1", "-5", "60", "20"},
-            .want = CalculationError{std::string(kNoRealRoot)}},
+            .want = noAnswer(kNoRealRoot)},
         Row{.name = "SurfaceAboveSphereDiameter",
             .texts = {"1", "121", "60", "20"},
-            .want = CalculationError{std::string(kNoRealRoot)}},
+            .want = noAnswer(kNoRealRoot)},
         Row{.name = "RodBelowGround",
             .texts = {"1", "5", "60", "-3"},
-            .want = CalculationError{std::string(kNoRealRoot)}},
+            .want = noAnswer(kNoRealRoot)},
         Row{.name = "BuildingAtMaximum",
             .texts = {"1", "5", "60", "2147483647"},
-            .want = CalculationError{std::string(kOverflow)}},
+            .want = noAnswer(kOverflow)},
         Row{.name = "SphereDiameterOverflows",
             .texts = {"1", "5", "1073741824", "20"},
-            .want = CalculationError{std::string(kOverflow)}},
+            .want = noAnswer(kOverflow)},
         Row{.name = "ProductOverflows",
             .texts = {"1", "5", "46341", "46341"},
-            .want = CalculationError{std::string(kOverflow)}},
+            .want = noAnswer(kOverflow)},
         Row{.name = "SurfaceProductOverflows",
             .texts = {"1", "-100000", "60", "20"},
-            .want = CalculationError{std::string(kOverflow)}},
+            .want = noAnswer(kOverflow)},
         Row{.name = "MinimumBuilding",
             .texts = {"1", "5", "60", "-2147483648"},
-            .want = CalculationError{std::string(kOverflow)}}),
+            .want = noAnswer(kOverflow)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Outcome, LargestSphereThatFitsStillComputes) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -98,7 +99,8 @@ class StrikeParts : public testing::TestWithParam<PartsRow> {};
 TEST_P(StrikeParts, EncloseTheLargestWidthAtEveryPoint) {
     const PartsRow &row = GetParam();
     const auto computed = Compute(ofParts(row.lines));
-    ASSERT_TRUE(std::holds_alternative<Result>(computed)) << std::get<std::string>(computed);
+    ASSERT_TRUE(std::holds_alternative<Result>(computed))
+        << std::get<calc::Fault>(computed).message;
     const Result &r = std::get<Result>(computed);
     EXPECT_NEAR(r.Ae, row.Ae, 2e-6 * row.Ae);
     EXPECT_LE(r.Ae, row.Ae * (1 + 1e-12)) << "a chord polygon lies within its circle";
@@ -179,7 +181,7 @@ TEST_P(StrikeBoxFaults, NameTheirBox) {
     const auto parsed = ParseInputs(row.texts, {}, Surroundings::Some);
     ASSERT_TRUE(std::holds_alternative<InputError>(parsed));
     const InputError &error = std::get<InputError>(parsed);
-    EXPECT_EQ(error.input, row.input);
+    EXPECT_EQ(error.box, calc::BoxOf(row.input));
     EXPECT_EQ(error.message, row.message);
 }
 
@@ -216,6 +218,14 @@ struct LineFaultRow {
     const char *message;
 };
 
+// The line a message names ("第 3 行"), or 0 where it names none: the line its fault must give.
+int lineNamed(const std::string &message) {
+    const std::size_t at = message.find("第 ");
+    return at == std::string::npos || message.find(" 行", at) == std::string::npos
+               ? 0
+               : std::stoi(message.substr(at + std::string_view("第 ").size()));
+}
+
 class StrikePartFaults : public testing::TestWithParam<LineFaultRow> {};
 
 TEST_P(StrikePartFaults, NameTheLineAndQuoteIt) {
@@ -224,7 +234,8 @@ TEST_P(StrikePartFaults, NameTheLineAndQuoteIt) {
     ASSERT_TRUE(std::holds_alternative<InputError>(parsed));
     const InputError &error = std::get<InputError>(parsed);
     EXPECT_EQ(error.message, row.message);
-    EXPECT_EQ(error.input, Input::Parts);
+    EXPECT_EQ(error.box, calc::BoxOf(Input::Parts));
+    EXPECT_EQ(error.line, lineNamed(row.message));
     EXPECT_EQ(error.message.substr(error.textOffset, error.text.size()), error.text);
 }
 

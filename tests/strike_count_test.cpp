@@ -115,8 +115,9 @@ TEST_P(StrikeInputsRejected, NamesTheBox) {
     const bool quotes = row.fault == Fault::Letters;
     const std::size_t quoted =
         quotes ? message.find("中的“") + std::string_view("中的“").size() : std::string::npos;
-    EXPECT_EQ(std::tuple(error->input, error->message, error->text, error->textOffset),
-              std::tuple(box.input, message, quotes ? text : "", quoted));
+    EXPECT_EQ(
+        std::tuple(error->box, error->line, error->message, error->text, error->textOffset),
+        std::tuple(std::optional(calc::BoxOf(box.input)), 0, message, quotes ? text : "", quoted));
     EXPECT_EQ(InputLabel(box.input), box.label);
 }
 
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(EachBox, StrikeInputsRejected,
 TEST(StrikeInputsOrder, TheTopmostFaultIsReported) {
     const auto outcome = ParseInputs({"42", "abc", "0", "400"});
     ASSERT_TRUE(std::holds_alternative<InputError>(outcome));
-    EXPECT_EQ(std::get<InputError>(outcome).input, Input::Width);
+    EXPECT_EQ(std::get<InputError>(outcome).box, calc::BoxOf(Input::Width));
 }
 
 // ---- The calculation

@@ -1,5 +1,7 @@
 #include "calc/two_rod.h"
 
+#include "calc/measure_text.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -25,8 +27,9 @@ std::string describe(const std::variant<Inputs, InputError> &outcome) {
     const auto &error = std::get<InputError>(outcome);
     const std::string offset =
         error.textOffset == std::string::npos ? "none" : std::to_string(error.textOffset);
-    return "InputError " + std::to_string(static_cast<int>(error.input)) + ": " + error.message +
-           " / " + error.text + " / quoted at " + offset;
+    const std::string box = error.box ? std::to_string(*error.box) : "none";
+    return "InputError of box " + box + " line " + std::to_string(error.line) + ": " +
+           error.message + " / " + error.text + " / quoted at " + offset;
 }
 
 struct ParseRow {
@@ -47,11 +50,11 @@ TEST_P(Parse, Matches) {
 InputError quoting(Input input, std::string_view text, std::string message) {
     const std::string_view before = "中的“";
     const std::size_t offset = message.find(before) + before.size();
-    return InputError{input, std::move(message), std::string(text), offset};
+    return InputError{std::move(message), calc::BoxOf(input), 0, std::string(text), offset};
 }
 
 InputError plain(Input input, std::string message) {
-    return InputError{input, std::move(message), {}, std::string::npos};
+    return calc::BoxFault(input, std::move(message));
 }
 
 const std::string kFarTooLarge(400, '9');
@@ -309,7 +312,7 @@ class Format : public testing::TestWithParam<FormatRow> {};
 
 TEST_P(Format, Length) {
     const FormatRow &row = GetParam();
-    EXPECT_EQ(FormatLength(row.metres, row.settings), row.want);
+    EXPECT_EQ(measure::Length(row.metres, row.settings), row.want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Format,

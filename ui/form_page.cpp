@@ -18,6 +18,10 @@ void FormPage::CopyBook(TButton &button, const std::string &book) {
         ShowErrorMessage("无法写入剪贴板，计算书未复制！");
 }
 
+void FormPage::ShowFault(const calc::Fault &fault) {
+    ShowErrorMessage(QuoteUserText(fault.message, fault.textOffset, fault.text));
+}
+
 void FormPage::ShowResultIsNew(TButton &copyButton) {
     copyButton.SetCaption(kCopyBookCaption);
 }

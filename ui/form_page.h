@@ -8,17 +8,27 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "calc/fault.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form_loader.h"
+
+// A page with a box for the rolling-sphere radius, which takes the one another page found
+// (StrikeCountPage::OnSphereRadiusFound); metres is whole, as the first page's box takes it.
+class TakesSphereRadius {
+  public:
+    virtual void UseSphereRadius(int metres) = 0;
+
+  protected:
+    ~TakesSphereRadius() = default;
+};
 
 class FormPage {
   public:
@@ -29,16 +39,9 @@ class FormPage {
 
     TTabSheet &Sheet;
 
-    // A page with a box for the rolling-sphere radius takes the one another page found;
-    // metres is whole, as the first page's box takes it. Other pages ignore it.
-    virtual void UseSphereRadius(int metres) { (void)metres; }
-
     // Ctrl+P while the page is shown: what its "打印计算书" does. False on a page without a
     // book, where the key does nothing.
     virtual bool PrintBookKey() { return false; }
-
-    // Set by the window: gives a radius to the first page and every page that takes one.
-    std::function<void(int metres)> ShareSphereRadius;
 
   protected:
     // The control of this name on the page's sheet, which must be of class T; the layout's
@@ -47,30 +50,28 @@ class FormPage {
         return FindChildAs<T>(Sheet, name);
     }
 
-    // The boxes' texts read by parse, a calculation's ParseInputs (texts in, its inputs or
-    // the fault of the topmost box out): the inputs, or nothing once the error box has named
-    // the box at fault, quoting its text shortened and isolated.
-    template <std::size_t N, typename Parse>
-    static auto ReadInputs(const std::array<TEdit *, N> &boxes, Parse parse) {
+    // The texts of boxes, in their order.
+    template <std::size_t N>
+    static std::array<std::string, N> TextsOf(const std::array<TEdit *, N> &boxes) {
         std::array<std::string, N> texts;
         for (std::size_t i = 0; i < N; ++i)
             texts[i] = boxes[i]->Text();
-        return ParseTexts(texts, parse);
+        return texts;
     }
-    // The same for texts already read, from boxes of any kind.
+    // texts read by parse, a calculation's ParseInputs (texts and the user's settings in, its
+    // inputs or the fault of the topmost box out).
     template <std::size_t N, typename Parse>
     static auto ParseTexts(const std::array<std::string, N> &texts, Parse parse) {
         std::array<std::string_view, N> views;
         for (std::size_t i = 0; i < N; ++i)
             views[i] = texts[i];
-        auto parsed = parse(views, FormatSettings);
-        using Inputs = std::variant_alternative_t<0, decltype(parsed)>;
-        if (const auto *fault = std::get_if<1>(&parsed)) {
-            ShowErrorMessage(QuoteUserText(fault->message, fault->textOffset, fault->text));
-            return std::optional<Inputs>();
-        }
-        return std::optional<Inputs>(std::get<0>(std::move(parsed)));
+        return parse(views, FormatSettings);
     }
+
+    // The error box for a calculation's fault, the one way every page shows one: its message,
+    // the user's text it quotes shortened and isolated, as the error box does for the text an
+    // integer conversion refuses.
+    static void ShowFault(const calc::Fault &fault);
 
     // Puts a calculation book on the clipboard, and says so on the button that copied it
     // until the next result (ShowResultIsNew); the error box where the system refuses.

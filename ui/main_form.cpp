@@ -51,14 +51,14 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     Button1->OnClick = [this](TObject *sender) { Button1Click(sender); };
     for (const PageRow &row : kPages)
         Pages.push_back(row.make(*FindChildAs<TTabSheet>(*PageControl1, row.sheet)));
-    // A radius found on one page goes into the first page's box and every page's that has one.
-    const auto share = [this](int metres) {
+    // The radius the strikes page finds goes into the first page's box and every page's that
+    // has one.
+    Page<StrikeCountPage>().OnSphereRadiusFound = [this](int metres) {
         Edit3->SetText(IntToStr(metres));
         for (const auto &page : Pages)
-            page->UseSphereRadius(metres);
+            if (auto *takes = dynamic_cast<TakesSphereRadius *>(page.get()))
+                takes->UseSphereRadius(metres);
     };
-    for (const auto &page : Pages)
-        page->ShareSphereRadius = share;
     OnShortCut = [this](TObject *, char key, bool &handled) {
         if (key != 'P')
             return;
@@ -75,12 +75,14 @@ void TForm1::Button1Click(TObject *) {
     std::visit(
         Overloaded{
             [](const single_rod::Rejected &rejected) { ShowMessage(rejected.message); },
-            [](const single_rod::ConversionFailure &failure) {
-                // The calculation stops with the conversion's exception, which the event
-                // dispatch shows in the error box, quoting the text as the user typed it.
-                throw InvalidIntegerError(failure.text);
+            [](const calc::Fault &fault) {
+                // A text that is no integer stops the calculation with the conversion's
+                // exception, which the event dispatch shows in the error box, quoting the text
+                // as the user typed it; the rest is the error box's message alone.
+                if (fault.box)
+                    throw EConvertError(fault.message, fault.text, fault.textOffset);
+                ShowErrorMessage(fault.message);
             },
-            [](const single_rod::CalculationError &error) { ShowErrorMessage(error.message); },
             [this](const single_rod::Protected &result) {
                 Edit5->SetText(result.radiusText);
                 Edit6->SetText(result.areaText);

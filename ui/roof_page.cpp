@@ -7,7 +7,6 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
-#include "platform/printing.h"
 #include "ui/book_print.h"
 
 namespace {
@@ -20,23 +19,18 @@ constexpr const char *kArrangementFilter = "屋面布置 (*.lrc.json)|*.lrc.json
 } // namespace
 
 RoofPage::RoofPage(TTabSheet &sheet)
-    : FormPage(sheet), SphereRadiusEdit(Control<TEdit>("RoofSphereRadiusEdit")),
+    : CalculationPage(sheet, {"RoofCalculateButton", "RoofCopyBookButton", "RoofPrintBookButton"}),
+      SphereRadiusEdit(Control<TEdit>("RoofSphereRadiusEdit")),
       LengthEdit(Control<TEdit>("RoofLengthEdit")), WidthEdit(Control<TEdit>("RoofWidthEdit")),
       SurfaceHeightEdit(Control<TEdit>("RoofSurfaceHeightEdit")),
       ConductorsMemo(Control<TMemo>("RoofConductorsMemo")),
       SurfacesMemo(Control<TMemo>("RoofSurfacesMemo")),
-      CalculateButton(Control<TButton>("RoofCalculateButton")),
-      CopyBookButton(Control<TButton>("RoofCopyBookButton")),
-      PrintBookButton(Control<TButton>("RoofPrintBookButton")),
       ExportDxfButton(Control<TButton>("RoofExportDxfButton")),
-      SaveButton(Control<TButton>("RoofSaveButton")), OpenButton(Control<TButton>("RoofOpenButton")),
-      ShareEdit(Control<TEdit>("RoofShareEdit")),
+      SaveButton(Control<TButton>("RoofSaveButton")),
+      OpenButton(Control<TButton>("RoofOpenButton")), ShareEdit(Control<TEdit>("RoofShareEdit")),
       UnprotectedEdit(Control<TEdit>("RoofUnprotectedEdit")),
       VerdictEdit(Control<TEdit>("RoofVerdictEdit")), Plan(Control<TImage>("RoofPlan")) {
     Plan->SetAccessibleName(kRoofPlanName);
-    CalculateButton->OnClick = [this](TObject *sender) { CalculateClick(sender); };
-    CopyBookButton->OnClick = [this](TObject *sender) { CopyBookClick(sender); };
-    PrintBookButton->OnClick = [this](TObject *sender) { PrintBookClick(sender); };
     ExportDxfButton->OnClick = [this](TObject *sender) { ExportDxfClick(sender); };
     SaveButton->OnClick = [this](TObject *sender) { SaveClick(sender); };
     OpenButton->OnClick = [this](TObject *sender) { OpenClick(sender); };
@@ -49,32 +43,13 @@ void RoofPage::UseSphereRadius(int metres) {
     SphereRadiusEdit->SetText(IntToStr(metres));
 }
 
-void RoofPage::CalculateClick(TObject *) {
-    calculate();
+std::string RoofPage::bookText(const roof::Result &result) const {
+    return roof::CalculationBook(result, FormatSettings);
 }
 
-void RoofPage::CopyBookClick(TObject *) {
-    if (const std::optional<roof::Result> result = calculate())
-        CopyBook(*CopyBookButton, roof::CalculationBook(*result, FormatSettings));
-}
-
-void RoofPage::PrintBookClick(TObject *) {
-    if (const std::optional<roof::Result> result = calculate())
-        PrintDocument(PrintedBook(roof::BookOf(*result, FormatSettings),
-                                  RoofPrintFigure(*result, FormatSettings)));
-}
-
-bool RoofPage::PrintBookKey() {
-    PrintBookClick(PrintBookButton);
-    return true;
-}
-
-// The box for a file the system refused, the user's file name set apart as typed text is.
-// A member, as everything that may show a box: the browser's build lets a box wait only in
-// the functions of the pages' classes (app/asyncify-only.txt).
-void RoofPage::showFileFault(const roof::FileFault &fault) {
-    const std::string name = fault.message.substr(fault.nameOffset, fault.nameLength);
-    ShowErrorMessage(QuoteUserText(fault.message, fault.nameOffset, name));
+TPrintDocument RoofPage::printedBook(const roof::Result &result) const {
+    return PrintedBook(roof::BookOf(result, FormatSettings),
+                       RoofPrintFigure(result, FormatSettings));
 }
 
 // Saves content where the user says; a file the system would not write gets its box.
@@ -86,7 +61,7 @@ void RoofPage::saveAs(const char *filter, const char *extension, const std::stri
     save.FileName = name;
     save.Content = std::move(content);
     if (save.Execute() && save.Fault() != TFileFault::None)
-        showFileFault(roof::CannotSave(save.FileName, save.FaultReason()));
+        ShowFault(roof::CannotSave(save.FileName, save.FaultReason()));
 }
 
 void RoofPage::ExportDxfClick(TObject *) {
@@ -94,8 +69,8 @@ void RoofPage::ExportDxfClick(TObject *) {
     if (!result)
         return;
     auto drawing = roof::Dxf(*result);
-    if (const auto *fault = std::get_if<rolling_sphere::Fault>(&drawing)) {
-        ShowErrorMessage(fault->message);
+    if (const auto *fault = std::get_if<calc::Fault>(&drawing)) {
+        ShowFault(*fault);
         return;
     }
     saveAs("DXF 图形 (*.dxf)|*.dxf", "dxf", "屋面保护范围.dxf",
@@ -119,15 +94,15 @@ void RoofPage::OpenClick(TObject *) {
     case TFileFault::None:
         break;
     case TFileFault::TooLarge:
-        showFileFault(roof::TooLargeToOpen(open.FileName));
+        ShowFault(roof::TooLargeToOpen(open.FileName));
         return;
     default:
-        showFileFault(roof::CannotOpen(open.FileName, open.FaultReason()));
+        ShowFault(roof::CannotOpen(open.FileName, open.FaultReason()));
         return;
     }
     const auto read = roof::ReadArrangement(open.Content(), open.FileName);
     if (const auto *fault = std::get_if<roof::FileFault>(&read)) {
-        showFileFault(*fault);
+        ShowFault(*fault);
         return;
     }
     const roof::BoxTexts &saved = std::get<roof::BoxTexts>(read);
@@ -148,12 +123,14 @@ void RoofPage::PlanMouseDown(TObject *, TMouseButton button, int x, int y) {
         calculate();
         return;
     }
-    const std::optional<roof::Inputs> inputs = readInputs();
-    if (!inputs)
+    const auto inputs = readInputs();
+    if (const auto *fault = std::get_if<calc::Fault>(&inputs)) {
+        ShowFault(*fault);
         return;
+    }
     const TPointF at = view_->ToPlan(x, y);
     std::vector<std::string> lines = ConductorsMemo->Lines();
-    lines.push_back(roof::RodLine(at.X, at.Y, roof::NewRodHeight(*inputs)));
+    lines.push_back(roof::RodLine(at.X, at.Y, roof::NewRodHeight(std::get<roof::Inputs>(inputs))));
     ConductorsMemo->SetLines(lines);
     calculate();
 }
@@ -169,24 +146,17 @@ roof::BoxTexts RoofPage::texts() const {
     return texts;
 }
 
-std::optional<roof::Inputs> RoofPage::readInputs() {
+std::variant<roof::Inputs, calc::Fault> RoofPage::readInputs() const {
     return ParseTexts(texts(), [](const auto &views, const auto &settings) {
         return roof::ParseInputs(views, settings);
     });
 }
 
-std::optional<roof::Result> RoofPage::calculate() {
-    const std::optional<roof::Inputs> inputs = readInputs();
-    if (!inputs)
-        return std::nullopt;
-    auto computed = roof::Calculate(*inputs);
-    if (const auto *fault = std::get_if<rolling_sphere::Fault>(&computed)) {
-        ShowErrorMessage(fault->message);
-        return std::nullopt;
-    }
-    roof::Result result = std::get<roof::Result>(std::move(computed));
-    show(result);
-    return result;
+std::variant<roof::Result, calc::Fault> RoofPage::compute() {
+    auto inputs = readInputs();
+    if (auto *fault = std::get_if<calc::Fault>(&inputs))
+        return std::move(*fault);
+    return roof::Calculate(std::get<roof::Inputs>(inputs));
 }
 
 void RoofPage::show(const roof::Result &result) {
@@ -197,7 +167,6 @@ void RoofPage::show(const roof::Result &result) {
     TFont verdictFont = VerdictEdit->Font();
     verdictFont.Color = result.AllProtected() ? clGreen : kUnprotectedTextColor;
     VerdictEdit->SetFont(verdictFont);
-    ShowResultIsNew(*CopyBookButton);
     view_ = DrawRoofPlan(Plan->Canvas(), Plan->Width(), Plan->Height(), result, FormatSettings);
     Plan->SetAccessibleName(RoofPlanDescription(result, FormatSettings));
 }

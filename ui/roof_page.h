@@ -6,8 +6,8 @@
 // Data flow: the four boxes' texts and the lines of "接闪器" and "其他保护面" ->
 // roof::ParseInputs -> either the error box naming the box (and the line) at fault, or
 // roof::Calculate -> the protected share, the unprotected area, the verdict and the plan
-// (ui/roof_plan.h); "复制计算书" does the same, then puts the calculation book on the
-// clipboard, and "打印计算书" (or Ctrl+P) prints it with the plan. A click or tap on the plan adds a rod there, as a new line of "接闪器", and
+// (ui/roof_plan.h); the buttons are ui/calculation_page.h's, the book roof's, printed with
+// the plan. A click or tap on the plan adds a rod there, as a new line of "接闪器", and
 // computes again. "导出 DXF…" computes too, then saves the drawing (calc/roof_dxf.h) where
 // the user says; "保存…" saves the boxes' texts as they stand (calc/roof_file.h), and
 // "打开…" puts a saved file's texts back and computes. The layout is ui/roof_page.json.
@@ -18,10 +18,10 @@
 #include "calc/roof.h"
 #include "calc/roof_file.h"
 #include "platform/memo.h"
-#include "ui/form_page.h"
+#include "ui/calculation_page.h"
 #include "ui/roof_plan.h"
 
-class RoofPage : public FormPage {
+class RoofPage : public CalculationPage<roof::Result>, public TakesSphereRadius {
   public:
     explicit RoofPage(TTabSheet &sheet);
 
@@ -31,9 +31,6 @@ class RoofPage : public FormPage {
     TEdit *SurfaceHeightEdit; // hx
     TMemo *ConductorsMemo;    // 接闪器
     TMemo *SurfacesMemo;      // 其他保护面
-    TButton *CalculateButton;
-    TButton *CopyBookButton;
-    TButton *PrintBookButton;
     TButton *ExportDxfButton;
     TButton *SaveButton;
     TButton *OpenButton;
@@ -42,26 +39,22 @@ class RoofPage : public FormPage {
     TEdit *VerdictEdit; // 结论: read-only, green where all the roof is protected
     TImage *Plan;
 
-    void CalculateClick(TObject *Sender);
-    void CopyBookClick(TObject *Sender);
-    void PrintBookClick(TObject *Sender);
     void PlanMouseDown(TObject *Sender, TMouseButton Button, int X, int Y);
     void ExportDxfClick(TObject *Sender);
     void SaveClick(TObject *Sender);
     void OpenClick(TObject *Sender);
 
     void UseSphereRadius(int metres) override;
-    bool PrintBookKey() override;
 
   private:
     roof::BoxTexts texts() const;
-    void showFileFault(const roof::FileFault &fault);
     void saveAs(const char *filter, const char *extension, const std::string &name,
                 std::string content);
-    std::optional<roof::Inputs> readInputs();
-    // The inputs' result, shown; or nothing, with the error box shown.
-    std::optional<roof::Result> calculate();
-    void show(const roof::Result &result);
+    std::variant<roof::Inputs, calc::Fault> readInputs() const;
+    std::variant<roof::Result, calc::Fault> compute() override;
+    void show(const roof::Result &result) override;
+    std::string bookText(const roof::Result &result) const override;
+    TPrintDocument printedBook(const roof::Result &result) const override;
 
     // How the plan shown maps metres to pixels, while it shows one.
     std::optional<PlanView> view_;

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "calc/two_rod.h"
+#include "calc/measure_text.h"
 #include "platform/text_metrics.h"
 
 namespace {
@@ -214,9 +214,8 @@ PlanView DrawRoofPlan(TCanvas &canvas, int width, int height, const roof::Result
 
 std::string RoofPlanDescription(const roof::Result &result, const TFormatSettings &settings) {
     const roof::ResultTexts texts = roof::TextsOf(result, settings);
-    return std::string(kRoofPlanName) + "：屋面 " +
-           two_rod::FormatLength(result.inputs.L, settings) + " 米 × " +
-           two_rod::FormatLength(result.inputs.W, settings) + " 米，" +
+    return std::string(kRoofPlanName) + "：屋面 " + measure::Length(result.inputs.L, settings) +
+           " 米 × " + measure::Length(result.inputs.W, settings) + " 米，" +
            std::to_string(result.inputs.conductors.size()) + " 个接闪器，" +
            (result.inputs.surfaces.empty()
                 ? std::string()

@@ -1,12 +1,11 @@
 #include "ui/strike_count_page.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <variant>
 
 #include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/printing.h"
 #include "ui/book_print.h"
 #include "ui/strike_count_plan.h"
 
@@ -33,8 +32,10 @@ Choice chosen(const TComboBox &list, const std::array<Choice, N> &choices, Choic
 } // namespace
 
 StrikeCountPage::StrikeCountPage(TTabSheet &sheet)
-    : FormPage(sheet), LengthEdit(Control<TEdit>("StrikeLengthEdit")),
-      WidthEdit(Control<TEdit>("StrikeWidthEdit")), HeightEdit(Control<TEdit>("StrikeHeightEdit")),
+    : CalculationPage(sheet,
+                      {"StrikeCalculateButton", "StrikeCopyBookButton", "StrikePrintBookButton"}),
+      LengthEdit(Control<TEdit>("StrikeLengthEdit")), WidthEdit(Control<TEdit>("StrikeWidthEdit")),
+      HeightEdit(Control<TEdit>("StrikeHeightEdit")),
       ThunderDaysEdit(Control<TEdit>("StrikeThunderDaysEdit")),
       CorrectionCombo(Control<TComboBox>("StrikeCorrectionCombo")),
       UseCombo(Control<TComboBox>("StrikeUseCombo")),
@@ -42,13 +43,11 @@ StrikeCountPage::StrikeCountPage(TTabSheet &sheet)
       LowerLengthEdit(Control<TEdit>("StrikeLowerLengthEdit")),
       TallerLengthEdit(Control<TEdit>("StrikeTallerLengthEdit")),
       PartsMemo(Control<TMemo>("StrikePartsMemo")), Plan(Control<TImage>("StrikePlan")),
-      CalculateButton(Control<TButton>("StrikeCalculateButton")),
-      CopyBookButton(Control<TButton>("StrikeCopyBookButton")),
-      PrintBookButton(Control<TButton>("StrikePrintBookButton")),
       UseRadiusButton(Control<TButton>("StrikeUseRadiusButton")),
       GroundDensityEdit(Control<TEdit>("StrikeNgEdit")), AreaEdit(Control<TEdit>("StrikeAeEdit")),
       StrikesEdit(Control<TEdit>("StrikeNEdit")), ClassEdit(Control<TEdit>("StrikeClassEdit")),
-      RadiusEdit(Control<TEdit>("StrikeRadiusEdit")), NoteLabel(Control<TLabel>("StrikeNoteLabel")) {
+      RadiusEdit(Control<TEdit>("StrikeRadiusEdit")),
+      NoteLabel(Control<TLabel>("StrikeNoteLabel")) {
     // The lists' texts are the calculation's, so that the book names each choice as the list
     // does; the calculation's own starting choices are selected.
     const strike_count::Choices start;
@@ -74,18 +73,11 @@ StrikeCountPage::StrikeCountPage(TTabSheet &sheet)
     enableNeighbours(false);
 
     SurroundingsCombo->OnChange = [this](TObject *sender) { SurroundingsChange(sender); };
-    CalculateButton->OnClick = [this](TObject *sender) { CalculateClick(sender); };
-    CopyBookButton->OnClick = [this](TObject *sender) { CopyBookClick(sender); };
-    PrintBookButton->OnClick = [this](TObject *sender) { PrintBookClick(sender); };
     UseRadiusButton->OnClick = [this](TObject *sender) { UseRadiusClick(sender); };
 }
 
 std::array<TEdit *, strike_count::kNumberCount> StrikeCountPage::InputEdits() const {
     return {LengthEdit, WidthEdit, HeightEdit, ThunderDaysEdit, LowerLengthEdit, TallerLengthEdit};
-}
-
-void StrikeCountPage::CalculateClick(TObject *) {
-    calculate();
 }
 
 void StrikeCountPage::SurroundingsChange(TObject *) {
@@ -101,50 +93,35 @@ void StrikeCountPage::enableNeighbours(bool parts) {
     TallerLengthEdit->SetEnabled(lengths);
 }
 
-void StrikeCountPage::CopyBookClick(TObject *) {
-    if (const std::optional<strike_count::Result> result = calculate())
-        CopyBook(*CopyBookButton, strike_count::CalculationBook(*result, FormatSettings));
+std::string StrikeCountPage::bookText(const strike_count::Result &result) const {
+    return strike_count::CalculationBook(result, FormatSettings);
 }
 
-void StrikeCountPage::PrintBookClick(TObject *) {
-    if (const std::optional<strike_count::Result> result = calculate())
-        PrintDocument(PrintedBook(strike_count::BookOf(*result, FormatSettings)));
-}
-
-bool StrikeCountPage::PrintBookKey() {
-    PrintBookClick(PrintBookButton);
-    return true;
+TPrintDocument StrikeCountPage::printedBook(const strike_count::Result &result) const {
+    return PrintedBook(strike_count::BookOf(result, FormatSettings));
 }
 
 void StrikeCountPage::UseRadiusClick(TObject *) {
-    if (radius_ && ShareSphereRadius)
-        ShareSphereRadius(*radius_);
+    if (radius_ && OnSphereRadiusFound)
+        OnSphereRadiusFound(*radius_);
 }
 
-std::optional<strike_count::Result> StrikeCountPage::calculate() {
+std::variant<strike_count::Result, calc::Fault> StrikeCountPage::compute() {
     const strike_count::Choices start;
     const strike_count::Choices choices{
         chosen(*CorrectionCombo, strike_count::kCorrections, start.k),
         chosen(*UseCombo, strike_count::kUses, start.use),
         chosen(*SurroundingsCombo, strike_count::kSurroundings, start.around)};
     std::array<std::string, strike_count::kInputCount> texts;
-    const std::array<TEdit *, strike_count::kNumberCount> boxes = InputEdits();
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        texts[i] = boxes[i]->Text();
+    const std::array<std::string, strike_count::kNumberCount> numbers = TextsOf(InputEdits());
+    std::copy(numbers.begin(), numbers.end(), texts.begin());
     texts[static_cast<std::size_t>(strike_count::Input::Parts)] = PartsMemo->Text();
-    const auto inputs = ParseTexts(texts, [&](const auto &views, const auto &settings) {
+    auto inputs = ParseTexts(texts, [&](const auto &views, const auto &settings) {
         return strike_count::ParseInputs(views, settings, choices.around);
     });
-    if (!inputs)
-        return std::nullopt;
-    auto computed = strike_count::Compute(*inputs, choices);
-    if (const auto *fault = std::get_if<std::string>(&computed)) {
-        ShowErrorMessage(*fault);
-        return std::nullopt;
-    }
-    strike_count::Result result = std::get<strike_count::Result>(std::move(computed));
-    show(result);
-    return result;
+    if (auto *fault = std::get_if<calc::Fault>(&inputs))
+        return std::move(*fault);
+    return strike_count::Compute(std::get<strike_count::Inputs>(inputs), choices);
 }
 
 void StrikeCountPage::show(const strike_count::Result &result) {
@@ -158,7 +135,6 @@ void StrikeCountPage::show(const strike_count::Result &result) {
     enableNeighbours(!result.inputs.parts.empty());
     DrawStrikePlan(Plan->Canvas(), Plan->Width(), Plan->Height(), result, FormatSettings);
     Plan->SetAccessibleName(StrikePlanDescription(result, FormatSettings));
-    ShowResultIsNew(*CopyBookButton);
     const std::optional<double> hr = strike_count::SphereRadius(result.kind);
     radius_ = hr ? std::optional<int>(static_cast<int>(*hr)) : std::nullopt;
     UseRadiusButton->SetEnabled(radius_.has_value());

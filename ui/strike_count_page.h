@@ -7,21 +7,22 @@
 // with the neighbours' choice -> either the error box naming the box (and the line) at
 // fault, or strike_count::Compute with k and the building's use -> Ng, Ae, N, the class and
 // hr in the result boxes, the note and the plan of the parts (ui/strike_count_plan.h);
-// "复制计算书" does the same, then puts the calculation book on the clipboard, "打印计算书" (or
-// Ctrl+P) prints it, as text alone; "将 hr 用于各页"
-// writes the hr found into every page's box for it. The neighbours' lengths take input only
+// the buttons are ui/calculation_page.h's, the book strike_count's, printed as text alone;
+// "将 hr 用于各页" hands the hr found to OnSphereRadiusFound, which the window points at every
+// page's box for it. The neighbours' lengths take input only
 // where some neighbours are chosen, the neighbours' list only while no parts are given. The
 // layout is ui/strike_count_page.json.
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "calc/strike_count.h"
 #include "platform/combo_box.h"
 #include "platform/memo.h"
-#include "ui/form_page.h"
+#include "ui/calculation_page.h"
 
-class StrikeCountPage : public FormPage {
+class StrikeCountPage : public CalculationPage<strike_count::Result> {
   public:
     explicit StrikeCountPage(TTabSheet &sheet);
 
@@ -36,9 +37,6 @@ class StrikeCountPage : public FormPage {
     TEdit *TallerLengthEdit;      // taller neighbours'
     TMemo *PartsMemo;             // 建筑物各部分
     TImage *Plan;
-    TButton *CalculateButton;
-    TButton *CopyBookButton;
-    TButton *PrintBookButton;
     TButton *UseRadiusButton;
     TEdit *GroundDensityEdit; // Ng
     TEdit *AreaEdit;          // Ae
@@ -50,18 +48,18 @@ class StrikeCountPage : public FormPage {
     // The boxes of one number in the order of strike_count::Input.
     std::array<TEdit *, strike_count::kNumberCount> InputEdits() const;
 
-    void CalculateClick(TObject *Sender);
     void SurroundingsChange(TObject *Sender);
-    void CopyBookClick(TObject *Sender);
-    void PrintBookClick(TObject *Sender);
     void UseRadiusClick(TObject *Sender);
 
-    bool PrintBookKey() override;
+    // What "将 hr 用于各页" hands the hr of the result shown to, in whole metres; set by the
+    // window.
+    std::function<void(int metres)> OnSphereRadiusFound;
 
   private:
-    // The inputs' result, shown; or nothing, with the error box shown.
-    std::optional<strike_count::Result> calculate();
-    void show(const strike_count::Result &result);
+    std::variant<strike_count::Result, calc::Fault> compute() override;
+    void show(const strike_count::Result &result) override;
+    std::string bookText(const strike_count::Result &result) const override;
+    TPrintDocument printedBook(const strike_count::Result &result) const override;
     // The neighbours' list and lengths enabled as far as they are used.
     void enableNeighbours(bool parts);
 

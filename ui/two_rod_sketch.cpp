@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/measure_text.h"
 #include "platform/text_metrics.h"
 #include "ui/label_layout.h"
 
@@ -92,7 +93,7 @@ class Sketch {
   private:
     static constexpr double kRodDot = 3; // radius of a rod in the plan
 
-    std::string length(double metres) const { return two_rod::FormatLength(metres, settings_); }
+    std::string length(double metres) const { return measure::Length(metres, settings_); }
 
     void pen(TColor color, int width, TPenStyle style = psSolid) {
         canvas_.Pen = TPen{color, width, style};

@@ -47,18 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             a.conductors.push_back(Wire{x1, y1, x2, y2, h});
     }
 
-    const auto fault = Check(a);
-    if (fault) {
-        require(!fault->message.empty(), "a fault says what it is");
-        require(!fault->conductor || *fault->conductor < a.conductors.size(),
-                "a fault names a conductor that exists");
+    // What no computation takes gets nothing; the grid is not asked for it at all, since a
+    // page never gives it one.
+    if (!Computable(a)) {
         require(NamedValues(a, hx).empty(), "nothing named from a fault");
         require(!ProtectedHeight(a, 0, 0), "no height from a fault");
+        require(!Margin(a, 0, 0, hx), "no margin from a fault");
+        return 0;
     }
     const Plan plan{-50, -50, 50, 50, 24, 24};
     const auto coverage = CoverageAt(a, hx, plan);
     if (const auto *c = std::get_if<Coverage>(&coverage)) {
-        require(!fault, "a coverage only where the arrangement is sound");
         require(c->margins.size() == 24u * 24u, "a margin per cell");
         // Below, a margin is bounded by hr and the grid's own slack, which may be far
         // larger than a tiny hr: only finite is asked.
@@ -67,16 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     "margins finite and no more than the grid looks for");
     } else {
         require(!std::get<Fault>(coverage).message.empty(), "a plan fault says what it is");
+        require(!std::get<Fault>(coverage).box, "a plan fault names no box");
     }
-    if (!fault) {
-        if (const auto h = ProtectedHeight(a, 0, 0))
-            require(std::isfinite(*h) && *h > 0 && *h <= kLargestCoordinate + 2 * a.hr,
-                    "a height in range");
-        for (const NamedValue &v : NamedValues(a, hx)) {
-            require(!v.conductors.empty(), "a named value names its conductors");
-            for (const auto value : {v.closedForm, v.exact})
-                require(!value || std::isfinite(*value), "named values finite");
-        }
+    if (const auto h = ProtectedHeight(a, 0, 0))
+        require(std::isfinite(*h) && *h > 0 && *h <= kLargestCoordinate + 2 * a.hr,
+                "a height in range");
+    for (const NamedValue &v : NamedValues(a, hx)) {
+        require(!v.conductors.empty(), "a named value names its conductors");
+        for (const auto value : {v.closedForm, v.exact})
+            require(!value || std::isfinite(*value), "named values finite");
     }
     return 0;
 }

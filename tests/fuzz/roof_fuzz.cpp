@@ -35,7 +35,9 @@ std::string_view lineOf(std::string_view text, int line) {
 
 void checkError(const roof::InputError &error, std::string_view conductors,
                 std::string_view surfaces) {
-    require(error.message.starts_with("“" + std::string(roof::InputLabel(error.input)) + "”"),
+    require(error.box && *error.box < roof::kInputCount, "the error names its box");
+    const auto input = static_cast<roof::Input>(*error.box);
+    require(error.message.starts_with("“" + std::string(roof::InputLabel(input)) + "”"),
             "the message names its box");
     if (error.textOffset == std::string::npos) {
         require(error.text.empty(), "no text without its place");
@@ -43,11 +45,12 @@ void checkError(const roof::InputError &error, std::string_view conductors,
     }
     require(error.message.compare(error.textOffset, error.text.size(), error.text) == 0,
             "the text where the offset says");
-    if (error.input == roof::Input::Conductors || error.input == roof::Input::Surfaces) {
+    if (input == roof::Input::Conductors || input == roof::Input::Surfaces) {
         const std::size_t at = error.message.find("第 ");
         require(at != std::string::npos, "a line's fault names its line");
         const int line = std::atoi(error.message.c_str() + at + 4);
-        const std::string_view box = error.input == roof::Input::Conductors ? conductors : surfaces;
+        require(error.line == line, "the fault gives the line its message names");
+        const std::string_view box = input == roof::Input::Conductors ? conductors : surfaces;
         require(lineOf(box, line).find(error.text) != std::string_view::npos,
                 "the quoted line is the line named");
     }
@@ -105,7 +108,7 @@ void checkInputs(const roof::Inputs &in, std::string_view conductors, std::strin
     require(in.hx >= 0 && in.hx < in.hr, "hx in range");
     require(!in.conductors.empty() && in.conductors.size() <= rolling_sphere::kMostConductors,
             "some conductors, not too many");
-    require(!rolling_sphere::Check(in.Arrangement()).has_value(), "the computation takes them");
+    require(rolling_sphere::Computable(in.Arrangement()), "the computation takes them");
     int previous = 0;
     for (const roof::ConductorLine &line : in.conductors) {
         require(line.line > previous, "lines in order");

@@ -4,6 +4,7 @@
 #include "calc/single_rod.h"
 #include "fuzz_texts.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,13 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // A result means both roots were real.
         const std::int64_t h = q.rodHeight, hr = q.sphereRadius, hx = q.surfaceHeight;
         require(h * (2 * hr - h) >= 0 && hx * (2 * hr - hx) >= 0, "no result without real roots");
-    } else if (const auto *failure = std::get_if<single_rod::ConversionFailure>(&outcome)) {
-        require(failure->message == InvalidIntegerMessage(failure->text), "conversion message");
     } else if (const auto *rejected = std::get_if<single_rod::Rejected>(&outcome)) {
         require(!rejected->message.empty(), "rejection has a message");
     } else {
-        require(!std::get<single_rod::CalculationError>(outcome).message.empty(),
-                "calculation error has a message");
+        const calc::Fault &fault = std::get<calc::Fault>(outcome);
+        require(!fault.message.empty(), "a fault has a message");
+        if (fault.box) {
+            const std::array<std::string_view, 4> texts{t1, t2, t3, t4};
+            require(*fault.box < texts.size() && fault.text == texts[*fault.box],
+                    "a conversion's fault quotes its box's text");
+            require(fault.message == InvalidIntegerMessage(fault.text), "conversion message");
+        } else {
+            require(fault.text.empty(), "a calculation's fault quotes nothing");
+        }
     }
     return 0;
 }

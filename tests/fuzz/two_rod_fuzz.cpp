@@ -3,6 +3,7 @@
 // the decimal separator, then the five texts in the order of two_rod::Input, separated by
 // '\n' (missing ones are empty).
 
+#include "calc/measure_text.h"
 #include "calc/two_rod.h"
 #include "fuzz_texts.h"
 
@@ -28,10 +29,12 @@ bool isLength(std::optional<double> value, double largest) {
 
 void checkError(const InputError &error, const std::array<std::string_view, kInputCount> &texts,
                 const TFormatSettings &settings) {
-    const auto index = static_cast<std::size_t>(error.input);
-    require(index < kInputCount, "the error names an input");
-    require(error.message.starts_with("“" + std::string(InputLabel(error.input)) + "”"),
-            "the message names its box");
+    require(error.box && *error.box < kInputCount, "the error names an input");
+    const std::size_t index = *error.box;
+    require(error.line == 0, "a box of one number has no lines");
+    require(
+        error.message.starts_with("“" + std::string(InputLabel(static_cast<Input>(index))) + "”"),
+        "the message names its box");
     if (error.textOffset == std::string::npos) {
         require(error.text.empty(), "no text without its place");
     } else {
@@ -75,7 +78,7 @@ void checkResult(const Inputs &in, const TFormatSettings &settings) {
     }
 
     for (const auto value : {r.rx1, r.rx2, r.b0, r.h0, r.bx})
-        require(!FormatLength(value, settings).starts_with('-'), "no negative length shown");
+        require(!measure::Length(value, settings).starts_with('-'), "no negative length shown");
 
     const std::string note = CaseNote(r);
     std::size_t characters = 0;

@@ -153,7 +153,7 @@ TEST_F(Roof, TheSurfacesBoxGoesToTheCalculation) {
         const std::vector<recording::Box> boxes = click(page().CalculateButton);
         const auto parsed = roof::ParseInputs({"60", "30", "20", "10", good[4], surfaces});
         if (const auto *fault = std::get_if<roof::InputError>(&parsed)) {
-            EXPECT_EQ(fault->input, roof::Input::Surfaces) << surfaces;
+            EXPECT_EQ(fault->box, calc::BoxOf(roof::Input::Surfaces)) << surfaces;
             ASSERT_EQ(boxes.size(), 1u) << surfaces;
             EXPECT_NE(boxes[0].text.find("其他保护面"), std::string::npos) << boxes[0].text;
             continue;

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/measure_text.h"
 #include "calc/two_rod.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -98,7 +99,7 @@ class TwoRodSketchLabels : public testing::TestWithParam<SketchCase> {
 };
 
 TEST_P(TwoRodSketchLabels, AreWrittenInFull) {
-    const auto length = [](std::optional<double> metres) { return two_rod::FormatLength(metres); };
+    const auto length = [](std::optional<double> metres) { return measure::Length(metres); };
     std::vector<std::string> expected{"平面（hx = " + length(result.inputs.hx) + "）",
                                       "立面（过两针）", "D=" + length(result.inputs.D)};
     if (result.rx1)
