@@ -232,10 +232,10 @@ class ImagePeer : public ControlPeer {
 std::unique_ptr<FormPeer> NewFormPeer();
 std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent,
                                                     const PageControlState &state);
-// The page goes after the page control's others, with its tab's caption; the page's
-// bounds are the page control's to set. Its controls are made in it later, the first time
-// it is shown.
-std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages, const std::string &caption);
+// The page goes after the page control's others, with the caption on its tab; the page's
+// bounds are the page control's to set, whatever the state's. Its controls are made in it
+// later, the first time it is shown.
+std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages, const CaptionedState &state);
 std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent, const CaptionedState &state);
 std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent, const LabelState &state);
 std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent, const TextBoxState &state);

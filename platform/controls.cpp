@@ -440,7 +440,9 @@ TTabSheet::~TTabSheet() {
 }
 
 std::unique_ptr<backend::ControlPeer> TTabSheet::MakePeer(backend::ControlPeer &parent) {
-    return backend::NewTabSheetPeer(static_cast<backend::PageControlPeer &>(parent), Caption());
+    auto state = StateOf<backend::CaptionedState>();
+    state.caption = Caption();
+    return backend::NewTabSheetPeer(static_cast<backend::PageControlPeer &>(parent), state);
 }
 
 int TTabSheet::PageIndex() const {

@@ -314,9 +314,12 @@ QWidget *PageControlPeer::PageParent() const {
     return stack ? static_cast<QWidget *>(stack) : typed();
 }
 
-TabSheetPeer::TabSheetPeer(PageControlPeer &pages, const std::string &caption)
+TabSheetPeer::TabSheetPeer(PageControlPeer &pages, const backend::CaptionedState &state)
     : Peer(pages.PageParent()) {
-    pages.AddPage(widget(), caption);
+    SetFont(state.font);
+    if (!state.enabled)
+        SetEnabled(false);
+    pages.AddPage(widget(), state.caption);
 }
 
 void PageControlPeer::SetPageCaption(int index, const std::string &caption) {

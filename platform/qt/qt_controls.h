@@ -107,7 +107,7 @@ class PageControlPeer : public Peer<backend::PageControlPeer, QTabWidget> {
 // The tab widget shows its current page and hides the others.
 class TabSheetPeer : public Peer<backend::ControlPeer, QWidget> {
   public:
-    TabSheetPeer(PageControlPeer &pages, const std::string &caption);
+    TabSheetPeer(PageControlPeer &pages, const backend::CaptionedState &state);
 };
 
 // Draws its caption on the frame line, as Windows' group boxes do, in the colour and font

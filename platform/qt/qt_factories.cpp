@@ -14,9 +14,9 @@ std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent,
     return std::make_unique<qt_backend::PageControlPeer>(qt_backend::clientWidgetOf(parent),
                                                          state);
 }
-std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages, const std::string &caption) {
+std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages, const CaptionedState &state) {
     return std::make_unique<qt_backend::TabSheetPeer>(
-        static_cast<qt_backend::PageControlPeer &>(pages), caption);
+        static_cast<qt_backend::PageControlPeer &>(pages), state);
 }
 std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent, const CaptionedState &state) {
     return std::make_unique<qt_backend::GroupBoxPeer>(qt_backend::clientWidgetOf(parent), state);

@@ -165,13 +165,13 @@ class PageControlPeer final : public RecordingPeer<backend::PageControlPeer> {
 
 class SheetPeer final : public RecordingPeer<backend::ControlPeer> {
   public:
-    SheetPeer(PageControlPeer &pages, const std::string &tab) : RecordingPeer("TabSheet", &pages) {
-        shown = true;
-        caption = tab;
-        pages.pageCaptions.push_back(tab);
+    SheetPeer(PageControlPeer &pages, const backend::CaptionedState &s)
+        : RecordingPeer("TabSheet", pages, s) {
+        caption = s.caption;
+        pages.pageCaptions.push_back(s.caption);
         if (pages.activePage < 0)
             pages.activePage = 0;
-        made(tab);
+        made(s.caption);
     }
 };
 
@@ -446,9 +446,9 @@ std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent,
     return std::make_unique<recording::PageControlPeer>(parent, state);
 }
 
-std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages, const std::string &caption) {
+std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages, const CaptionedState &state) {
     return std::make_unique<recording::SheetPeer>(static_cast<recording::PageControlPeer &>(pages),
-                                                  caption);
+                                                  state);
 }
 
 std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent, const CaptionedState &state) {
