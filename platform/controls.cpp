@@ -62,11 +62,7 @@ backend::ControlPeer &TControl::Peer() const {
 }
 
 void TControl::Show() {
-    if (visible_)
-        return;
-    visible_ = true;
-    // Where the container is on screen already, the control comes at once; otherwise
-    // with its container's other controls.
+    // Where the container is not on screen yet, the control comes with it.
     if (parent_ && parent_->ShowsChildren() && !peer_) {
         makePeer();
         if (TForm *form = formOf())
@@ -185,7 +181,7 @@ void TWinControl::MakeChildPeers() {
     // while it makes one could.
     const std::vector<TControl *> children = controls_;
     for (TControl *child : children)
-        if (child->visible_ && !child->peer_)
+        if (!child->peer_)
             child->makePeer();
 }
 

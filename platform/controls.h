@@ -6,12 +6,12 @@
 // system shares is here. Positions and sizes are pixels relative to the parent's client
 // area.
 //
-// A control is made in its parent, which it keeps for life, and hidden: whoever makes it
-// sets its place, size, font and texts, then calls Show. A form alone has no parent. Its
-// peer is made only once it is to be seen: when the form is first shown, or for a
-// page's controls when the page is first shown (TPageControl), or at its Show where its
-// container is already on screen. Until then, and after, every property reads back
-// from the layer; what the user changes comes back into it as it happens.
+// A control is made in its parent, which it keeps for life. A form alone has no parent, and
+// is shown by its Show. A control's peer is made only once it is to be seen: when the form
+// is first shown, or for a page's controls when the page is first shown (TPageControl); a
+// control made in a container already on screen comes at its Show, once whoever made it
+// has set its place, size, font and texts. Until then, and after, every property reads
+// back from the layer; what the user changes comes back into it as it happens.
 
 #include <functional>
 #include <memory>
@@ -78,9 +78,9 @@ class TControl : public TComponent {
 
     TWinControl *Parent() const { return parent_; }
 
-    // Shows a control made hidden; for a form, shows its window and makes it active.
+    // Brings a control made in a container on screen there; for a form, shows its window
+    // and makes it active.
     virtual void Show();
-    bool Visible() const { return visible_; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -159,7 +159,6 @@ class TControl : public TComponent {
     bool parentFont_ = true;
     int tabOrder_ = -1;
     bool enabled_ = true;
-    bool visible_ = false;
 };
 
 // A control that can hold other controls.
@@ -172,10 +171,10 @@ class TWinControl : public TControl {
   protected:
     using TControl::TControl;
 
-    // Whether the children shown are to have peers now: where this control has one, and,
-    // for a page, once it has been shown.
+    // Whether the children are to have peers now: where this control has one, and, for a
+    // page, once it has been shown.
     virtual bool ShowsChildren() const { return HasPeer(); }
-    // Makes the peers of the children shown that have none, and theirs.
+    // Makes the peers of the children that have none, and theirs.
     virtual void MakeChildPeers();
 
   private:

@@ -77,7 +77,8 @@ template <typename Interface> class RecordingPeer : public Interface, public Pee
         accessibleName = s.accessibleName;
     }
 
-    void Show() {
+    // A form's Show.
+    void showForm() {
         shown = true;
         record(*this, "Show");
     }
@@ -141,7 +142,7 @@ class FormPeer final : public RecordingPeer<backend::FormPeer> {
     void SetOnShortCut(std::function<bool(char key)> handler) override {
         onShortCut = std::move(handler);
     }
-    void Show() override { RecordingPeer::Show(); }
+    void Show() override { showForm(); }
 };
 
 class PageControlPeer final : public RecordingPeer<backend::PageControlPeer> {

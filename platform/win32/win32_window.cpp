@@ -368,9 +368,10 @@ void Window::ApplyDpi() {
 }
 
 void Window::ApplyBounds() {
+    // A windowless control is drawn anew where it now stands; a window is moved, and while
+    // it is being made it is made at its bounds.
     if (Windowless())
         Invalidate(TRUE);
-    // One not made yet is made at its bounds.
     if (!hwnd_)
         return;
     const UINT dpi = Dpi();
@@ -379,8 +380,8 @@ void Window::ApplyBounds() {
 }
 
 void Window::ApplyFont() {
-    // A window not made yet gets its font when it is made. A made one may be given the
-    // same font again (its parent's changed, or the dpi did not): an edit box measures
+    // A window gets its font as it is made, and none before. It may be given the same font
+    // again (its parent's changed, or the dpi did not): an edit box measures
     // its text again for each, so only a different font is sent. The colour may have
     // changed all the same.
     if (!hwnd_)
