@@ -275,10 +275,12 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
 }
 
 void TForm::SetColor(TColor color) {
+    color_ = color;
     Peer().SetColor(color);
 }
 
 void TForm::SetIcon(const std::string &resourceName) {
+    icon_ = resourceName;
     Peer().SetIcon(resourceName);
 }
 

@@ -204,8 +204,10 @@ class TForm : public TWinControl {
     TBorderIcons BorderIcons() const { return borderIcons_; }
     void SetBorderIcons(TBorderIcons icons);
 
+    TColor Color() const { return color_; }
     void SetColor(TColor color);
-    // A resource name, such as "MAINICON".
+    // A resource name, such as "MAINICON"; empty for none.
+    const std::string &Icon() const { return icon_; }
     void SetIcon(const std::string &resourceName);
 
     // Links the focusable controls into one Tab sequence, ordered by TabOrder within each
@@ -235,6 +237,8 @@ class TForm : public TWinControl {
     int frameLeft_ = 0, frameTop_ = 0;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TColor color_ = clBtnFace;
+    std::string icon_;
 };
 
 class TTabSheet;
