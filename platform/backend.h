@@ -15,11 +15,19 @@
 // UTF-8. Positions and sizes are pixels at 96 dpi relative to the parent's client area;
 // a backend that scales for the screen does so inside.
 //
-// A control's peer is made in its parent: the factory is given the parent's peer, and the
-// backend makes the window, widget or element there at once, hidden, and never moves it
-// to another parent. The layer then sets its place, size, font and texts and only then
-// calls Show, so that a control is first drawn where and as it stays. A form is the one
-// peer made without a parent.
+// The layer owns every control's state: its bounds, font, enabled, texts, entries,
+// selection, picture and handlers. A control's peer is made from that state, in its
+// parent, only once the control is to be seen: the controls outside any page when the
+// form is first shown, a page's controls when the page is first shown. The factory is
+// given the parent's peer and the whole state at once, and the backend makes the window,
+// widget or element there, as the state says and shown, and never moves it to another
+// parent. From then on the layer calls a setter only for what the program changes, and a
+// peer reports at once what the user changes (text typed, an entry chosen, another page),
+// so the layer answers every read-back itself and never asks a peer. A form is the one
+// peer made without a parent, when the form is made, hidden until its Show.
+//
+// A peer method with a body here is one a backend may leave out: its comment says what
+// the default does. The events a page relies on are never optional.
 
 #include <cstddef>
 #include <functional>
@@ -32,12 +40,20 @@
 
 namespace backend {
 
+// What every control's peer is made with.
+struct ControlState {
+    int left = 0, top = 0, width = 0, height = 0;
+    // Font and text colour of what the control shows.
+    TFont font;
+    // False where the control or a container it is in is disabled.
+    bool enabled = true;
+    // What a screen reader calls the control; empty for none.
+    std::string accessibleName;
+};
+
 class ControlPeer {
   public:
     virtual ~ControlPeer() = default;
-
-    // Shows the control, made hidden. A page is shown whenever its page control shows it.
-    virtual void Show() = 0;
 
     virtual void SetBounds(int left, int top, int width, int height) = 0;
     // Font and text colour of what the control shows.
@@ -76,19 +92,34 @@ class FormPeer : public ControlPeer {
     // Optional: a backend without it gives the window no shortcuts.
     virtual void SetOnShortCut(std::function<bool(char key)> onShortCut) { (void)onShortCut; }
     // Shows the window and makes it the active one.
-    void Show() override = 0;
+    virtual void Show() = 0;
 };
 
+struct PageControlState : ControlState {
+    // Called on the user-interface thread when the user shows another page, with its
+    // position, before anything else is done: the layer may make the page's controls then.
+    std::function<void(int index)> onPageChanged;
+};
+
+// Made before its pages; the first page made is the one shown until SetActivePageIndex.
 class PageControlPeer : public ControlPeer {
   public:
     virtual void SetPageCaption(int index, const std::string &caption) = 0;
-    virtual int ActivePageIndex() const = 0;
+    // The program's choice, not the user's: onPageChanged is not called.
     virtual void SetActivePageIndex(int index) = 0;
+};
+
+struct CaptionedState : ControlState {
+    std::string caption;
 };
 
 class GroupBoxPeer : public ControlPeer {
   public:
     virtual void SetCaption(const std::string &caption) = 0;
+};
+
+struct LabelState : CaptionedState {
+    bool wordWrap = false;
 };
 
 // Text of a fixed size drawn at its top-left, beneath its siblings.
@@ -102,9 +133,16 @@ class LabelPeer : public ControlPeer {
     virtual void SetWordWrap(bool wrap) = 0;
 };
 
+struct TextBoxState : ControlState {
+    std::string text;
+    bool readOnly = false;
+    // Called on the user-interface thread each time the user changes the text, with the
+    // whole text as the box now holds it.
+    std::function<void(const std::string &text)> onTextChanged;
+};
+
 class EditPeer : public ControlPeer {
   public:
-    virtual std::string Text() const = 0;
     // Shows the start of the text afterwards, as a native edit box does.
     virtual void SetText(const std::string &text) = 0;
     // Reached with Tab or Shift+Tab, the box selects its whole text, so that typing
@@ -119,10 +157,9 @@ class EditPeer : public ControlPeer {
 // its lines, as plain text; Tab and Shift+Tab move the focus on and type nothing. Reached
 // with Tab, the box keeps its caret where it was: the whole text is not selected, so that a
 // key typed does not replace every line. Read-only as an edit box is.
+// It reports the text with the system's line breaks: "\n", "\r\n" or "\r".
 class MemoPeer : public ControlPeer {
   public:
-    // The lines separated by the system's line breaks: "\n", "\r\n" or "\r".
-    virtual std::string Text() const = 0;
     // Lines separated by "\n", shown from the start of the text.
     virtual void SetText(const std::string &text) = 0;
     virtual void SetReadOnly(bool readOnly) = 0;
@@ -130,11 +167,14 @@ class MemoPeer : public ControlPeer {
 
 // A push button that is neither default nor cancel button: Enter or Esc elsewhere never
 // presses it. A click, and Enter or Space while it has the focus, press it.
+struct ButtonState : CaptionedState {
+    // Called on the user-interface thread each time the user presses the button.
+    std::function<void()> onClick;
+};
+
 class ButtonPeer : public ControlPeer {
   public:
     virtual void SetCaption(const std::string &caption) = 0;
-    // Called on the user-interface thread each time the user presses the button.
-    virtual void SetOnClick(std::function<void()> onClick) = 0;
 };
 
 // A drop-down list that the user picks an entry from and never types into (Windows'
@@ -143,19 +183,23 @@ class ButtonPeer : public ControlPeer {
 // within the list, never cut: the list is at least as wide as the box, wider for long texts
 // where the screen has room. The keys choose as the system's own lists let them (the arrow
 // keys, an entry's first characters typed), closed or open.
+struct ComboBoxState : ControlState {
+    std::vector<TComboItem> items;
+    // The selected entry's position, -1 for none.
+    int itemIndex = -1;
+    // Called on the user-interface thread each time the user selects another entry, with
+    // its position, once the choice is made: not for each entry the keys pass in the open
+    // list, nor for picking the one already selected.
+    std::function<void(int index)> onChosen;
+};
+
 class ComboBoxPeer : public ControlPeer {
   public:
     // Replaces the entries; none is selected afterwards.
     virtual void SetItems(const std::vector<TComboItem> &items) = 0;
-    // The selected entry's position, -1 for none.
-    virtual int ItemIndex() const = 0;
     // Selects the entry at index, within the entries or -1 for none. The program's choice,
-    // not the user's: onChange is not called.
+    // not the user's: onChosen is not called.
     virtual void SetItemIndex(int index) = 0;
-    // Called on the user-interface thread each time the user selects another entry, once
-    // the choice is made: not for each entry the keys pass in the open list, nor for
-    // picking the one already selected.
-    virtual void SetOnChange(std::function<void()> onChange) = 0;
 };
 
 // The image's picture. SetPicture replaces what it shows with the list, drawn in order over
@@ -168,30 +212,37 @@ class CanvasPeer {
     virtual void SetPicture(const display::List &picture) = 0;
 };
 
+struct ImageState : ControlState {
+    // The picture it shows, or null for none yet.
+    const display::List *picture = nullptr;
+    // Called on the user-interface thread when a mouse button goes down on the image, or a
+    // pen touches it, or a finger taps it (where a finger may scroll the page, once it lifts
+    // without having scrolled), with the point in the picture's pixels at 96 dpi (where the
+    // image is shown scaled, the point of the picture under the pointer). A tap is mbLeft.
+    std::function<void(TMouseButton button, int x, int y)> onMouseDown;
+};
+
 // Shows its picture at its top-left, unscaled; without one, its parent's background.
 class ImagePeer : public ControlPeer {
   public:
     // Makes the picture on first use: the image's size, white.
     virtual CanvasPeer &Canvas() = 0;
-    // Called on the user-interface thread when a mouse button goes down on the image, or a
-    // pen touches it, or a finger taps it (where a finger may scroll the page, once it lifts
-    // without having scrolled), with the point in the picture's pixels at 96 dpi (where the
-    // image is shown scaled, the point of the picture under the pointer). A tap is mbLeft.
-    virtual void SetOnMouseDown(std::function<void(TMouseButton button, int x, int y)> onMouseDown) = 0;
 };
 
 std::unique_ptr<FormPeer> NewFormPeer();
-std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent);
-// The page goes after the page control's others, its tab without a caption until one is set.
-// Its bounds are the page control's to set.
-std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages);
-std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent);
-std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent);
-std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent);
-std::unique_ptr<MemoPeer> NewMemoPeer(ControlPeer &parent);
-std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent);
-std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ControlPeer &parent);
-std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent);
+std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent,
+                                                    const PageControlState &state);
+// The page goes after the page control's others, with the caption on its tab; the page's
+// bounds are the page control's to set, whatever the state's. Its controls are made in it
+// later, the first time it is shown.
+std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages, const CaptionedState &state);
+std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent, const CaptionedState &state);
+std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent, const LabelState &state);
+std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent, const TextBoxState &state);
+std::unique_ptr<MemoPeer> NewMemoPeer(ControlPeer &parent, const TextBoxState &state);
+std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent, const ButtonState &state);
+std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ControlPeer &parent, const ComboBoxState &state);
+std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent, const ImageState &state);
 
 // Puts the text on the system's clipboard as plain Unicode text, replacing what it held. On
 // the web it must be called while a click is still being handled, before the program

@@ -6,29 +6,38 @@
 #include "platform/events.h"
 #include "platform/form_classes.h"
 
-TComboBox::TComboBox(TComponent *owner, TWinControl &parent)
-    : TWinControl(owner, &parent, backend::NewComboBoxPeer(parent.Peer())) {
-    PeerAs<backend::ComboBoxPeer>().SetOnChange([this] { Change(); });
+TComboBox::TComboBox(TComponent *owner, TWinControl &parent) : TWinControl(owner, &parent) {}
+
+std::unique_ptr<backend::ControlPeer> TComboBox::MakePeer(backend::ControlPeer &parent) {
+    auto state = StateOf<backend::ComboBoxState>();
+    state.items = items_;
+    state.itemIndex = itemIndex_;
+    state.onChosen = [this](int index) {
+        // The peer offers only the entries it was given; a stale report changes nothing.
+        if (index < 0 || static_cast<std::size_t>(index) >= items_.size() || index == itemIndex_)
+            return;
+        itemIndex_ = index;
+        Change();
+    };
+    return backend::NewComboBoxPeer(parent, state);
 }
 
 void TComboBox::SetItems(std::vector<TComboItem> items) {
     items_ = std::move(items);
-    PeerAs<backend::ComboBoxPeer>().SetItems(items_);
-}
-
-int TComboBox::ItemIndex() const {
-    return PeerAs<backend::ComboBoxPeer>().ItemIndex();
+    itemIndex_ = -1;
+    if (auto *peer = PeerIf<backend::ComboBoxPeer>())
+        peer->SetItems(items_);
 }
 
 void TComboBox::SetItemIndex(int index) {
     const bool within = index >= 0 && static_cast<std::size_t>(index) < items_.size();
-    PeerAs<backend::ComboBoxPeer>().SetItemIndex(within ? index : -1);
+    itemIndex_ = within ? index : -1;
+    if (auto *peer = PeerIf<backend::ComboBoxPeer>())
+        peer->SetItemIndex(itemIndex_);
 }
 
 std::string TComboBox::Text() const {
-    const int index = ItemIndex();
-    const bool within = index >= 0 && static_cast<std::size_t>(index) < items_.size();
-    return within ? items_[static_cast<std::size_t>(index)].Short : std::string();
+    return itemIndex_ >= 0 ? items_[static_cast<std::size_t>(itemIndex_)].Short : std::string();
 }
 
 void TComboBox::Change() {

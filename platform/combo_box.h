@@ -11,6 +11,7 @@
 // {"Short": "…", "Whole": "…"}, and may select one with "ItemIndex" (-1 for none, as when it
 // is left out), in whichever order: the entries are there before the index is applied.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ class TComboBox : public TWinControl {
     void SetItems(std::vector<TComboItem> items);
 
     // The selected entry's position in Items, -1 for none.
-    int ItemIndex() const;
+    int ItemIndex() const { return itemIndex_; }
     // Selects the entry at index; -1, or a position outside Items, selects none. This is
     // the program's choice: OnChange is not run.
     void SetItemIndex(int index);
@@ -41,6 +42,10 @@ class TComboBox : public TWinControl {
     // What the user's change does: runs OnChange, if set, through the event dispatch.
     void Change();
 
+  protected:
+    std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &parent) override;
+
   private:
     std::vector<TComboItem> items_;
+    int itemIndex_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/backend.h"
 #include "platform/events.h"
@@ -44,9 +45,8 @@ TControl::TControl(TComponent *owner, TWinControl *parent,
         parent_->controls_.push_back(this);
         font_ = parent_->Font();
     }
-    peer_->SetFont(font_);
-    if (parent_ && !parent_->enabledInWindow())
-        peer_->SetEnabled(false);
+    if (peer_)
+        peer_->SetFont(font_);
 }
 
 TControl::~TControl() {
@@ -54,8 +54,43 @@ TControl::~TControl() {
         std::erase(parent_->controls_, this);
 }
 
+backend::ControlPeer &TControl::Peer() const {
+    if (!peer_)
+        throw std::logic_error(ClassName() + " " + Name +
+                               " has no window yet: its page has never been shown");
+    return *peer_;
+}
+
 void TControl::Show() {
-    peer_->Show();
+    // Where the container is not on screen yet, the control comes with it.
+    if (parent_ && parent_->ShowsChildren() && !peer_) {
+        makePeer();
+        if (TForm *form = formOf())
+            form->PeersMade();
+    }
+}
+
+TForm *TControl::formOf() {
+    TControl *top = this;
+    while (top->parent_)
+        top = top->parent_;
+    return dynamic_cast<TForm *>(top);
+}
+
+void TControl::fillState(backend::ControlState &state) const {
+    state.left = left_;
+    state.top = top_;
+    state.width = width_;
+    state.height = height_;
+    state.font = font_;
+    state.enabled = enabledInWindow();
+    state.accessibleName = accessibleName_;
+}
+
+void TControl::makePeer() {
+    peer_ = MakePeer(parent_->Peer());
+    if (auto *container = dynamic_cast<TWinControl *>(this))
+        container->MakeChildPeers();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -63,7 +98,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
-    peer_->SetBounds(left, top, width, height);
+    if (peer_)
+        peer_->SetBounds(left, top, width, height);
 }
 
 void TControl::SetFont(const TFont &font) {
@@ -72,7 +108,9 @@ void TControl::SetFont(const TFont &font) {
 }
 
 void TControl::SetAccessibleName(const std::string &name) {
-    peer_->SetAccessibleName(name);
+    accessibleName_ = name;
+    if (peer_)
+        peer_->SetAccessibleName(name);
 }
 
 void TControl::SetCaption(const std::string &caption) {
@@ -92,7 +130,8 @@ bool TControl::enabledInWindow() const {
 }
 
 void TControl::applyEnabled() {
-    peer_->SetEnabled(enabledInWindow());
+    if (peer_)
+        peer_->SetEnabled(enabledInWindow());
     if (auto *container = dynamic_cast<TWinControl *>(this))
         for (TControl *child : container->controls_)
             child->applyEnabled();
@@ -100,7 +139,8 @@ void TControl::applyEnabled() {
 
 void TControl::applyFont(const TFont &font) {
     font_ = font;
-    peer_->SetFont(font_);
+    if (peer_)
+        peer_->SetFont(font_);
     if (auto *container = dynamic_cast<TWinControl *>(this))
         for (TControl *child : container->controls_)
             if (child->parentFont_)
@@ -134,6 +174,17 @@ TWinControl::~TWinControl() {
         child->parent_ = nullptr;
 }
 
+void TWinControl::MakeChildPeers() {
+    if (!ShowsChildren())
+        return;
+    // A copy: a control made may not change the list, but a handler run by a backend
+    // while it makes one could.
+    const std::vector<TControl *> children = controls_;
+    for (TControl *child : children)
+        if (!child->peer_)
+            child->makePeer();
+}
+
 namespace {
 
 constexpr LayoutProperty kWinControlProperties[] = {
@@ -148,6 +199,42 @@ const ControlClass kWinControlClass("TWinControl", &kControlClass, kWinControlPr
 TForm::TForm(TComponent *owner) : TWinControl(owner, nullptr, backend::NewFormPeer()) {
     Peer().SetBorder(borderStyle_, borderIcons_);
     Peer().SetOnShortCut([this](char key) { return ShortCut(key); });
+}
+
+std::unique_ptr<backend::ControlPeer> TForm::MakePeer(backend::ControlPeer &) {
+    // Made with the form, never again.
+    return nullptr;
+}
+
+void TForm::Show() {
+    if (!shown_) {
+        shown_ = true;
+        MakeChildPeers();
+        PeersMade();
+    }
+    Peer().Show();
+}
+
+namespace {
+
+void linkLabels(TWinControl &parent, std::vector<TLabel *> &labels) {
+    for (TControl *child : parent.Controls()) {
+        if (auto *label = dynamic_cast<TLabel *>(child))
+            labels.push_back(label);
+        if (auto *container = dynamic_cast<TWinControl *>(child))
+            linkLabels(*container, labels);
+    }
+}
+
+} // namespace
+
+void TForm::PeersMade() {
+    std::vector<TLabel *> labels;
+    linkLabels(*this, labels);
+    for (TLabel *label : labels)
+        label->linkFocusControl();
+    if (tabOrderWanted_)
+        UpdateTabOrder();
 }
 
 bool TForm::ShortCut(char key) {
@@ -188,10 +275,12 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
 }
 
 void TForm::SetColor(TColor color) {
+    color_ = color;
     Peer().SetColor(color);
 }
 
 void TForm::SetIcon(const std::string &resourceName) {
+    icon_ = resourceName;
     Peer().SetIcon(resourceName);
 }
 
@@ -233,6 +322,9 @@ void collectTabStops(const TWinControl &parent, std::vector<backend::ControlPeer
     std::stable_sort(children.begin(), children.end(),
                      [](TControl *a, TControl *b) { return a->TabOrder() < b->TabOrder(); });
     for (TControl *child : children) {
+        // A control not made yet is not on screen for Tab to reach, nor what it holds.
+        if (!child->HasPeer())
+            continue;
         if (child->Peer().TakesTabFocus())
             stops.push_back(&child->Peer());
         if (auto *container = dynamic_cast<TWinControl *>(child))
@@ -243,6 +335,7 @@ void collectTabStops(const TWinControl &parent, std::vector<backend::ControlPeer
 } // namespace
 
 void TForm::UpdateTabOrder() {
+    tabOrderWanted_ = true;
     std::vector<backend::ControlPeer *> stops;
     collectTabStops(*this, stops);
     Peer().SetTabSequence(stops);
@@ -250,22 +343,60 @@ void TForm::UpdateTabOrder() {
 
 // --- TPageControl and TTabSheet ---
 
-TPageControl::TPageControl(TComponent *owner, TWinControl &parent)
-    : TWinControl(owner, &parent, backend::NewPageControlPeer(parent.Peer())) {}
+TPageControl::TPageControl(TComponent *owner, TWinControl &parent) : TWinControl(owner, &parent) {}
 
 backend::PageControlPeer &TPageControl::Peer() const {
     return PeerAs<backend::PageControlPeer>();
 }
 
+std::unique_ptr<backend::ControlPeer> TPageControl::MakePeer(backend::ControlPeer &parent) {
+    auto state = StateOf<backend::PageControlState>();
+    state.onPageChanged = [this](int index) {
+        if (index < 0 || index >= static_cast<int>(pages_.size()))
+            return;
+        activeIndex_ = index;
+        pageShown(index);
+    };
+    return backend::NewPageControlPeer(parent, state);
+}
+
+void TPageControl::MakeChildPeers() {
+    // Every page has its tab from the start; only the page shown gets its controls.
+    for (TTabSheet *page : pages_)
+        if (!page->HasPeer())
+            page->peer_ = page->MakePeer(Peer());
+    if (activeIndex_ > 0)
+        Peer().SetActivePageIndex(activeIndex_);
+    if (activeIndex_ >= 0)
+        pageShown(activeIndex_);
+}
+
+void TPageControl::pageShown(int index) {
+    TTabSheet &page = *pages_[static_cast<std::size_t>(index)];
+    if (page.everShown_ || !page.HasPeer())
+        return;
+    page.everShown_ = true;
+    page.MakeChildPeers();
+    if (TForm *form = formOf())
+        form->PeersMade();
+}
+
 TTabSheet *TPageControl::ActivePage() const {
-    const int index = Peer().ActivePageIndex();
-    return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[index] : nullptr;
+    return activeIndex_ >= 0 && activeIndex_ < static_cast<int>(pages_.size())
+               ? pages_[static_cast<std::size_t>(activeIndex_)]
+               : nullptr;
 }
 
 void TPageControl::SetActivePage(TTabSheet *page) {
     const auto found = std::find(pages_.begin(), pages_.end(), page);
-    if (found != pages_.end())
-        Peer().SetActivePageIndex(static_cast<int>(found - pages_.begin()));
+    if (found == pages_.end())
+        return;
+    activeIndex_ = static_cast<int>(found - pages_.begin());
+    if (!HasPeer())
+        return;
+    // Its controls are made before it comes on screen, so they are first drawn in place.
+    pageShown(activeIndex_);
+    Peer().SetActivePageIndex(activeIndex_);
 }
 
 namespace {
@@ -289,14 +420,27 @@ constexpr LayoutProperty kPageControlProperties[] = {
 const ControlClass kPageControlClass("TPageControl", &kWinControlClass, kPageControlProperties,
                                      MakeControl<TPageControl>);
 
-TTabSheet::TTabSheet(TComponent *owner, TPageControl &pages)
-    : TWinControl(owner, &pages, backend::NewTabSheetPeer(pages.Peer())) {
+TTabSheet::TTabSheet(TComponent *owner, TPageControl &pages) : TWinControl(owner, &pages) {
     pages.pages_.push_back(this);
+    if (pages.activeIndex_ < 0)
+        pages.activeIndex_ = 0;
+    // A page control already on screen gives the new page its tab at once.
+    if (pages.HasPeer())
+        peer_ = MakePeer(pages.Peer());
 }
 
 TTabSheet::~TTabSheet() {
-    if (auto *pages = dynamic_cast<TPageControl *>(Parent()))
+    if (auto *pages = dynamic_cast<TPageControl *>(Parent())) {
         std::erase(pages->pages_, this);
+        const int count = static_cast<int>(pages->pages_.size());
+        pages->activeIndex_ = std::min(pages->activeIndex_, count - 1);
+    }
+}
+
+std::unique_ptr<backend::ControlPeer> TTabSheet::MakePeer(backend::ControlPeer &parent) {
+    auto state = StateOf<backend::CaptionedState>();
+    state.caption = Caption();
+    return backend::NewTabSheetPeer(static_cast<backend::PageControlPeer &>(parent), state);
 }
 
 int TTabSheet::PageIndex() const {
@@ -308,7 +452,7 @@ int TTabSheet::PageIndex() const {
 }
 
 void TTabSheet::ShowCaption(const std::string &caption) {
-    if (const int index = PageIndex(); index >= 0)
+    if (const int index = PageIndex(); index >= 0 && HasPeer())
         static_cast<TPageControl *>(Parent())->Peer().SetPageCaption(index, caption);
 }
 
@@ -326,29 +470,57 @@ const ControlClass kTabSheetClass("TTabSheet", &kWinControlClass, {},
 
 // --- TGroupBox, TLabel, TEdit, TButton ---
 
-TGroupBox::TGroupBox(TComponent *owner, TWinControl &parent)
-    : TWinControl(owner, &parent, backend::NewGroupBoxPeer(parent.Peer())) {}
+TGroupBox::TGroupBox(TComponent *owner, TWinControl &parent) : TWinControl(owner, &parent) {}
+
+std::unique_ptr<backend::ControlPeer> TGroupBox::MakePeer(backend::ControlPeer &parent) {
+    auto state = StateOf<backend::CaptionedState>();
+    state.caption = Caption();
+    return backend::NewGroupBoxPeer(parent, state);
+}
 
 void TGroupBox::ShowCaption(const std::string &caption) {
-    PeerAs<backend::GroupBoxPeer>().SetCaption(caption);
+    if (auto *peer = PeerIf<backend::GroupBoxPeer>())
+        peer->SetCaption(caption);
 }
 
 const ControlClass kGroupBoxClass("TGroupBox", &kWinControlClass, {}, MakeControl<TGroupBox>);
 
-TLabel::TLabel(TComponent *owner, TWinControl &parent)
-    : TControl(owner, &parent, backend::NewLabelPeer(parent.Peer())) {}
+TLabel::TLabel(TComponent *owner, TWinControl &parent) : TControl(owner, &parent) {}
+
+std::unique_ptr<backend::ControlPeer> TLabel::MakePeer(backend::ControlPeer &parent) {
+    auto state = StateOf<backend::LabelState>();
+    state.caption = Caption();
+    state.wordWrap = wordWrap_;
+    return backend::NewLabelPeer(parent, state);
+}
 
 void TLabel::ShowCaption(const std::string &caption) {
-    PeerAs<backend::LabelPeer>().SetCaption(caption);
+    if (auto *peer = PeerIf<backend::LabelPeer>())
+        peer->SetCaption(caption);
 }
 
 void TLabel::SetFocusControl(TWinControl *control) {
-    PeerAs<backend::LabelPeer>().SetFocusControl(control ? &control->Peer() : nullptr);
+    focusControl_ = control;
+    linkFocusControl();
+}
+
+void TLabel::linkFocusControl() {
+    auto *peer = PeerIf<backend::LabelPeer>();
+    if (!peer)
+        return;
+    // The named control may be made after the label, in the same page or another.
+    backend::ControlPeer *target =
+        focusControl_ && focusControl_->HasPeer() ? &focusControl_->Peer() : nullptr;
+    if (target == linked_)
+        return;
+    linked_ = target;
+    peer->SetFocusControl(target);
 }
 
 void TLabel::SetWordWrap(bool wrap) {
     wordWrap_ = wrap;
-    PeerAs<backend::LabelPeer>().SetWordWrap(wrap);
+    if (auto *peer = PeerIf<backend::LabelPeer>())
+        peer->SetWordWrap(wrap);
 }
 
 namespace {
@@ -372,20 +544,26 @@ constexpr LayoutProperty kLabelProperties[] = {
 
 const ControlClass kLabelClass("TLabel", &kControlClass, kLabelProperties, MakeControl<TLabel>);
 
-TEdit::TEdit(TComponent *owner, TWinControl &parent)
-    : TWinControl(owner, &parent, backend::NewEditPeer(parent.Peer())) {}
+TEdit::TEdit(TComponent *owner, TWinControl &parent) : TWinControl(owner, &parent) {}
 
-std::string TEdit::Text() const {
-    return PeerAs<backend::EditPeer>().Text();
+std::unique_ptr<backend::ControlPeer> TEdit::MakePeer(backend::ControlPeer &parent) {
+    auto state = StateOf<backend::TextBoxState>();
+    state.text = text_;
+    state.readOnly = readOnly_;
+    state.onTextChanged = [this](const std::string &text) { text_ = text; };
+    return backend::NewEditPeer(parent, state);
 }
 
 void TEdit::SetText(const std::string &text) {
-    PeerAs<backend::EditPeer>().SetText(text);
+    text_ = text;
+    if (auto *peer = PeerIf<backend::EditPeer>())
+        peer->SetText(text);
 }
 
 void TEdit::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    PeerAs<backend::EditPeer>().SetReadOnly(readOnly);
+    if (auto *peer = PeerIf<backend::EditPeer>())
+        peer->SetReadOnly(readOnly);
 }
 
 namespace {
@@ -398,13 +576,18 @@ constexpr LayoutProperty kEditProperties[] = {
 
 const ControlClass kEditClass("TEdit", &kWinControlClass, kEditProperties, MakeControl<TEdit>);
 
-TButton::TButton(TComponent *owner, TWinControl &parent)
-    : TWinControl(owner, &parent, backend::NewButtonPeer(parent.Peer())) {
-    PeerAs<backend::ButtonPeer>().SetOnClick([this] { Click(); });
+TButton::TButton(TComponent *owner, TWinControl &parent) : TWinControl(owner, &parent) {}
+
+std::unique_ptr<backend::ControlPeer> TButton::MakePeer(backend::ControlPeer &parent) {
+    auto state = StateOf<backend::ButtonState>();
+    state.caption = Caption();
+    state.onClick = [this] { Click(); };
+    return backend::NewButtonPeer(parent, state);
 }
 
 void TButton::ShowCaption(const std::string &caption) {
-    PeerAs<backend::ButtonPeer>().SetCaption(caption);
+    if (auto *peer = PeerIf<backend::ButtonPeer>())
+        peer->SetCaption(caption);
 }
 
 void TButton::Click() {
@@ -416,17 +599,28 @@ const ControlClass kButtonClass("TButton", &kWinControlClass, {}, MakeControl<TB
 
 // --- TImage ---
 
-TImage::TImage(TComponent *owner, TWinControl &parent)
-    : TControl(owner, &parent, backend::NewImagePeer(parent.Peer())) {
-    PeerAs<backend::ImagePeer>().SetOnMouseDown(
-        [this](TMouseButton button, int x, int y) { MouseDown(button, x, y); });
-}
+TImage::TImage(TComponent *owner, TWinControl &parent) : TControl(owner, &parent) {}
 
 TImage::~TImage() = default;
 
+std::unique_ptr<backend::ControlPeer> TImage::MakePeer(backend::ControlPeer &parent) {
+    auto state = StateOf<backend::ImageState>();
+    if (canvas_)
+        state.picture = &canvas_->Shown();
+    state.onMouseDown = [this](TMouseButton button, int x, int y) { MouseDown(button, x, y); };
+    return backend::NewImagePeer(parent, state);
+}
+
 TCanvas &TImage::Canvas() {
-    if (!canvas_)
-        canvas_ = std::make_unique<TCanvas>(PeerAs<backend::ImagePeer>().Canvas());
+    if (!canvas_) {
+        canvas_ = std::make_unique<TCanvas>([this](const display::List &picture) {
+            if (auto *peer = PeerIf<backend::ImagePeer>())
+                peer->Canvas().SetPicture(picture);
+        });
+        // The picture, white, is there from its first use.
+        if (auto *peer = PeerIf<backend::ImagePeer>())
+            peer->Canvas();
+    }
     return *canvas_;
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 
 // Components and controls with the names and the behaviour the window's code and layout
-// expect. Each control keeps its window-system object behind a peer (platform/backend.h)
-// that the backend makes; what every system shares is here. Positions and sizes are
-// pixels relative to the parent's client area.
+// expect. Each control owns its whole state here and keeps its window-system object
+// behind a peer (platform/backend.h) that the backend makes from that state; what every
+// system shares is here. Positions and sizes are pixels relative to the parent's client
+// area.
 //
-// A control is made in its parent, which it keeps for life, and hidden: whoever makes it
-// sets its place, size, font and texts, then calls Show. A form alone has no parent.
+// A control is made in its parent, which it keeps for life. A form alone has no parent, and
+// is shown by its Show. A control's peer is made only once it is to be seen: when the form
+// is first shown, or for a page's controls when the page is first shown (TPageControl); a
+// control made in a container already on screen comes at its Show, once whoever made it
+// has set its place, size, font and texts. Until then, and after, every property reads
+// back from the layer; what the user changes comes back into it as it happens.
 
 #include <functional>
 #include <memory>
@@ -19,6 +24,7 @@
 #include "sysutils/sysutils.h"
 
 namespace backend {
+struct ControlState;
 class ControlPeer;
 class FormPeer;
 class PageControlPeer;
@@ -28,6 +34,8 @@ class EditPeer;
 class ButtonPeer;
 class ImagePeer;
 } // namespace backend
+
+class TForm;
 
 class TObject {
   public:
@@ -64,13 +72,15 @@ class TControl : public TComponent {
   public:
     ~TControl() override;
 
-    // The window-system object behind this control.
-    backend::ControlPeer &Peer() const { return *peer_; }
+    // The window-system object behind this control; a logic_error where it has none yet.
+    backend::ControlPeer &Peer() const;
+    bool HasPeer() const { return peer_ != nullptr; }
 
     TWinControl *Parent() const { return parent_; }
 
-    // Shows a control made hidden; for a form, shows its window and makes it active.
-    void Show();
+    // Brings a control made in a container on screen there; for a form, shows its window
+    // and makes it active.
+    virtual void Show();
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -83,6 +93,7 @@ class TControl : public TComponent {
     void SetFont(const TFont &font);
 
     // What a screen reader calls the control, where no caption or label names it.
+    const std::string &AccessibleName() const { return accessibleName_; }
     void SetAccessibleName(const std::string &name);
 
     // The text that names the control on screen: a form's title bar, a page's tab, a group
@@ -103,17 +114,37 @@ class TControl : public TComponent {
     void SetEnabled(bool enabled);
 
   protected:
-    // The peer is made in the parent's; parent is null for a form only.
-    TControl(TComponent *owner, TWinControl *parent, std::unique_ptr<backend::ControlPeer> peer);
+    // Parent is null for a form only; a form is made with its peer.
+    TControl(TComponent *owner, TWinControl *parent,
+             std::unique_ptr<backend::ControlPeer> peer = nullptr);
 
-    // The peer as the kind the backend made for this control.
-    template <typename P> P &PeerAs() const { return static_cast<P &>(*peer_); }
+    // Makes the peer from the control's whole state, in the parent's peer: the backend's
+    // factory for the control's class, with the state below and the class's own.
+    virtual std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &parent) = 0;
+    // The state every peer is made with, as the control has it now.
+    template <typename S> S StateOf() const {
+        S state;
+        fillState(state);
+        return state;
+    }
+
+    // The peer as the kind the backend made for this control, or null before it is made.
+    template <typename P> P *PeerIf() const { return static_cast<P *>(peer_.get()); }
+    template <typename P> P &PeerAs() const { return static_cast<P &>(Peer()); }
 
     // Shows a caption just set.
     virtual void ShowCaption(const std::string &) {}
 
+    // The form this control is in, or null where it is in none.
+    TForm *formOf();
+
   private:
     friend class TWinControl;
+    friend class TPageControl;
+    friend class TTabSheet;
+    void fillState(backend::ControlState &state) const;
+    // Makes this control's peer, its parent's being made, and those of what it shows.
+    void makePeer();
     void applyFont(const TFont &font);
     // Enabled, and so is every container it is in.
     bool enabledInWindow() const;
@@ -124,6 +155,7 @@ class TControl : public TComponent {
     TWinControl *parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TFont font_;
+    std::string accessibleName_;
     bool parentFont_ = true;
     int tabOrder_ = -1;
     bool enabled_ = true;
@@ -139,6 +171,12 @@ class TWinControl : public TControl {
   protected:
     using TControl::TControl;
 
+    // Whether the children are to have peers now: where this control has one, and, for a
+    // page, once it has been shown.
+    virtual bool ShowsChildren() const { return HasPeer(); }
+    // Makes the peers of the children that have none, and theirs.
+    virtual void MakeChildPeers();
+
   private:
     friend class TControl;
     std::vector<TControl *> controls_;
@@ -149,6 +187,9 @@ class TForm : public TWinControl {
     explicit TForm(TComponent *owner);
     std::string ClassName() const override { return "TForm"; }
     backend::FormPeer &Peer() const;
+
+    // Shows the window and makes it active; its controls' peers are made the first time.
+    void Show() override;
 
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
@@ -163,8 +204,10 @@ class TForm : public TWinControl {
     TBorderIcons BorderIcons() const { return borderIcons_; }
     void SetBorderIcons(TBorderIcons icons);
 
+    TColor Color() const { return color_; }
     void SetColor(TColor color);
-    // A resource name, such as "MAINICON".
+    // A resource name, such as "MAINICON"; empty for none.
+    const std::string &Icon() const { return icon_; }
     void SetIcon(const std::string &resourceName);
 
     // Links the focusable controls into one Tab sequence, ordered by TabOrder within each
@@ -178,14 +221,24 @@ class TForm : public TWinControl {
     std::function<void(TObject *Sender, char Key, bool &Handled)> OnShortCut;
     bool ShortCut(char key);
 
+    // What the layer does once it has made peers in the form: links labels with their
+    // controls and gives the form the Tab sequence again with the new controls.
+    void PeersMade();
+
   protected:
     void ShowCaption(const std::string &caption) override;
+    std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &) override;
+    bool ShowsChildren() const override { return shown_; }
 
   private:
+    bool shown_ = false;
+    bool tabOrderWanted_ = false;
     int clientWidth_ = 0, clientHeight_ = 0;
     int frameLeft_ = 0, frameTop_ = 0;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TColor color_ = clBtnFace;
+    std::string icon_;
 };
 
 class TTabSheet;
@@ -198,12 +251,23 @@ class TPageControl : public TWinControl {
 
     // The pages in tab order.
     const std::vector<TTabSheet *> &Pages() const { return pages_; }
+    // The page shown: the first one made until another is chosen.
     TTabSheet *ActivePage() const;
+    // Shows the page, making its controls' peers the first time it is shown.
     void SetActivePage(TTabSheet *page);
+
+  protected:
+    std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &parent) override;
+    void MakeChildPeers() override;
 
   private:
     friend class TTabSheet;
+    // Every way a page comes on screen ends here: the page control's own first showing,
+    // the user's choice and the program's. Makes the page's controls the first time.
+    void pageShown(int index);
+
     std::vector<TTabSheet *> pages_;
+    int activeIndex_ = -1;
 };
 
 class TTabSheet : public TWinControl {
@@ -218,6 +282,12 @@ class TTabSheet : public TWinControl {
 
   protected:
     void ShowCaption(const std::string &caption) override;
+    std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &parent) override;
+    bool ShowsChildren() const override { return HasPeer() && everShown_; }
+
+  private:
+    friend class TPageControl;
+    bool everShown_ = false;
 };
 
 class TGroupBox : public TWinControl {
@@ -227,6 +297,7 @@ class TGroupBox : public TWinControl {
 
   protected:
     void ShowCaption(const std::string &caption) override;
+    std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &parent) override;
 };
 
 // Static text of a fixed size, drawn at its top-left, beneath the parent's other controls.
@@ -236,6 +307,7 @@ class TLabel : public TControl {
     std::string ClassName() const override { return "TLabel"; }
 
     // The control this label names: a screen reader announces the label's caption on it.
+    TWinControl *FocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl *control);
 
     // A caption wider than the label goes on over further lines instead of being cut.
@@ -244,9 +316,17 @@ class TLabel : public TControl {
 
   protected:
     void ShowCaption(const std::string &caption) override;
+    std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &parent) override;
 
   private:
+    friend class TForm;
+    // Tells the peer which control it names, once both have peers.
+    void linkFocusControl();
+
     bool wordWrap_ = false;
+    TWinControl *focusControl_ = nullptr;
+    // The peer the label's peer was last told it names.
+    backend::ControlPeer *linked_ = nullptr;
 };
 
 class TEdit : public TWinControl {
@@ -254,7 +334,8 @@ class TEdit : public TWinControl {
     TEdit(TComponent *owner, TWinControl &parent);
     std::string ClassName() const override { return "TEdit"; }
 
-    std::string Text() const;
+    // What the box holds, as the program set it or the user typed it.
+    std::string Text() const { return text_; }
     // Shows the start of the text, with the cursor before its first character.
     void SetText(const std::string &text);
 
@@ -268,8 +349,10 @@ class TEdit : public TWinControl {
 
   protected:
     void ShowCaption(const std::string &caption) override { SetText(caption); }
+    std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &parent) override;
 
   private:
+    std::string text_;
     bool readOnly_ = false;
 };
 
@@ -288,6 +371,7 @@ class TButton : public TWinControl {
 
   protected:
     void ShowCaption(const std::string &caption) override;
+    std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &parent) override;
 };
 
 // Shows its picture at its top-left, unscaled; with no picture it shows its parent's
@@ -304,6 +388,9 @@ class TImage : public TControl {
     // through the event dispatch, as a button's OnClick does.
     std::function<void(TObject *Sender, TMouseButton Button, int X, int Y)> OnMouseDown;
     void MouseDown(TMouseButton button, int x, int y);
+
+  protected:
+    std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &parent) override;
 
   private:
     std::unique_ptr<TCanvas> canvas_;

@@ -6,6 +6,10 @@
 
 #include "platform/backend.h"
 
+TCanvas::TCanvas(backend::CanvasPeer &surface)
+    : show_([&surface](const display::List &picture) { surface.SetPicture(picture); }) {}
+
+
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     add(display::Box{display::Box::Ellipse, x1, y1, x2, y2, Pen, Brush});
 }
@@ -77,8 +81,8 @@ void TCanvas::add(display::Command command) {
 void TCanvas::show() {
     if (updating_ > 0 || picture_ == shown_)
         return;
-    surface_.SetPicture(picture_);
     shown_ = picture_;
+    show_(shown_);
 }
 
 std::vector<TPointF> ArcPoints(TPointF centre, double radius, double startDegrees,

@@ -4,7 +4,9 @@
 // the picture it records in platform/display_list.h.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display_list.h"
@@ -15,8 +17,9 @@ class CanvasPeer;
 }
 
 // Draws on a picture owned by someone else, like a device context. It records what is
-// drawn as a display list and hands the list to the image, which shows it; Clear starts a
-// new picture, so a picture drawn anew costs the same however often it is drawn.
+// drawn as a display list and hands the list to the image, which keeps it and shows it;
+// Clear starts a new picture, so a picture drawn anew costs the same however often it is
+// drawn.
 //
 // Boxes are left, top, right, bottom with right and bottom exclusive; Ellipse and
 // Rectangle are outlined with Pen and filled with Brush, without smoothing. Lines, arcs
@@ -24,7 +27,10 @@ class CanvasPeer;
 // text is written in Font. Points are the picture's pixels and may lie between them.
 class TCanvas {
   public:
-    explicit TCanvas(backend::CanvasPeer &surface) : surface_(surface) {}
+    // show is given the picture each time it changes.
+    explicit TCanvas(std::function<void(const display::List &)> show) : show_(std::move(show)) {}
+    // Shows each picture on the surface.
+    explicit TCanvas(backend::CanvasPeer &surface);
 
     void Ellipse(int x1, int y1, int x2, int y2);
     void Rectangle(int x1, int y1, int x2, int y2);
@@ -56,6 +62,8 @@ class TCanvas {
     void EndUpdate();
 
     const display::List &Picture() const { return picture_; }
+    // The picture as last shown: what the image shows.
+    const display::List &Shown() const { return shown_; }
 
     TPen Pen;
     TBrush Brush;
@@ -65,7 +73,7 @@ class TCanvas {
     void add(display::Command command);
     void show();
 
-    backend::CanvasPeer &surface_;
+    std::function<void(const display::List &)> show_;
     display::List picture_;
     display::List shown_;
     int updating_ = 0;

@@ -33,15 +33,20 @@ std::string joined(const std::vector<std::string> &lines) {
 
 } // namespace
 
-TMemo::TMemo(TComponent *owner, TWinControl &parent)
-    : TWinControl(owner, &parent, backend::NewMemoPeer(parent.Peer())) {}
+TMemo::TMemo(TComponent *owner, TWinControl &parent) : TWinControl(owner, &parent) {}
 
-std::string TMemo::Text() const {
-    return withNewlines(PeerAs<backend::MemoPeer>().Text());
+std::unique_ptr<backend::ControlPeer> TMemo::MakePeer(backend::ControlPeer &parent) {
+    auto state = StateOf<backend::TextBoxState>();
+    state.text = text_;
+    state.readOnly = readOnly_;
+    state.onTextChanged = [this](const std::string &text) { text_ = withNewlines(text); };
+    return backend::NewMemoPeer(parent, state);
 }
 
 void TMemo::SetText(const std::string &text) {
-    PeerAs<backend::MemoPeer>().SetText(withNewlines(text));
+    text_ = withNewlines(text);
+    if (auto *peer = PeerIf<backend::MemoPeer>())
+        peer->SetText(text_);
 }
 
 std::vector<std::string> TMemo::Lines() const {
@@ -71,7 +76,8 @@ void TMemo::SetLines(const std::vector<std::string> &lines) {
 
 void TMemo::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    PeerAs<backend::MemoPeer>().SetReadOnly(readOnly);
+    if (auto *peer = PeerIf<backend::MemoPeer>())
+        peer->SetReadOnly(readOnly);
 }
 
 namespace {

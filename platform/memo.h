@@ -13,6 +13,7 @@
 // A layout gives the text under "Lines", a list of texts, one for each line; "ReadOnly" as
 // for TEdit.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ class TMemo : public TWinControl {
     std::string ClassName() const override { return "TMemo"; }
 
     // What the box holds, its lines separated by "\n".
-    std::string Text() const;
+    std::string Text() const { return text_; }
     // Any of "\r\n", "\r" and "\n" starts a new line. Shows the start of the text.
     void SetText(const std::string &text);
 
@@ -45,7 +46,9 @@ class TMemo : public TWinControl {
 
   protected:
     void ShowCaption(const std::string &caption) override { SetText(caption); }
+    std::unique_ptr<backend::ControlPeer> MakePeer(backend::ControlPeer &parent) override;
 
   private:
+    std::string text_;
     bool readOnly_ = false;
 };

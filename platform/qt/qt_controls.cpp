@@ -286,11 +286,25 @@ void FormPeer::Show() {
 
 // --- the page control ---
 
-PageControlPeer::PageControlPeer(QWidget *parent) : Peer(parent) {
+PageControlPeer::PageControlPeer(QWidget *parent, const backend::PageControlState &state)
+    : Peer(parent), onPageChanged_(state.onPageChanged) {
     QTabWidget *pages = typed();
     pages->setUsesScrollButtons(true);
     pages->setElideMode(Qt::ElideNone);
     pages->tabBar()->setExpanding(false);
+    // A click on a tab, Ctrl+Tab or the arrow keys on the tab row: the layer makes the
+    // page's controls the first time, while the page comes on screen.
+    QObject::connect(pages, &QTabWidget::currentChanged, pages, [this](int index) {
+        if (!programs_ && index >= 0 && onPageChanged_)
+            onPageChanged_(index);
+    });
+    Made(state);
+}
+
+void PageControlPeer::AddPage(QWidget *page, const std::string &caption) {
+    programs_ = true;
+    typed()->addTab(page, toQ(caption));
+    programs_ = false;
 }
 
 QWidget *PageControlPeer::PageParent() const {
@@ -300,20 +314,22 @@ QWidget *PageControlPeer::PageParent() const {
     return stack ? static_cast<QWidget *>(stack) : typed();
 }
 
-TabSheetPeer::TabSheetPeer(PageControlPeer &pages) : Peer(pages.PageParent()) {
-    pages.typed()->addTab(widget(), QString());
+TabSheetPeer::TabSheetPeer(PageControlPeer &pages, const backend::CaptionedState &state)
+    : Peer(pages.PageParent()) {
+    SetFont(state.font);
+    if (!state.enabled)
+        SetEnabled(false);
+    pages.AddPage(widget(), state.caption);
 }
 
 void PageControlPeer::SetPageCaption(int index, const std::string &caption) {
     typed()->setTabText(index, toQ(caption));
 }
 
-int PageControlPeer::ActivePageIndex() const {
-    return typed()->currentIndex();
-}
-
 void PageControlPeer::SetActivePageIndex(int index) {
+    programs_ = true;
     typed()->setCurrentIndex(index);
+    programs_ = false;
 }
 
 // --- the group box ---
@@ -352,15 +368,25 @@ void GroupBox::paintEvent(QPaintEvent *) {
                           QPalette::WindowText);
 }
 
+GroupBoxPeer::GroupBoxPeer(QWidget *parent, const backend::CaptionedState &state)
+    : Peer(parent) {
+    SetCaption(state.caption);
+    Made(state);
+}
+
 void GroupBoxPeer::SetCaption(const std::string &caption) {
     typed()->setTitle(toQ(caption));
 }
 
 // --- the label ---
 
-LabelPeer::LabelPeer(QWidget *parent) : Peer(parent) {
+LabelPeer::LabelPeer(QWidget *parent, const backend::LabelState &state) : Peer(parent) {
     typed()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     typed()->setTextFormat(Qt::PlainText);
+    SetCaption(state.caption);
+    if (state.wordWrap)
+        SetWordWrap(true);
+    Made(state);
 }
 
 void LabelPeer::SetCaption(const std::string &caption) {
@@ -377,12 +403,18 @@ void LabelPeer::SetWordWrap(bool wrap) {
 
 // --- the edit box ---
 
-EditPeer::EditPeer(QWidget *parent) : Peer(parent) {
+EditPeer::EditPeer(QWidget *parent, const backend::TextBoxState &state) : Peer(parent) {
     typed()->setValidator(new FirstLineOnly(typed()));
-}
-
-std::string EditPeer::Text() const {
-    return typed()->text().toStdString();
+    SetText(state.text);
+    if (state.readOnly)
+        SetReadOnly(true);
+    // Every change, the user's and the program's alike: the layer's text is then the box's.
+    QObject::connect(typed(), &QLineEdit::textChanged, typed(),
+                     [onTextChanged = state.onTextChanged](const QString &text) {
+                         if (onTextChanged)
+                             onTextChanged(text.toStdString());
+                     });
+    Made(state);
 }
 
 void EditPeer::SetText(const std::string &text) {
@@ -405,16 +437,22 @@ void EditPeer::SetReadOnly(bool readOnly) {
 
 // --- the multi-line box ---
 
-MemoPeer::MemoPeer(QWidget *parent) : Peer(parent) {
+MemoPeer::MemoPeer(QWidget *parent, const backend::TextBoxState &state) : Peer(parent) {
     QPlainTextEdit *memo = typed();
     memo->setTabChangesFocus(true);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
-std::string MemoPeer::Text() const {
-    return typed()->toPlainText().toStdString();
+    SetText(state.text);
+    if (state.readOnly)
+        SetReadOnly(true);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo,
+                     [memo, onTextChanged = state.onTextChanged] {
+                         if (onTextChanged)
+                             onTextChanged(memo->toPlainText().toStdString());
+                     });
+    // The font first, for the tab stops it sets.
+    Made(state);
 }
 
 void MemoPeer::SetText(const std::string &text) {
@@ -448,21 +486,19 @@ void PushButton::keyPressEvent(QKeyEvent *event) {
     QPushButton::keyPressEvent(event);
 }
 
-ButtonPeer::ButtonPeer(QWidget *parent) : Peer(parent) {
+ButtonPeer::ButtonPeer(QWidget *parent, const backend::ButtonState &state) : Peer(parent) {
     typed()->setAutoDefault(false);
     typed()->setDefault(false);
-    QObject::connect(typed(), &QPushButton::clicked, typed(), [this] {
-        if (onClick_)
-            onClick_();
+    SetCaption(state.caption);
+    QObject::connect(typed(), &QPushButton::clicked, typed(), [onClick = state.onClick] {
+        if (onClick)
+            onClick();
     });
+    Made(state);
 }
 
 void ButtonPeer::SetCaption(const std::string &caption) {
     typed()->setText(toQ(caption));
-}
-
-void ButtonPeer::SetOnClick(std::function<void()> onClick) {
-    onClick_ = std::move(onClick);
 }
 
 // --- the combo box ---
@@ -516,15 +552,19 @@ void ComboBox::showPopup() {
     QComboBox::showPopup();
 }
 
-ComboBoxPeer::ComboBoxPeer(QWidget *parent) : Peer(parent) {
+ComboBoxPeer::ComboBoxPeer(QWidget *parent, const backend::ComboBoxState &state)
+    : Peer(parent), onChosen_(state.onChosen) {
     SetAccessibleRole(widget(), QAccessible::ComboBox);
+    SetItems(state.items);
+    SetItemIndex(state.itemIndex);
     QObject::connect(typed(), &QComboBox::activated, typed(), [this](int index) {
         if (index == chosen_)
             return;
         chosen_ = index;
-        if (onChange_)
-            onChange_();
+        if (onChosen_)
+            onChosen_(index);
     });
+    Made(state);
 }
 
 void ComboBoxPeer::SetItems(const std::vector<TComboItem> &items) {
@@ -536,10 +576,6 @@ void ComboBoxPeer::SetItems(const std::vector<TComboItem> &items) {
     }
     // Qt selects the first entry added to an empty box.
     SetItemIndex(-1);
-}
-
-int ComboBoxPeer::ItemIndex() const {
-    return typed()->currentIndex();
 }
 
 void ComboBoxPeer::SetItemIndex(int index) {
@@ -595,9 +631,15 @@ void ImageWidget::mousePressEvent(QMouseEvent *event) {
                 at.x(), at.y());
 }
 
-ImagePeer::ImagePeer(QWidget *parent) : Peer(parent), canvas_(*typed()) {
+ImagePeer::ImagePeer(QWidget *parent, const backend::ImageState &state)
+    : Peer(parent), canvas_(*typed()) {
     // A picture, for screen readers.
     SetAccessibleRole(widget(), QAccessible::Graphic);
+    typed()->onMouseDown = state.onMouseDown;
+    // Sized first: the picture is rendered at the widget's size.
+    Made(state);
+    if (state.picture)
+        Canvas().SetPicture(*state.picture);
 }
 
 backend::CanvasPeer &ImagePeer::Canvas() {

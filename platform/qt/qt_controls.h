@@ -90,19 +90,24 @@ class FormPeer : public Peer<backend::FormPeer, FormWidget> {
 // control has, arrows at the row's end scroll it, and the current tab is always in sight.
 class PageControlPeer : public Peer<backend::PageControlPeer, QTabWidget> {
   public:
-    explicit PageControlPeer(QWidget *parent);
+    PageControlPeer(QWidget *parent, const backend::PageControlState &state);
     // The widget a page is made in: the tab widget's stack of pages.
     QWidget *PageParent() const;
+    // Adds a page as the last tab, without telling the layer.
+    void AddPage(QWidget *page, const std::string &caption);
     void SetPageCaption(int index, const std::string &caption) override;
-    int ActivePageIndex() const override;
     void SetActivePageIndex(int index) override;
+
+  private:
+    std::function<void(int)> onPageChanged_;
+    // While the program adds or selects a page: the tab widget reports those as well.
+    bool programs_ = false;
 };
 
 // The tab widget shows its current page and hides the others.
 class TabSheetPeer : public Peer<backend::ControlPeer, QWidget> {
   public:
-    explicit TabSheetPeer(PageControlPeer &pages);
-    void Show() override {}
+    TabSheetPeer(PageControlPeer &pages, const backend::CaptionedState &state);
 };
 
 // Draws its caption on the frame line, as Windows' group boxes do, in the colour and font
@@ -119,13 +124,13 @@ class GroupBox : public QGroupBox {
 
 class GroupBoxPeer : public Peer<backend::GroupBoxPeer, GroupBox> {
   public:
-    using Peer::Peer;
+    GroupBoxPeer(QWidget *parent, const backend::CaptionedState &state);
     void SetCaption(const std::string &caption) override;
 };
 
 class LabelPeer : public Peer<backend::LabelPeer, QLabel> {
   public:
-    explicit LabelPeer(QWidget *parent);
+    LabelPeer(QWidget *parent, const backend::LabelState &state);
     void SetCaption(const std::string &caption) override;
     void SetFocusControl(backend::ControlPeer *control) override;
     void SetWordWrap(bool wrap) override;
@@ -133,8 +138,7 @@ class LabelPeer : public Peer<backend::LabelPeer, QLabel> {
 
 class EditPeer : public Peer<backend::EditPeer, QLineEdit> {
   public:
-    explicit EditPeer(QWidget *parent);
-    std::string Text() const override;
+    EditPeer(QWidget *parent, const backend::TextBoxState &state);
     void SetText(const std::string &text) override;
     void SetReadOnly(bool readOnly) override;
 };
@@ -143,8 +147,7 @@ class EditPeer : public Peer<backend::EditPeer, QLineEdit> {
 // Shift+Tab move the focus on, as from any box, and type no tab character.
 class MemoPeer : public Peer<backend::MemoPeer, QPlainTextEdit> {
   public:
-    explicit MemoPeer(QWidget *parent);
-    std::string Text() const override;
+    MemoPeer(QWidget *parent, const backend::TextBoxState &state);
     void SetText(const std::string &text) override;
     void SetReadOnly(bool readOnly) override;
     // A row pasted from a spreadsheet keeps its tabs: stops four spaces apart, not Qt's 80
@@ -168,9 +171,8 @@ class PushButton : public QPushButton {
 
 class ButtonPeer : public Peer<backend::ButtonPeer, PushButton> {
   public:
-    explicit ButtonPeer(QWidget *parent);
+    ButtonPeer(QWidget *parent, const backend::ButtonState &state);
     void SetCaption(const std::string &caption) override;
-    void SetOnClick(std::function<void()> onClick) override;
 
   private:
     std::function<void()> onClick_;
@@ -215,14 +217,12 @@ class ComboBox : public QComboBox {
 
 class ComboBoxPeer : public Peer<backend::ComboBoxPeer, ComboBox> {
   public:
-    explicit ComboBoxPeer(QWidget *parent);
+    ComboBoxPeer(QWidget *parent, const backend::ComboBoxState &state);
     void SetItems(const std::vector<TComboItem> &items) override;
-    int ItemIndex() const override;
     void SetItemIndex(int index) override;
-    void SetOnChange(std::function<void()> onChange) override { onChange_ = std::move(onChange); }
 
   private:
-    std::function<void()> onChange_;
+    std::function<void(int)> onChosen_;
     // The selection last reported or set: Qt reports a choice of the same entry too.
     int chosen_ = -1;
 };
@@ -267,11 +267,8 @@ class CanvasPeer : public backend::CanvasPeer {
 
 class ImagePeer : public Peer<backend::ImagePeer, ImageWidget> {
   public:
-    explicit ImagePeer(QWidget *parent);
+    ImagePeer(QWidget *parent, const backend::ImageState &state);
     backend::CanvasPeer &Canvas() override;
-    void SetOnMouseDown(std::function<void(TMouseButton, int, int)> onMouseDown) override {
-        typed()->onMouseDown = std::move(onMouseDown);
-    }
 
   private:
     CanvasPeer canvas_;

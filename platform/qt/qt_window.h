@@ -64,8 +64,17 @@ template <typename Interface, typename Widget> class Peer : public Interface, pu
     QWidget *widget() const override { return widget_; }
     Widget *typed() const { return widget_; }
 
-    // Inside a window not yet shown, this only marks the widget to be shown with it.
-    void Show() override { widget_->show(); }
+    // Gives the widget the state every control is made with, then shows it; inside a
+    // window not yet shown, that only marks it to be shown with the window.
+    void Made(const backend::ControlState &state) {
+        SetBounds(state.left, state.top, state.width, state.height);
+        this->SetFont(state.font);
+        if (!state.enabled)
+            SetEnabled(false);
+        if (!state.accessibleName.empty())
+            SetAccessibleName(state.accessibleName);
+        widget_->show();
+    }
 
     void SetBounds(int left, int top, int width, int height) override {
         widget_->setGeometry(left, top, width, height);

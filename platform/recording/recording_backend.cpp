@@ -38,17 +38,47 @@ void record(const Peer &peer, const std::string &call, const std::string &argume
     state().calls.push_back(name(peer) + " " + call + (arguments.empty() ? "" : " " + arguments));
 }
 
+std::string bounds(int l, int t, int w, int h) {
+    return std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(w) + "," +
+           std::to_string(h);
+}
+
+// The state every peer is made with, as Make lists it.
+std::string described(const backend::ControlState &s) {
+    std::string out = bounds(s.left, s.top, s.width, s.height) + " font=" + s.font.Name + "," +
+                      std::to_string(s.font.Height);
+    if (!s.enabled)
+        out += " disabled";
+    if (!s.accessibleName.empty())
+        out += " name=" + s.accessibleName;
+    return out;
+}
+
 // Every peer is one of these, whatever the interface the layer sees.
 template <typename Interface> class RecordingPeer : public Interface, public Peer {
   public:
+    // A form's peer, made without a state.
     RecordingPeer(std::string kindName, backend::ControlPeer *parentPeer) {
         kind = std::move(kindName);
         number = ++state().peersMade;
         parent = parentPeer ? &PeerOf(*parentPeer) : nullptr;
-        record(*this, "Make", parent ? "in " + name(*parent) : "");
+    }
+    // A control's, made shown with the whole of it.
+    RecordingPeer(std::string kindName, backend::ControlPeer &parentPeer,
+                  const backend::ControlState &s)
+        : RecordingPeer(std::move(kindName), &parentPeer) {
+        shown = true;
+        left = s.left;
+        top = s.top;
+        width = s.width;
+        height = s.height;
+        font = s.font;
+        enabled = s.enabled;
+        accessibleName = s.accessibleName;
     }
 
-    void Show() override {
+    // A form's Show.
+    void showForm() {
         shown = true;
         record(*this, "Show");
     }
@@ -57,9 +87,7 @@ template <typename Interface> class RecordingPeer : public Interface, public Pee
         top = t;
         width = w;
         height = h;
-        record(*this, "SetBounds",
-               std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(w) + "," +
-                   std::to_string(h));
+        record(*this, "SetBounds", bounds(l, t, w, h));
     }
     void SetFont(const TFont &f) override {
         font = f;
@@ -80,12 +108,15 @@ template <typename Interface> class RecordingPeer : public Interface, public Pee
         caption = text;
         record(*this, "SetCaption", text);
     }
+    void made(const std::string &what) {
+        record(*this, "Make", "in " + name(*parent) + (what.empty() ? "" : " " + what));
+    }
     bool focusable_ = false;
 };
 
 class FormPeer final : public RecordingPeer<backend::FormPeer> {
   public:
-    FormPeer() : RecordingPeer("Form", nullptr) {}
+    FormPeer() : RecordingPeer("Form", nullptr) { record(*this, "Make"); }
     void SetCaption(const std::string &text) override { setCaption(text); }
     void SetClientSize(int w, int h) override {
         width = w;
@@ -111,21 +142,22 @@ class FormPeer final : public RecordingPeer<backend::FormPeer> {
     void SetOnShortCut(std::function<bool(char key)> handler) override {
         onShortCut = std::move(handler);
     }
-    void Show() override { RecordingPeer::Show(); }
+    void Show() override { showForm(); }
 };
 
 class PageControlPeer final : public RecordingPeer<backend::PageControlPeer> {
   public:
-    explicit PageControlPeer(backend::ControlPeer &parentPeer)
-        : RecordingPeer("PageControl", &parentPeer) {
+    PageControlPeer(backend::ControlPeer &parentPeer, const backend::PageControlState &s)
+        : RecordingPeer("PageControl", parentPeer, s) {
         focusable_ = true;
+        onPageChanged = s.onPageChanged;
+        made(described(s));
     }
     void SetPageCaption(int index, const std::string &text) override {
         if (index >= 0 && static_cast<std::size_t>(index) < pageCaptions.size())
             pageCaptions[static_cast<std::size_t>(index)] = text;
         record(*this, "SetPageCaption", std::to_string(index) + "," + text);
     }
-    int ActivePageIndex() const override { return activePage; }
     void SetActivePageIndex(int index) override {
         activePage = index;
         record(*this, "SetActivePageIndex", std::to_string(index));
@@ -134,22 +166,34 @@ class PageControlPeer final : public RecordingPeer<backend::PageControlPeer> {
 
 class SheetPeer final : public RecordingPeer<backend::ControlPeer> {
   public:
-    explicit SheetPeer(PageControlPeer &pages) : RecordingPeer("TabSheet", &pages) {
-        pages.pageCaptions.emplace_back();
+    SheetPeer(PageControlPeer &pages, const backend::CaptionedState &s)
+        : RecordingPeer("TabSheet", pages, s) {
+        caption = s.caption;
+        pages.pageCaptions.push_back(s.caption);
         if (pages.activePage < 0)
             pages.activePage = 0;
+        made(s.caption);
     }
 };
 
 class GroupBoxPeer final : public RecordingPeer<backend::GroupBoxPeer> {
   public:
-    explicit GroupBoxPeer(backend::ControlPeer &parentPeer) : RecordingPeer("GroupBox", &parentPeer) {}
+    GroupBoxPeer(backend::ControlPeer &parentPeer, const backend::CaptionedState &s)
+        : RecordingPeer("GroupBox", parentPeer, s) {
+        caption = s.caption;
+        made(described(s) + " caption=" + s.caption);
+    }
     void SetCaption(const std::string &text) override { setCaption(text); }
 };
 
 class LabelPeer final : public RecordingPeer<backend::LabelPeer> {
   public:
-    explicit LabelPeer(backend::ControlPeer &parentPeer) : RecordingPeer("Label", &parentPeer) {}
+    LabelPeer(backend::ControlPeer &parentPeer, const backend::LabelState &s)
+        : RecordingPeer("Label", parentPeer, s) {
+        caption = s.caption;
+        wordWrap = s.wordWrap;
+        made(described(s) + " caption=" + s.caption + (s.wordWrap ? " wrap" : ""));
+    }
     void SetCaption(const std::string &text) override { setCaption(text); }
     void SetFocusControl(backend::ControlPeer *control) override {
         record(*this, "SetFocusControl", control ? name(PeerOf(*control)) : "none");
@@ -163,11 +207,14 @@ class LabelPeer final : public RecordingPeer<backend::LabelPeer> {
 // An edit box of one line or of several: its text is its caption.
 template <typename Interface> class TextBoxPeer final : public RecordingPeer<Interface> {
   public:
-    TextBoxPeer(const char *kind, backend::ControlPeer &parentPeer)
-        : RecordingPeer<Interface>(kind, &parentPeer) {
+    TextBoxPeer(const char *kind, backend::ControlPeer &parentPeer, const backend::TextBoxState &s)
+        : RecordingPeer<Interface>(kind, parentPeer, s) {
         this->focusable_ = true;
+        this->caption = s.text;
+        this->readOnly = s.readOnly;
+        this->onTextChanged = s.onTextChanged;
+        this->made(described(s) + " text=" + s.text + (s.readOnly ? " read-only" : ""));
     }
-    std::string Text() const override { return this->caption; }
     void SetText(const std::string &text) override { this->setCaption(text); }
     void SetReadOnly(bool value) override {
         this->readOnly = value;
@@ -177,43 +224,54 @@ template <typename Interface> class TextBoxPeer final : public RecordingPeer<Int
 
 class ButtonPeer final : public RecordingPeer<backend::ButtonPeer> {
   public:
-    explicit ButtonPeer(backend::ControlPeer &parentPeer) : RecordingPeer("Button", &parentPeer) {
+    ButtonPeer(backend::ControlPeer &parentPeer, const backend::ButtonState &s)
+        : RecordingPeer("Button", parentPeer, s) {
         focusable_ = true;
+        caption = s.caption;
+        onClick = s.onClick;
+        made(described(s) + " caption=" + s.caption);
     }
     void SetCaption(const std::string &text) override { setCaption(text); }
-    void SetOnClick(std::function<void()> handler) override { onClick = std::move(handler); }
 };
 
 class ComboBoxPeer final : public RecordingPeer<backend::ComboBoxPeer> {
   public:
-    explicit ComboBoxPeer(backend::ControlPeer &parentPeer)
-        : RecordingPeer("ComboBox", &parentPeer) {
+    ComboBoxPeer(backend::ControlPeer &parentPeer, const backend::ComboBoxState &s)
+        : RecordingPeer("ComboBox", parentPeer, s) {
         focusable_ = true;
+        items = s.items;
+        itemIndex = s.itemIndex;
+        onChosen = s.onChosen;
+        made(described(s) + " items=" + std::to_string(s.items.size()) +
+             " index=" + std::to_string(s.itemIndex));
     }
     void SetItems(const std::vector<TComboItem> &entries) override {
         items = entries;
         itemIndex = -1;
         record(*this, "SetItems", std::to_string(entries.size()));
     }
-    int ItemIndex() const override { return itemIndex; }
     void SetItemIndex(int index) override {
         itemIndex = index;
         record(*this, "SetItemIndex", std::to_string(index));
     }
-    void SetOnChange(std::function<void()> handler) override { onChange = std::move(handler); }
 };
 
 class ImagePeer final : public RecordingPeer<backend::ImagePeer>, public backend::CanvasPeer {
   public:
-    explicit ImagePeer(backend::ControlPeer &parentPeer) : RecordingPeer("Image", &parentPeer) {}
+    ImagePeer(backend::ControlPeer &parentPeer, const backend::ImageState &s)
+        : RecordingPeer("Image", parentPeer, s) {
+        onMouseDown = s.onMouseDown;
+        made(described(s) + (s.picture ? " picture=" + std::to_string(s.picture->size()) : ""));
+        if (s.picture) {
+            picture = *s.picture;
+            ++pictureSets;
+        }
+    }
     backend::CanvasPeer &Canvas() override { return *this; }
     void SetPicture(const display::List &list) override {
         picture = list;
         ++pictureSets;
         record(*this, "SetPicture", std::to_string(list.size()));
-    }
-    void SetOnMouseDown(std::function<void(TMouseButton, int, int)> handler) override {
-        onMouseDown = std::move(handler);
     }
 };
 
@@ -245,6 +303,19 @@ bool ShortCut(backend::ControlPeer &form, char letter) {
     return handler && handler(letter);
 }
 
+void ChoosePage(backend::ControlPeer &pageControl, int index) {
+    Peer &peer = PeerOf(pageControl);
+    const bool offered = index >= 0 && static_cast<std::size_t>(index) < peer.pageCaptions.size();
+    if (!peer.enabled || !offered)
+        return;
+    record(peer, "ChoosePage", std::to_string(index));
+    if (index == peer.activePage)
+        return;
+    peer.activePage = index;
+    if (peer.onPageChanged)
+        peer.onPageChanged(index);
+}
+
 void MouseDown(backend::ControlPeer &image, TMouseButton button, int x, int y) {
     Peer &peer = PeerOf(image);
     if (!peer.enabled)
@@ -263,8 +334,8 @@ void Choose(backend::ControlPeer &comboBox, int index) {
     if (index == peer.itemIndex)
         return;
     peer.itemIndex = index;
-    if (peer.onChange)
-        peer.onChange();
+    if (peer.onChosen)
+        peer.onChosen(index);
 }
 
 void Type(backend::ControlPeer &box, const std::string &text) {
@@ -273,6 +344,8 @@ void Type(backend::ControlPeer &box, const std::string &text) {
         return;
     record(peer, "Type", text);
     peer.caption = text;
+    if (peer.onTextChanged)
+        peer.onTextChanged(text);
 }
 
 const std::vector<std::string> &Calls() {
@@ -369,40 +442,42 @@ std::unique_ptr<FormPeer> NewFormPeer() {
     return std::make_unique<recording::FormPeer>();
 }
 
-std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent) {
-    return std::make_unique<recording::PageControlPeer>(parent);
+std::unique_ptr<PageControlPeer> NewPageControlPeer(ControlPeer &parent,
+                                                    const PageControlState &state) {
+    return std::make_unique<recording::PageControlPeer>(parent, state);
 }
 
-std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages) {
-    return std::make_unique<recording::SheetPeer>(static_cast<recording::PageControlPeer &>(pages));
+std::unique_ptr<ControlPeer> NewTabSheetPeer(PageControlPeer &pages, const CaptionedState &state) {
+    return std::make_unique<recording::SheetPeer>(static_cast<recording::PageControlPeer &>(pages),
+                                                  state);
 }
 
-std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent) {
-    return std::make_unique<recording::GroupBoxPeer>(parent);
+std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer(ControlPeer &parent, const CaptionedState &state) {
+    return std::make_unique<recording::GroupBoxPeer>(parent, state);
 }
 
-std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent) {
-    return std::make_unique<recording::LabelPeer>(parent);
+std::unique_ptr<LabelPeer> NewLabelPeer(ControlPeer &parent, const LabelState &state) {
+    return std::make_unique<recording::LabelPeer>(parent, state);
 }
 
-std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent) {
-    return std::make_unique<recording::TextBoxPeer<EditPeer>>("Edit", parent);
+std::unique_ptr<EditPeer> NewEditPeer(ControlPeer &parent, const TextBoxState &state) {
+    return std::make_unique<recording::TextBoxPeer<EditPeer>>("Edit", parent, state);
 }
 
-std::unique_ptr<MemoPeer> NewMemoPeer(ControlPeer &parent) {
-    return std::make_unique<recording::TextBoxPeer<MemoPeer>>("Memo", parent);
+std::unique_ptr<MemoPeer> NewMemoPeer(ControlPeer &parent, const TextBoxState &state) {
+    return std::make_unique<recording::TextBoxPeer<MemoPeer>>("Memo", parent, state);
 }
 
-std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent) {
-    return std::make_unique<recording::ButtonPeer>(parent);
+std::unique_ptr<ButtonPeer> NewButtonPeer(ControlPeer &parent, const ButtonState &state) {
+    return std::make_unique<recording::ButtonPeer>(parent, state);
 }
 
-std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ControlPeer &parent) {
-    return std::make_unique<recording::ComboBoxPeer>(parent);
+std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ControlPeer &parent, const ComboBoxState &state) {
+    return std::make_unique<recording::ComboBoxPeer>(parent, state);
 }
 
-std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent) {
-    return std::make_unique<recording::ImagePeer>(parent);
+std::unique_ptr<ImagePeer> NewImagePeer(ControlPeer &parent, const ImageState &state) {
+    return std::make_unique<recording::ImagePeer>(parent, state);
 }
 
 bool SetClipboardText(const std::string &text) {

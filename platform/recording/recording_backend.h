@@ -12,7 +12,8 @@
 // answer likewise (AnswerPrintDialog), else prints on A4, and keeps what it printed
 // (Printed). Each peer keeps its last
 // state; Calls() lists every call in order, as "<peer> <call> <arguments>", the peer named
-// by its kind and number ("Edit#3"), for tests of the order of calls.
+// by its kind and number ("Edit#3"), for tests of the order of calls. A peer is made with
+// its whole state in one call, "Make", whose arguments list that state.
 
 #include <functional>
 #include <map>
@@ -38,10 +39,12 @@ struct Peer {
     bool wordWrap = false;
     std::vector<std::string> pageCaptions; // of a page control
     int activePage = -1;
+    std::function<void(int)> onPageChanged;
     std::function<void()> onClick;
-    std::vector<TComboItem> items; // of a combo box
+    std::function<void(const std::string &)> onTextChanged; // of an edit or memo box
+    std::vector<TComboItem> items;                          // of a combo box
     int itemIndex = -1;
-    std::function<void()> onChange;
+    std::function<void(int)> onChosen;
     display::List picture; // of an image, the last one set
     int pictureSets = 0;
     std::function<void(TMouseButton, int, int)> onMouseDown; // of an image
@@ -71,6 +74,9 @@ void Click(backend::ControlPeer &button);
 // and the list offers no entry outside it.
 void Choose(backend::ControlPeer &comboBox, int index);
 
+// Shows the page at index of a page control as a user does, clicking its tab.
+void ChoosePage(backend::ControlPeer &pageControl, int index);
+
 // Presses a mouse button on an image, or taps it, at x, y in its picture's pixels.
 void MouseDown(backend::ControlPeer &image, TMouseButton button, int x, int y);
 
@@ -80,8 +86,8 @@ void MouseDown(backend::ControlPeer &image, TMouseButton button, int x, int y);
 bool ShortCut(backend::ControlPeer &form, char letter);
 
 // Types text into an edit or memo box as a user does, in place of its text, with the line
-// breaks the system would give (a pasted "\r\n", say). A disabled or read-only box takes
-// none.
+// breaks the system would give (a pasted "\r\n", say); the box tells the layer. A disabled
+// or read-only box takes none.
 void Type(backend::ControlPeer &box, const std::string &text);
 
 // How the user answers the next file dialog: the name typed into it, with its folder as

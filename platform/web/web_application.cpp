@@ -57,20 +57,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lrc_mouse_down(int image, int button, int x
     state->dispatch(handler);
 }
 
-// Called by the page as the page with this handle is first shown, before it shows: its
-// elements are made now (web_window.h).
-extern "C" EMSCRIPTEN_KEEPALIVE void lrc_page_first_shown(int page) {
-    if (!state)
-        return;
-    const auto found = state->pagesShown.find(page);
-    if (found == state->pagesShown.end())
-        return;
-    // Taken out first: made once, and the work may add pages of its own.
-    const std::function<void()> make = std::move(found->second);
-    state->pagesShown.erase(found);
-    make();
-}
-
 namespace web_backend {
 
 State *CurrentState() {

@@ -18,8 +18,6 @@ struct State {
     std::map<int, std::function<void()>> handlers;
     // What each image runs when a pointer goes down on it, by the image's handle.
     std::map<int, std::function<void(TMouseButton, int, int)>> mouseDownHandlers;
-    // What makes each page's elements when the page is first shown, by the page's handle.
-    std::map<int, std::function<void()>> pagesShown;
 };
 
 // Null before StartApplication and after StopApplication.

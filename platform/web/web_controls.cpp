@@ -8,610 +8,68 @@
 #include "platform/web/web_application.h"
 #include "platform/web/web_picture.h"
 
-// --- the window ---
-
-// The tab lists are named by the window's title too: a screen reader says what the tabs
-// are of.
-EM_JS(void, lrc_set_document_title, (const char *title), {
-    document.title = UTF8ToString(title);
-    document.querySelectorAll('[role=tablist]').forEach(function(list) {
-        list.setAttribute('aria-label', document.title);
-    });
-});
-
-EM_JS(void, lrc_set_form_size, (int form, int width, int height), {
-    var element = Module.lrcElements[form];
-    element.lrcWidth = width;
-    element.lrcHeight = height;
-    element.style.width = width + 'px';
-    element.style.height = height + 'px';
-    if (element.lrcFit) element.lrcFit();
-});
-
-EM_JS(void, lrc_set_background, (int handle, const char *color), {
-    Module.lrcElements[handle].style.backgroundColor = UTF8ToString(color);
-});
-
-// The window goes in the middle of the page at its own size, never scaled: a browser's
-// zoom is the user's, and enlarges it as everything else. Where the window is taller than
-// the page, it stands at the top and the page scrolls.
-//
-// Where the page is narrower than the window (a phone, a narrow or much zoomed browser
-// window), the window would have to be shrunk or scrolled sideways: each page is laid out
-// in one column instead (style.css, .lrc-narrow), in its reading order, with the text at a
-// size a phone does not zoom in on and boxes tall enough for a finger. The window then
-// fills the browser's, and scrolls within it; its tab strip alone scrolls sideways. The
-// same elements change their places only, so what was typed stays when the phone turns.
-EM_JS(void, lrc_show_form, (int form), {
-    var element = Module.lrcElements[form];
-    if (!element.lrcFit) {
-        element.lrcFit = function() {
-            var width = element.lrcWidth || element.offsetWidth;
-            var height = element.lrcHeight || element.offsetHeight;
-            var view = document.documentElement;
-            var narrow = view.clientWidth < width;
-            element.classList.toggle('lrc-narrow', narrow);
-            view.classList.toggle('lrc-narrow', narrow);
-            element.style.transform = 'none';
-            element.style.left = narrow ? '0px' : Math.max(0, (view.clientWidth - width) / 2) + 'px';
-            element.style.top = narrow ? '0px' : Math.max(0, (view.clientHeight - height) / 2) + 'px';
-            // A sketch keeps its proportions where the column is narrower than it.
-            element.querySelectorAll('.lrc-image').forEach(function(image) {
-                image.style.aspectRatio = parseFloat(image.style.width) + ' / ' + parseFloat(image.style.height);
-            });
-            // A phone's keyboard coming up makes the page shorter (the page asks for that,
-            // index.html): the box being typed into is scrolled back into sight.
-            var focused = document.activeElement;
-            if (narrow && focused && focused.tagName === 'INPUT' && element.contains(focused))
-                focused.scrollIntoView({block: 'nearest'});
-        };
-        window.addEventListener('resize', element.lrcFit);
-    }
-    // A screen reader reads the page in the order of its elements, and a phone's column
-    // shows them in that order; the layout lists a group's labels, then its boxes, bottom to
-    // top. In each part of the window its controls go in the order they stand on the
-    // screen, from the top, each label just before its box, the sketches last: they
-    // illustrate what the rest says. Only the order in the page changes: on a wide screen
-    // each stays where the layout puts it, and Tab keeps the layout's order.
-    // A page made later, when first shown, is ordered then (lrc_wait_for_first_show).
-    Module.lrcOrderParts = function(root) {
-        var parts = new Set();
-        var byId = new Map();
-        root.querySelectorAll('[style]').forEach(function(child) {
-            if (child.style.top === "" || child.parentElement === element) return;
-            parts.add(child.parentElement);
-            byId.set(child.id, child);
-        });
-        parts.forEach(function(part) {
-            var placed = [].filter.call(part.children, function(child) { return child.style.top !== ""; });
-            // Each control's key once; a label goes where its box stands.
-            var keyed = placed.map(function(child) {
-                var box = child.htmlFor ? byId.get(child.htmlFor) : null;
-                var at = box && box.parentElement === part ? box : child;
-                return {child: child, key: [child.classList.contains('lrc-image') ? 1 : 0,
-                                            parseFloat(at.style.top), parseFloat(at.style.left),
-                                            at === child ? 1 : 0]};
-            });
-            keyed.sort(function(a, b) {
-                var p = a.key, q = b.key;
-                return p[0] - q[0] || p[1] - q[1] || p[2] - q[2] || p[3] - q[3];
-            });
-            keyed.forEach(function(entry) { part.appendChild(entry.child); });
-        });
-    };
-    Module.lrcOrderParts(element);
-    element.lrcFit();
-
-    Module.lrcForm = element;
-
-    // Ordered and placed while still outside the page, the window joins it in one step,
-    // taking the place of its outline, which the page shows until now: the browser lays it
-    // out and draws it once.
-    var placeholder = document.querySelector('.lrc-placeholder');
-    if (placeholder) placeholder.remove();
-    document.body.appendChild(element);
-
-    // Results are announced as the program writes them (the button's handler, below).
-    if (!Module.lrcStatus) {
-        var status = document.createElement('div');
-        status.className = 'lrc-status';
-        status.setAttribute('role', 'status');
-        status.setAttribute('aria-live', 'polite');
-        document.body.appendChild(status);
-        Module.lrcStatus = status;
-    }
-    // What the page itself waits to do until the window is there (page.js).
-    if (Module.lrcWindowShown) Module.lrcWindowShown();
-});
-
-// A letter pressed with Ctrl (or a Mac's Command) anywhere in the window, before the
-// control with the focus acts on it. The browser's own action for the key (its print
-// dialog for Ctrl+P) is cancelled only where the program took the key: it answers at once
-// (lrc_short_cut_taken), or it is waiting for a dialog it opened (its print, a message
-// box), which it would not open for a key it leaves alone. Elsewhere the key goes on, and
-// a box copies, pastes and undoes as ever.
-EM_JS(void, lrc_take_short_cuts, (int form), {
-    var element = Module.lrcElements[form];
-    if (element.lrcTakesShortCuts) return;
-    element.lrcTakesShortCuts = true;
-    element.addEventListener('keydown', function(event) {
-        if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey || event.isComposing)
-            return;
-        // A layout without Latin letters still names the key by its place.
-        var letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase()
-                   : /^Key[A-Z]$/.test(event.code) ? event.code.charAt(3) : null;
-        if (!letter) return;
-        Module.lrcShortCutTaken = false;
-        var waiting = false;
-        var ran = Module.lrcRun(function() {
-            var run = ccall('lrc_short_cut', null, ['number', 'number'],
-                            [form, letter.charCodeAt(0)], {async: true});
-            waiting = !!Asyncify.currData;
-            return run;
-        });
-        if (ran && (Module.lrcShortCutTaken || waiting)) {
-            event.preventDefault();
-            event.stopPropagation();
-        }
-    }, true);
-});
-
-EM_JS(void, lrc_short_cut_taken, (), {
-    Module.lrcShortCutTaken = true;
-});
-
-// Tab visits the controls in the layout's order: each gets its place as a positive
-// tabindex. A page control's place goes to its selected tab, and moves with the selection.
-// A page's elements made later take their places as they are made.
-EM_JS(void, lrc_set_tab_sequence, (const int *handles, int count), {
-    var sequence = Array.from(HEAP32.subarray(handles >> 2, (handles >> 2) + count));
-    Module.lrcApplyTabSequence = function() {
-        sequence.forEach(function(handle, i) {
-            var element = Module.lrcElements[handle];
-            if (!element) return;
-            if (element.lrcSetTabIndex) element.lrcSetTabIndex(i + 1);
-            else element.tabIndex = i + 1;
-        });
-    };
-    Module.lrcApplyTabSequence();
-});
-
-// --- the page control ---
-
-// The tabs stand in one row, each caption whole. Where they need more room than the page
-// control has, the row scrolls sideways: by a swipe, or with the arrows at its end, as on
-// Windows (a phone's one column leaves the row to its swipe and scroll bar); the selected
-// tab is always scrolled into sight.
-EM_JS(void, lrc_make_page_control, (int control, int tabList, int body), {
-    var element = Module.lrcElements[control];
-    var list = Module.lrcElements[tabList];
-    list.setAttribute('role', 'tablist');
-    if (document.title) list.setAttribute('aria-label', document.title);
-    element.appendChild(list);
-    element.appendChild(Module.lrcElements[body]);
-    element.lrcTabs = [];
-    element.lrcPages = [];
-    element.lrcActive = -1;
-    element.lrcTabIndex = 0;
-    // The arrows are for the mouse: the keys and a screen reader reach every tab through
-    // the tab list itself.
-    var arrows = document.createElement('div');
-    arrows.className = 'lrc-tab-arrows';
-    arrows.setAttribute('aria-hidden', 'true');
-    element.appendChild(arrows);
-    // Scrolls the row just enough to show the tab whole; the first and the last tab to the
-    // row's very ends, with the selected tab's frame that stands out over them.
-    function bringIn(index) {
-        var tabs = element.lrcTabs;
-        if (index === 0) {
-            list.scrollLeft = 0;
-        } else if (index === tabs.length - 1) {
-            list.scrollLeft = list.scrollWidth;
-        } else {
-            var row = list.getBoundingClientRect();
-            var place = tabs[index].getBoundingClientRect();
-            if (place.left < row.left) list.scrollLeft -= row.left - place.left;
-            else if (place.right > row.right) list.scrollLeft += place.right - row.right;
-        }
-    }
-    // Scrolls the row by one tab: the first one out of sight on that side comes in.
-    function scrollByTab(forward) {
-        var row = list.getBoundingClientRect();
-        var count = element.lrcTabs.length;
-        for (var step = 0; step < count; ++step) {
-            var index = forward ? step : count - 1 - step;
-            var place = element.lrcTabs[index].getBoundingClientRect();
-            if (forward ? place.right > row.right + 1 : place.left < row.left - 1) {
-                bringIn(index);
-                return;
-            }
-        }
-    }
-    var arrowButtons = [false, true].map(function(forward) {
-        var arrow = document.createElement('button');
-        arrow.type = 'button';
-        arrow.tabIndex = -1;
-        arrow.className = forward ? 'lrc-tab-next' : 'lrc-tab-previous';
-        // Where the row does not scroll, as it starts, neither goes anywhere.
-        arrow.disabled = true;
-        arrow.addEventListener('click', function() { scrollByTab(forward); });
-        arrows.appendChild(arrow);
-        return arrow;
-    });
-    // Each arrow is disabled at its end of the row; changed only when it changes, so that
-    // a window laid out again is not told it changed.
-    function showArrowsAt() {
-        var end = list.scrollWidth - list.clientWidth;
-        [list.scrollLeft <= 0, list.scrollLeft >= end - 1].forEach(function(atEnd, i) {
-            if (arrowButtons[i].disabled !== atEnd) arrowButtons[i].disabled = atEnd;
-        });
-    }
-    list.addEventListener('scroll', showArrowsAt, {passive: true});
-    // Whenever the row's or a tab's size changes (a caption, the font coming in, the
-    // window laid out in one column) and when a tab is selected.
-    element.lrcReveal = function() {
-        element.classList.toggle('lrc-tabs-overflow', list.scrollWidth > list.clientWidth + 1);
-        if (element.lrcActive >= 0) bringIn(element.lrcActive);
-        showArrowsAt();
-    };
-    element.lrcResized = new ResizeObserver(element.lrcReveal);
-    element.lrcResized.observe(list);
-    element.lrcSelect = function(index, focus) {
-        if (index < 0 || index >= element.lrcTabs.length) return;
-        var first = element.lrcPages[index].lrcFirstShow;
-        if (first) first();
-        element.lrcActive = index;
-        element.lrcTabs.forEach(function(tab, i) {
-            var selected = i === index;
-            tab.setAttribute('aria-selected', selected ? 'true' : 'false');
-            tab.tabIndex = selected ? element.lrcTabIndex : -1;
-            element.lrcPages[i].hidden = !selected;
-        });
-        if (focus) element.lrcTabs[index].focus();
-        element.lrcReveal();
-    };
-    element.lrcSetEnabled = function(enabled) {
-        element.lrcTabs.concat(arrowButtons).forEach(function(button) { button.disabled = !enabled; });
-        if (enabled) showArrowsAt();
-    };
-    element.lrcSetTabIndex = function(tabIndex) {
-        element.lrcTabIndex = tabIndex;
-        element.lrcSelect(element.lrcActive, false);
-    };
-    // The arrow keys, Home and End move along the tab strip, as WAI-ARIA's tabs pattern
-    // has it; Ctrl+Tab is the browser's.
-    list.addEventListener('keydown', function(event) {
-        var count = element.lrcTabs.length;
-        var next = {
-            ArrowRight: element.lrcActive + 1, ArrowDown: element.lrcActive + 1,
-            ArrowLeft: element.lrcActive - 1, ArrowUp: element.lrcActive - 1,
-            Home: 0, End: count - 1
-        }[event.key];
-        if (next === undefined || event.altKey || event.ctrlKey || event.metaKey) return;
-        event.preventDefault();
-        element.lrcSelect((next + count) % count, true);
-    });
-});
-
-// The page is already in the body, where it was made.
-EM_JS(void, lrc_add_page, (int control, int tabList, int page), {
-    var element = Module.lrcElements[control];
-    var panel = Module.lrcElements[page];
-    var tab = document.createElement('button');
-    var index = element.lrcTabs.length;
-    tab.type = 'button';
-    tab.className = 'lrc-tab';
-    tab.id = panel.id + '-tab';
-    tab.setAttribute('role', 'tab');
-    tab.setAttribute('aria-controls', panel.id);
-    tab.addEventListener('click', function() { element.lrcSelect(index, true); });
-    panel.setAttribute('role', 'tabpanel');
-    panel.setAttribute('aria-labelledby', tab.id);
-    Module.lrcElements[tabList].appendChild(tab);
-    element.lrcTabs.push(tab);
-    element.lrcPages.push(panel);
-    element.lrcResized.observe(tab);
-    element.lrcSelect(element.lrcActive < 0 ? 0 : element.lrcActive, false);
-});
-
-// A page whose elements wait until it is first shown (web_window.h) has them made just
-// before it shows, then ordered, placed in the Tab sequence and fitted as the window's
-// others were when it was shown.
-EM_JS(void, lrc_wait_for_first_show, (int page), {
-    var panel = Module.lrcElements[page];
-    panel.lrcFirstShow = function() {
-        panel.lrcFirstShow = null;
-        ccall('lrc_page_first_shown', null, ['number'], [page]);
-        if (!Module.lrcForm) return;
-        Module.lrcOrderParts(panel);
-        if (Module.lrcApplyTabSequence) Module.lrcApplyTabSequence();
-        Module.lrcForm.lrcFit();
-    };
-});
-
-EM_JS(void, lrc_set_page_caption, (int control, int index, const char *caption), {
-    var tab = Module.lrcElements[control].lrcTabs[index];
-    if (tab) tab.textContent = UTF8ToString(caption);
-});
-
-EM_JS(int, lrc_active_page, (int control), {
-    return Module.lrcElements[control].lrcActive;
-});
-
-EM_JS(void, lrc_select_page, (int control, int index), {
-    Module.lrcElements[control].lrcSelect(index, false);
-});
-
-// --- group boxes, labels ---
-
-EM_JS(void, lrc_make_group_box, (int box, int fieldset, int legend), {
-    var element = Module.lrcElements[fieldset];
-    element.appendChild(Module.lrcElements[legend]);
-    Module.lrcElements[box].appendChild(element);
-});
-
-// Texts come with their length, both ways: a NUL in them is a character like any other.
-EM_JS(void, lrc_set_text, (int handle, const char *text, int length), {
-    Module.lrcElements[handle].textContent =
-        new TextDecoder().decode(HEAPU8.subarray(text, text + length));
-});
-
-EM_JS(void, lrc_set_label_target, (int label, int control), {
-    var element = Module.lrcElements[label];
-    var target = control ? Module.lrcElements[control] : null;
-    if (target && target.labels !== undefined) element.htmlFor = target.id;
-    else element.removeAttribute('for');
-});
-
-EM_JS(void, lrc_set_label_wrap, (int label, int wrap), {
-    Module.lrcElements[label].classList.toggle('lrc-wrap', wrap !== 0);
-});
-
-// --- input boxes ---
-
-// A phone shows its keypad with digits; any text may still be typed or pasted, and is
-// judged by the program as on the desktop. A pasted text keeps only its first line, as a
-// native single-line box does: a spreadsheet's cell comes with a line break.
-EM_JS(void, lrc_make_edit, (int edit), {
-    var element = Module.lrcElements[edit];
-    element.type = 'text';
-    element.inputMode = 'numeric';
-    element.autocomplete = 'off';
-    element.spellcheck = false;
-    element.setAttribute('autocapitalize', 'off');
-    element.addEventListener('paste', function(event) {
-        if (element.readOnly) return;
-        var text = event.clipboardData ? event.clipboardData.getData('text/plain') : "";
-        var lineBreak = -1;
-        for (var i = 0; i < text.length && lineBreak < 0; ++i) {
-            var code = text.charCodeAt(i);
-            if (code === 10 || code === 13) lineBreak = i;
-        }
-        if (lineBreak < 0) return;
-        event.preventDefault();
-        element.setRangeText(text.slice(0, lineBreak), element.selectionStart,
-                             element.selectionEnd, 'end');
-        element.dispatchEvent(new Event('input', {bubbles: true}));
-    });
-});
-
-// The text as typed, its length in bytes through length: whatever follows a NUL is part of
-// it, and the program judges it whole.
-EM_JS(char *, lrc_edit_text, (int edit, int *length), {
-    var text = Module.lrcElements[edit].value;
-    var size = lengthBytesUTF8(text);
-    var buffer = _malloc(size + 1);
-    stringToUTF8(text, buffer, size + 1);
-    HEAP32[length >> 2] = size;
-    return buffer;
-});
-
-// Shows the start of the text, as a native box given a text does: an input's, and a
-// textarea's first line.
-EM_JS(void, lrc_set_edit_text, (int edit, const char *text, int length), {
-    var element = Module.lrcElements[edit];
-    var value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
-    if (Module.lrcPressing && value !== element.value) Module.lrcChanged.add(element);
-    element.value = value;
-    element.scrollTop = 0;
-    element.scrollLeft = 0;
-});
-
-// Read-only, the box keeps the focus and its text can be selected and copied; a phone
-// brings up no keyboard for it. Its background says so, as on Windows; none given is the
-// style sheet's white again.
-EM_JS(void, lrc_set_edit_read_only, (int edit, int readOnly, const char *background), {
-    var element = Module.lrcElements[edit];
-    element.readOnly = readOnly !== 0;
-    element.style.backgroundColor = UTF8ToString(background);
-});
-
-// A box of several lines of any text: no spelling marks, no capitals the phone's keyboard
-// would put at each line's start, the keyboard for text. It takes the edit boxes' look
-// (lrc-edit) besides its own. The browser's own keys serve: Enter starts a line, Tab leaves
-// the box, a paste keeps its lines as plain text.
-EM_JS(void, lrc_make_memo, (int memo), {
-    var element = Module.lrcElements[memo];
-    element.classList.add('lrc-edit');
-    element.inputMode = 'text';
-    element.autocomplete = 'off';
-    element.spellcheck = false;
-    element.setAttribute('autocapitalize', 'off');
-    element.setAttribute('autocorrect', 'off');
-    element.wrap = 'soft';
-});
-
-// --- the program's handlers ---
-
-// A press of a button, an entry the user picks from a list, or a pointer going down on an
-// image (pointer: its button and point) runs the program's handler, which may wait for a
-// message box: it is called asynchronously, and while one is still being handled (a box
-// open) no other is taken. The boxes whose texts it changed are
-// announced once it is done, each by its label, in a polite live region: a screen reader
-// says the results without leaving the control.
-EM_JS(void, lrc_install_handler_runner, (), {
-    if (Module.lrcRun) return;
-    // The window's short cuts (lrc_take_short_cuts) run the same way: false where a handler
-    // is running already.
-    Module.lrcRun = function(call) {
-        if (Module.lrcPressing) return false;
-        Module.lrcPressing = true;
-        Module.lrcChanged = new Set();
-        Promise.resolve(call())
-            .finally(function() {
-                Module.lrcPressing = false;
-                var said = [];
-                Module.lrcChanged.forEach(function(box) {
-                    var label = box.labels && box.labels[0] ? box.labels[0].textContent
-                                                            : box.getAttribute('aria-label') || "";
-                    said.push((label + ' ' + box.value).trim());
-                });
-                if (said.length && Module.lrcStatus) Module.lrcStatus.textContent = said.join('，');
-            });
-        return true;
-    };
-    Module.lrcRunHandler = function(control, pointer) {
-        Module.lrcRun(function() {
-            return pointer ? ccall('lrc_mouse_down', null, ['number', 'number', 'number', 'number'],
-                                   [control].concat(pointer), {async: true})
-                           : ccall('lrc_press', null, ['number'], [control], {async: true});
-        });
-    };
-});
-
-// --- the button ---
-
-// A held-down Enter presses once: its repeats would press again as soon as the box it
-// brought is closed.
-EM_JS(void, lrc_make_button, (int button), {
-    var element = Module.lrcElements[button];
-    element.type = 'button';
-    element.addEventListener('keydown', function(event) {
-        if (event.repeat && (event.key === 'Enter' || event.key === ' ')) event.preventDefault();
-    });
-    element.addEventListener('click', function() { Module.lrcRunHandler(button); });
-});
-
-// --- the combo box ---
-
-// The closed box shows the selected entry's short form, the open list every entry's whole
-// text: the options hold the whole texts, and the selected one carries its short form as
-// its label while the list is closed. Whatever may open the list (a press, a touch, a key)
-// takes the labels off first, and they come back once the list is closed again, or on the
-// next frame where it did not open (a key that only moved the selection, or Tab). A phone's
-// picker opens after the touch ends: a touch waits for it a while before giving up.
-EM_JS(void, lrc_make_combo_box, (int handle), {
-    var select = Module.lrcElements[handle];
-    select.lrcShowShortForm = function() {
-        for (var i = 0; i < select.options.length; ++i) {
-            var option = select.options[i];
-            if (i === select.selectedIndex && option.lrcShort !== option.text)
-                option.label = option.lrcShort;
-            else
-                option.removeAttribute('label');
-        }
-    };
-    var watchesOpen = typeof CSS !== 'undefined' && CSS.supports('selector(:open)');
-    var watching = 0;
-    function choosing(patience) {
-        for (var i = 0; i < select.options.length; ++i) select.options[i].removeAttribute('label');
-        if (!watchesOpen) return;
-        var round = ++watching, since = performance.now(), seenOpen = false;
-        function watch() {
-            if (round !== watching) return;
-            var open = select.matches(':open');
-            seenOpen = seenOpen || open;
-            if (open || (!seenOpen && performance.now() - since < patience))
-                requestAnimationFrame(watch);
-            else
-                select.lrcShowShortForm();
-        }
-        requestAnimationFrame(watch);
-    }
-    select.addEventListener('pointerdown', function() { choosing(1000); });
-    select.addEventListener('keydown', function() { choosing(0); });
-    // The page's own list takes the focus from the box while it is open.
-    select.addEventListener('blur', function() {
-        if (!watchesOpen || !select.matches(':open')) select.lrcShowShortForm();
-    });
-    select.addEventListener('change', function() {
-        select.lrcShowShortForm();
-        Module.lrcRunHandler(handle);
-    });
-});
-
-EM_JS(void, lrc_clear_combo_box, (int handle), {
-    Module.lrcElements[handle].replaceChildren();
-});
-
-EM_JS(void, lrc_add_combo_entry,
-      (int handle, const char *shortForm, int shortLength, const char *whole, int wholeLength),
-      {
-          var decoder = new TextDecoder();
-          var option = document.createElement('option');
-          option.text = decoder.decode(HEAPU8.subarray(whole, whole + wholeLength));
-          option.lrcShort = decoder.decode(HEAPU8.subarray(shortForm, shortForm + shortLength));
-          Module.lrcElements[handle].appendChild(option);
-      });
-
-EM_JS(int, lrc_combo_box_index, (int handle), {
-    return Module.lrcElements[handle].selectedIndex;
-});
-
-EM_JS(void, lrc_set_combo_box_index, (int handle, int index), {
-    var select = Module.lrcElements[handle];
-    select.selectedIndex = index;
-    select.lrcShowShortForm();
-});
-
-// --- the image ---
-
-// Mouse, finger and pen alike: the button that went down (a touch is the left one) and the
-// point in the picture's pixels. A canvas shown narrower than the layout has it (a phone's
-// column) is scaled back to the layout's size, by the size it is shown at to a fraction of
-// a pixel: offsetWidth and offsetHeight are rounded, which would be off by a picture pixel
-// near the far edge. The browser's other buttons (back, forward) are not the program's.
-EM_JS(void, lrc_listen_for_pointer, (int image), {
-    var canvas = Module.lrcElements[image];
-    var deliver = function(event) {
-        var button = [0, 2, 1][event.button];
-        if (button === undefined) return;
-        var shown = canvas.getBoundingClientRect();
-        var point = function(offset, layout, shownLength) {
-            var at = Math.floor(shownLength > 0 ? offset * layout / shownLength : offset);
-            return Math.min(Math.max(at, 0), Math.max(layout - 1, 0));
-        };
-        var width = parseFloat(canvas.style.width) || shown.width;
-        var height = parseFloat(canvas.style.height) || shown.height;
-        Module.lrcRunHandler(image, [button, point(event.clientX - shown.left, width, shown.width),
-                                     point(event.clientY - shown.top, height, shown.height)]);
-    };
-    // A finger that goes down on the picture may be starting to scroll the page: its touch
-    // counts once it lifts, unless the browser took it for a scroll (pointercancel).
-    var touch = null;
-    canvas.addEventListener('pointerdown', function(event) {
-        if (event.pointerType === 'touch') touch = event.pointerId;
-        else deliver(event);
-    });
-    canvas.addEventListener('pointerup', function(event) {
-        if (event.pointerType !== 'touch' || event.pointerId !== touch) return;
-        touch = null;
-        deliver(event);
-    });
-    canvas.addEventListener('pointercancel', function() { touch = null; });
-    // As on the desktop, a press on the picture leaves the focus where it was: on the OK of
-    // the message box that the handler may have brought, which the press that follows the
-    // pointer's going down would otherwise take it from. And the right button is the
-    // program's: no menu of the browser's over the picture.
-    canvas.addEventListener('mousedown', function(event) { event.preventDefault(); });
-    canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-});
+// The page's side of the controls (js/controls.js).
+extern "C" {
+void lrc_set_document_title(const char *title);
+void lrc_set_form_size(int form, int width, int height);
+void lrc_set_background(int handle, const char *color);
+void lrc_show_form(int form);
+void lrc_take_short_cuts(int form);
+void lrc_short_cut_taken();
+void lrc_set_tab_sequence(const int *handles, int count);
+void lrc_make_page_control(int control, int tabList, int body);
+void lrc_add_page(int control, int tabList, int page, const char *caption);
+void lrc_set_page_caption(int control, int index, const char *caption);
+void lrc_select_page(int control, int index);
+void lrc_make_group_box(int box, int fieldset, int legend);
+void lrc_set_text(int handle, const char *text, int length);
+void lrc_set_label_target(int label, int control);
+void lrc_set_label_wrap(int label, int wrap);
+void lrc_make_edit(int edit);
+char *lrc_edit_text(int edit, int *length);
+void lrc_set_edit_text(int edit, const char *text, int length);
+void lrc_set_edit_read_only(int edit, int readOnly, const char *background);
+void lrc_make_memo(int memo);
+void lrc_install_handler_runner();
+void lrc_make_button(int button);
+void lrc_make_combo_box(int handle);
+void lrc_clear_combo_box(int handle);
+void lrc_add_combo_entry(int handle, const char *shortForm, int shortLength, const char *whole,
+                         int wholeLength);
+int lrc_combo_box_index(int handle);
+void lrc_set_combo_box_index(int handle, int index);
+void lrc_listen_for_pointer(int image);
+}
 
 namespace web_backend {
 namespace {
 std::map<int, std::function<bool(char)>> &shortCuts();
-}
+// What each page control and each box tells the layer, by the element's handle.
+std::map<int, std::function<void(int)>> &pageChoices();
+std::map<int, std::function<void(const std::string &)>> &textChanges();
+} // namespace
 } // namespace web_backend
+
+// Called by the page as the user shows another page of the page control with this handle
+// (a tab clicked, the arrow keys), before the page shows: the layer makes its controls the
+// first time.
+extern "C" EMSCRIPTEN_KEEPALIVE void lrc_page_chosen(int control, int index) {
+    const auto &choices = web_backend::pageChoices();
+    const auto found = choices.find(control);
+    if (found != choices.end() && found->second)
+        found->second(index);
+}
+
+// Called by the page each time the user changes the text of the box with this handle.
+extern "C" EMSCRIPTEN_KEEPALIVE void lrc_text_changed(int box) {
+    const auto &changes = web_backend::textChanges();
+    const auto found = changes.find(box);
+    if (found == changes.end() || !found->second)
+        return;
+    int length = 0;
+    char *text = lrc_edit_text(box, &length);
+    found->second(web_backend::TakeString(text, length));
+}
 
 // Called by the page for a letter pressed with Ctrl in the window with this handle
 // (lrc_take_short_cuts), in upper case.
@@ -636,9 +94,17 @@ std::map<int, std::function<bool(char)>> &shortCuts() {
     static std::map<int, std::function<bool(char)>> handlers;
     return handlers;
 }
+std::map<int, std::function<void(int)>> &pageChoices() {
+    static std::map<int, std::function<void(int)>> reports;
+    return reports;
+}
+std::map<int, std::function<void(const std::string &)>> &textChanges() {
+    static std::map<int, std::function<void(const std::string &)>> reports;
+    return reports;
+}
 } // namespace
 
-// The window itself is made at once: none of this waits.
+// Made outside the page, which it joins when it is shown.
 FormPeer::FormPeer() : Peer("main", "form", nullptr) {}
 
 FormPeer::~FormPeer() {
@@ -688,147 +154,123 @@ void FormPeer::Show() {
 
 // --- the page control ---
 
-PageControlPeer::PageControlPeer(const backend::ControlPeer &parent)
+PageControlPeer::PageControlPeer(const backend::ControlPeer &parent,
+                                 const backend::PageControlState &state)
     : Peer("div", "pagecontrol", &parent), tabList_(MakeElement("div", "tabs")),
       body_(MakeElement("div", "pages")) {
-    WhenMade([control = Element(), tabList = tabList_, body = body_] {
-        lrc_make_page_control(control, tabList, body);
-    });
+    lrc_make_page_control(Element(), tabList_, body_);
+    pageChoices()[Element()] = state.onPageChanged;
+    Made(state);
 }
 
 PageControlPeer::~PageControlPeer() {
-    WhenMade([body = body_, tabList = tabList_] {
-        DestroyElement(body);
-        DestroyElement(tabList);
-    });
+    pageChoices().erase(Element());
+    DestroyElement(body_);
+    DestroyElement(tabList_);
 }
 
-void PageControlPeer::AddPage(int page) {
-    // The page control selects its first page as it gets it.
-    if (active_ < 0)
-        active_ = 0;
-    WhenMade([control = Element(), tabList = tabList_, page] {
-        lrc_add_page(control, tabList, page);
-    });
+void PageControlPeer::AddPage(int page, const std::string &caption) {
+    lrc_add_page(Element(), tabList_, page, caption.c_str());
 }
 
 void PageControlPeer::SetPageCaption(int index, const std::string &caption) {
-    WhenMade([control = Element(), index, caption] {
-        lrc_set_page_caption(control, index, caption.c_str());
-    });
-}
-
-int PageControlPeer::ActivePageIndex() const {
-    return Made() ? lrc_active_page(Element()) : active_;
+    lrc_set_page_caption(Element(), index, caption.c_str());
 }
 
 void PageControlPeer::SetActivePageIndex(int index) {
-    active_ = index;
-    WhenMade([control = Element(), index] { lrc_select_page(control, index); });
+    lrc_select_page(Element(), index);
 }
 
-TabSheetPeer::TabSheetPeer(PageControlPeer &pages) : Peer("div", "page", &pages) {
-    // Known before its tab is added: the first page is shown as it is added.
-    if (State *state = CurrentState())
-        state->pagesShown[Element()] = [this] { work_.Release(); };
-    WhenMade([page = Element()] { lrc_wait_for_first_show(page); });
-    pages.AddPage(Element());
-}
-
-TabSheetPeer::~TabSheetPeer() {
-    if (State *state = CurrentState())
-        state->pagesShown.erase(Element());
-}
-
-PageWork *TabSheetPeer::WorkForChildren() const {
-    return work_.Waiting() ? &work_ : ElementPeer::WorkForChildren();
+TabSheetPeer::TabSheetPeer(PageControlPeer &pages, const backend::CaptionedState &state)
+    : Peer("div", "page", &pages) {
+    SetFont(state.font);
+    if (!state.enabled)
+        SetEnabled(false);
+    pages.AddPage(Element(), state.caption);
 }
 
 // --- group boxes, labels ---
 
-GroupBoxPeer::GroupBoxPeer(const backend::ControlPeer &parent)
-    : Peer("div", "groupbox", &parent), fieldset_(MakeElement("fieldset", "frame")),
-      legend_(MakeElement("legend", "caption")) {
-    WhenMade([box = Element(), fieldset = fieldset_, legend = legend_] {
-        lrc_make_group_box(box, fieldset, legend);
-    });
-}
-
-GroupBoxPeer::~GroupBoxPeer() {
-    WhenMade([legend = legend_, fieldset = fieldset_] {
-        DestroyElement(legend);
-        DestroyElement(fieldset);
-    });
-}
-
 namespace {
 
-void setText(const ElementPeer &peer, int element, const std::string &text) {
-    peer.WhenMade([element, text] {
-        lrc_set_text(element, text.data(), static_cast<int>(text.size()));
-    });
+void setText(int element, const std::string &text) {
+    lrc_set_text(element, text.data(), static_cast<int>(text.size()));
 }
 
 } // namespace
 
-void GroupBoxPeer::SetCaption(const std::string &caption) {
-    setText(*this, legend_, caption);
+GroupBoxPeer::GroupBoxPeer(const backend::ControlPeer &parent, const backend::CaptionedState &state)
+    : Peer("div", "groupbox", &parent), fieldset_(MakeElement("fieldset", "frame")),
+      legend_(MakeElement("legend", "caption")) {
+    lrc_make_group_box(Element(), fieldset_, legend_);
+    SetCaption(state.caption);
+    Made(state);
 }
 
-LabelPeer::LabelPeer(const backend::ControlPeer &parent) : Peer("label", "label", &parent) {}
+GroupBoxPeer::~GroupBoxPeer() {
+    DestroyElement(legend_);
+    DestroyElement(fieldset_);
+}
+
+void GroupBoxPeer::SetCaption(const std::string &caption) {
+    setText(legend_, caption);
+}
+
+LabelPeer::LabelPeer(const backend::ControlPeer &parent, const backend::LabelState &state)
+    : Peer("label", "label", &parent) {
+    SetCaption(state.caption);
+    if (state.wordWrap)
+        SetWordWrap(true);
+    Made(state);
+}
 
 void LabelPeer::SetCaption(const std::string &caption) {
-    setText(*this, Element(), caption);
+    setText(Element(), caption);
 }
 
 void LabelPeer::SetFocusControl(backend::ControlPeer *control) {
-    WhenMade([label = Element(), target = control ? ElementOf(*control) : 0] {
-        lrc_set_label_target(label, target);
-    });
+    lrc_set_label_target(Element(), control ? ElementOf(*control) : 0);
 }
 
 void LabelPeer::SetWordWrap(bool wrap) {
-    WhenMade([label = Element(), wrap] { lrc_set_label_wrap(label, wrap); });
+    lrc_set_label_wrap(Element(), wrap);
 }
 
 // --- input boxes ---
 
 template <typename Interface>
 TextBoxPeer<Interface>::TextBoxPeer(const char *tag, const char *kind,
-                                    const backend::ControlPeer &parent, void (*make)(int))
+                                    const backend::ControlPeer &parent,
+                                    const backend::TextBoxState &state, void (*make)(int))
     : Peer<Interface>(tag, kind, &parent) {
-    this->WhenMade([make, box = this->Element()] { make(box); });
+    make(this->Element());
+    SetText(state.text);
+    if (state.readOnly)
+        SetReadOnly(true);
+    textChanges()[this->Element()] = state.onTextChanged;
+    this->Made(state);
 }
 
-template <typename Interface> std::string TextBoxPeer<Interface>::Text() const {
-    if (!this->Made())
-        return text_;
-    int length = 0;
-    char *text = lrc_edit_text(this->Element(), &length);
-    return TakeString(text, length);
+template <typename Interface> TextBoxPeer<Interface>::~TextBoxPeer() {
+    textChanges().erase(this->Element());
 }
 
 template <typename Interface> void TextBoxPeer<Interface>::SetText(const std::string &text) {
-    text_ = text;
-    this->WhenMade([box = this->Element(), text] {
-        lrc_set_edit_text(box, text.data(), static_cast<int>(text.size()));
-    });
+    lrc_set_edit_text(this->Element(), text.data(), static_cast<int>(text.size()));
 }
 
 template <typename Interface> void TextBoxPeer<Interface>::SetReadOnly(bool readOnly) {
-    this->WhenMade([box = this->Element(), readOnly] {
-        lrc_set_edit_read_only(box, readOnly, readOnly ? CssColor(clBtnFace).c_str() : "");
-    });
+    lrc_set_edit_read_only(this->Element(), readOnly, readOnly ? CssColor(clBtnFace).c_str() : "");
 }
 
 template class TextBoxPeer<backend::EditPeer>;
 template class TextBoxPeer<backend::MemoPeer>;
 
-EditPeer::EditPeer(const backend::ControlPeer &parent)
-    : TextBoxPeer("input", "edit", parent, lrc_make_edit) {}
+EditPeer::EditPeer(const backend::ControlPeer &parent, const backend::TextBoxState &state)
+    : TextBoxPeer("input", "edit", parent, state, lrc_make_edit) {}
 
-MemoPeer::MemoPeer(const backend::ControlPeer &parent)
-    : TextBoxPeer("textarea", "memo", parent, lrc_make_memo) {}
+MemoPeer::MemoPeer(const backend::ControlPeer &parent, const backend::TextBoxState &state)
+    : TextBoxPeer("textarea", "memo", parent, state, lrc_make_memo) {}
 
 // --- the button ---
 
@@ -848,11 +290,13 @@ void forgetHandler(int element) {
 
 } // namespace
 
-ButtonPeer::ButtonPeer(const backend::ControlPeer &parent) : Peer("button", "button", &parent) {
-    WhenMade([button = Element()] {
-        lrc_install_handler_runner();
-        lrc_make_button(button);
-    });
+ButtonPeer::ButtonPeer(const backend::ControlPeer &parent, const backend::ButtonState &state)
+    : Peer("button", "button", &parent) {
+    lrc_install_handler_runner();
+    lrc_make_button(Element());
+    SetCaption(state.caption);
+    setHandler(Element(), state.onClick);
+    Made(state);
 }
 
 ButtonPeer::~ButtonPeer() {
@@ -860,21 +304,22 @@ ButtonPeer::~ButtonPeer() {
 }
 
 void ButtonPeer::SetCaption(const std::string &caption) {
-    setText(*this, Element(), caption);
-}
-
-void ButtonPeer::SetOnClick(std::function<void()> onClick) {
-    setHandler(Element(), std::move(onClick));
+    setText(Element(), caption);
 }
 
 // --- the combo box ---
 
-ComboBoxPeer::ComboBoxPeer(const backend::ControlPeer &parent)
+ComboBoxPeer::ComboBoxPeer(const backend::ControlPeer &parent, const backend::ComboBoxState &state)
     : Peer("select", "combobox", &parent) {
-    WhenMade([list = Element()] {
-        lrc_install_handler_runner();
-        lrc_make_combo_box(list);
+    lrc_install_handler_runner();
+    lrc_make_combo_box(Element());
+    SetItems(state.items);
+    SetItemIndex(state.itemIndex);
+    setHandler(Element(), [list = Element(), onChosen = state.onChosen] {
+        if (onChosen)
+            onChosen(lrc_combo_box_index(list));
     });
+    Made(state);
 }
 
 ComboBoxPeer::~ComboBoxPeer() {
@@ -882,54 +327,38 @@ ComboBoxPeer::~ComboBoxPeer() {
 }
 
 void ComboBoxPeer::SetItems(const std::vector<TComboItem> &items) {
-    WhenMade([list = Element(), items] {
-        lrc_clear_combo_box(list);
-        for (const TComboItem &item : items)
-            lrc_add_combo_entry(list, item.Short.data(), static_cast<int>(item.Short.size()),
-                                item.Whole.data(), static_cast<int>(item.Whole.size()));
-    });
+    lrc_clear_combo_box(Element());
+    for (const TComboItem &item : items)
+        lrc_add_combo_entry(Element(), item.Short.data(), static_cast<int>(item.Short.size()),
+                            item.Whole.data(), static_cast<int>(item.Whole.size()));
     // A browser selects the first option of a list that had none.
     SetItemIndex(-1);
 }
 
-int ComboBoxPeer::ItemIndex() const {
-    return Made() ? lrc_combo_box_index(Element()) : index_;
-}
-
 void ComboBoxPeer::SetItemIndex(int index) {
-    index_ = index;
-    WhenMade([list = Element(), index] { lrc_set_combo_box_index(list, index); });
-}
-
-void ComboBoxPeer::SetOnChange(std::function<void()> onChange) {
-    setHandler(Element(), std::move(onChange));
+    lrc_set_combo_box_index(Element(), index);
 }
 
 // --- the image ---
 
 void CanvasPeer::SetPicture(const display::List &picture) {
-    image_.WhenMade([canvas = image_.Element(), picture] { ShowPicture(canvas, picture); });
+    ShowPicture(image_.Element(), picture);
 }
 
-ImagePeer::ImagePeer(const backend::ControlPeer &parent)
+ImagePeer::ImagePeer(const backend::ControlPeer &parent, const backend::ImageState &state)
     : Peer("canvas", "image", &parent), canvas_(*this) {
-    WhenMade([canvas = Element()] { MakeCanvas(canvas); });
+    MakeCanvas(Element());
+    if (State *current = CurrentState())
+        current->mouseDownHandlers[Element()] = state.onMouseDown;
+    lrc_install_handler_runner();
+    lrc_listen_for_pointer(Element());
+    Made(state);
+    if (state.picture)
+        Canvas().SetPicture(*state.picture);
 }
 
 ImagePeer::~ImagePeer() {
     forgetHandler(Element());
-}
-
-void ImagePeer::SetOnMouseDown(std::function<void(TMouseButton, int, int)> onMouseDown) {
-    if (State *state = CurrentState())
-        state->mouseDownHandlers[Element()] = std::move(onMouseDown);
-    if (!listening_) {
-        listening_ = true;
-        WhenMade([image = Element()] {
-            lrc_install_handler_runner();
-            lrc_listen_for_pointer(image);
-        });
-    }
 }
 
 backend::CanvasPeer &ImagePeer::Canvas() {

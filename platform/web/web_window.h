@@ -1,18 +1,12 @@
 #pragma once
 
 // The web backend's base peer: each control is one element of the page, which the
-// JavaScript side keeps in a table under a small number, its handle, and removes from the
-// page when the peer goes. The conversions from the layer's colours and fonts to CSS.
-//
-// A page that is not shown yet has its elements made only when it is first shown: the
-// window opens with the elements it shows, and the others' work (made, placed, given their
-// texts) waits in its page's queue, in order. Such an element has its handle from the
-// start, so that whatever refers to it (a label, the Tab sequence) can; what the program
-// reads back before then (a box's text, a list's choice) is what it last gave.
+// JavaScript side (js/controls.js) keeps in a table under a small number, its handle, and
+// removes from the page when the peer goes. The element is made with the peer, from the
+// control's whole state, in its parent's element: the layer makes a page's peers only once
+// the page is first shown. The conversions from the layer's colours and fonts to CSS.
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
 
@@ -28,35 +22,12 @@ int ElementOf(const backend::ControlPeer &peer);
 // it. The length, not a NUL, ends it: a NUL typed into a box stays in the text.
 std::string TakeString(char *utf8, int length);
 
-// The work on a page's elements that waits until the page is first shown.
-class PageWork {
-  public:
-    bool Waiting() const { return waiting_; }
-    void Add(std::function<void()> work) { work_.push_back(std::move(work)); }
-    // Does the work kept so far, in order; from then on nothing waits.
-    void Release();
-
-  private:
-    bool waiting_ = true;
-    std::vector<std::function<void()>> work_;
-};
-
 class ElementPeer {
   public:
     virtual ~ElementPeer() = default;
     int Element() const { return element_; }
     // The element that children are placed in.
     virtual int ClientElement() const { return element_; }
-
-    // Whether the element is on the page yet (or outside it with the window, before the
-    // window is shown): false while its page waits to be first shown.
-    bool Made() const { return !waitsFor_ || !waitsFor_->Waiting(); }
-    // Runs work on the element's handles now, or once the element is made. The work keeps
-    // handles and values, never the peer, which may be gone by then.
-    void WhenMade(std::function<void()> work) const;
-
-    // The page whose first showing this peer's children wait for; none once it is shown.
-    virtual PageWork *WorkForChildren() const { return Made() ? nullptr : waitsFor_; }
 
   protected:
     // A form, made without a parent, is made at once.
@@ -73,7 +44,6 @@ class ElementPeer {
 
   private:
     const ElementPeer *parent_;
-    PageWork *waitsFor_;
     int element_;
     TFont font_;
     bool ownFont_ = false;
@@ -96,24 +66,27 @@ template <typename Interface> class Peer : public Interface, public ElementPeer 
     // Made in parent's element; a form, made without one, joins the page when shown.
     Peer(const char *tag, const char *kind, const backend::ControlPeer *parent)
         : ElementPeer(tag, kind, parent) {}
-    ~Peer() override {
-        WhenMade([element = Element()] { DestroyElement(element); });
-    }
+    ~Peer() override { DestroyElement(Element()); }
     Peer(const Peer &) = delete;
     Peer &operator=(const Peer &) = delete;
 
-    // Until the form is shown its elements are outside the page: nothing to do before.
-    void Show() override {}
     void SetBounds(int left, int top, int width, int height) override {
-        WhenMade([=, element = Element()] { PlaceElement(element, left, top, width, height); });
+        PlaceElement(Element(), left, top, width, height);
     }
     void SetFont(const TFont &font) override { ApplyFont(font); }
     bool TakesTabFocus() const override { return false; }
-    void SetAccessibleName(const std::string &name) override {
-        WhenMade([name, element = Element()] { SetElementLabel(element, name); });
-    }
-    void SetEnabled(bool enabled) override {
-        WhenMade([enabled, element = Element()] { SetElementEnabled(element, enabled); });
+    void SetAccessibleName(const std::string &name) override { SetElementLabel(Element(), name); }
+    void SetEnabled(bool enabled) override { SetElementEnabled(Element(), enabled); }
+
+  protected:
+    // Gives the element just made the state every control has.
+    void Made(const backend::ControlState &state) {
+        SetBounds(state.left, state.top, state.width, state.height);
+        SetFont(state.font);
+        if (!state.accessibleName.empty())
+            SetAccessibleName(state.accessibleName);
+        if (!state.enabled)
+            SetEnabled(false);
     }
 };
 

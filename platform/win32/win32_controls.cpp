@@ -381,12 +381,14 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- the page control ---
 
-ContainerPeer::ContainerPeer(const backend::ControlPeer &parent) {
-    CreateChild(parent, kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+ContainerPeer::ContainerPeer(const backend::ControlPeer &parent,
+                             const backend::ControlState &state, bool hidden) {
+    CreateChild(parent, state, kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, hidden);
 }
 
-TabSheetPeer::TabSheetPeer(PageControlPeer &pages) : ContainerPeer(pages) {
-    pages.AddPage(*this);
+TabSheetPeer::TabSheetPeer(PageControlPeer &pages, const backend::CaptionedState &state)
+    : ContainerPeer(pages, state, true) {
+    pages.AddPage(*this, state.caption);
 }
 
 void TabSheetPeer::PaintBackground(HDC dc, const RECT &rect) const {
@@ -477,15 +479,17 @@ void TabSheetPeer::ForgetBody() const {
     previousBitmap_ = nullptr;
 }
 
-PageControlPeer::PageControlPeer(const backend::ControlPeer &parent) {
-    CreateChild(parent, WC_TABCONTROLW, WS_TABSTOP | WS_CLIPCHILDREN);
+PageControlPeer::PageControlPeer(const backend::ControlPeer &parent,
+                                 const backend::PageControlState &state)
+    : onPageChanged_(state.onPageChanged) {
+    CreateChild(parent, state, WC_TABCONTROLW, WS_TABSTOP | WS_CLIPCHILDREN);
 }
 
-void PageControlPeer::AddPage(Window &page) {
-    wchar_t empty[] = L"";
+void PageControlPeer::AddPage(Window &page, const std::string &caption) {
+    std::wstring text = Widen(caption);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
-    item.pszText = empty;
+    item.pszText = text.data();
     const int index = static_cast<int>(pages_.size());
     pages_.push_back(&page);
     SendMessageW(Handle(), TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
@@ -514,16 +518,12 @@ void PageControlPeer::SetActivePageIndex(int index) {
 }
 
 void PageControlPeer::LayoutPages() {
-    if (!HandleIfMade())
-        return;
     RECT area;
     GetClientRect(Handle(), &area);
     SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     // Asked again whenever a page, a caption, the font or the bounds change: a page
     // already in place is left alone rather than moved onto itself.
     for (Window *page : pages_) {
-        if (!page->HandleIfMade())
-            continue;
         RECT now;
         GetWindowRect(page->Handle(), &now);
         MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT *>(&now), 2);
@@ -539,6 +539,9 @@ bool PageControlPeer::Reflect(UINT message, WPARAM, LPARAM lParam, LRESULT &resu
         return false;
     const auto *header = reinterpret_cast<const NMHDR *>(lParam);
     if (header->code == TCN_SELCHANGE) {
+        // The layer makes the page's controls the first time, before it comes in sight.
+        if (onPageChanged_)
+            onPageChanged_(ActivePageIndex());
         ShowActivePage();
         result = 0;
         return true;
@@ -559,11 +562,7 @@ void PageControlPeer::ApplyFont() {
 void PageControlPeer::ShowActivePage() {
     const int active = ActivePageIndex();
     for (int index = 0; index < static_cast<int>(pages_.size()); ++index) {
-        // A page's window, and those of the controls on it, are made when it is first shown.
-        Window *window = pages_[static_cast<size_t>(index)];
-        HWND page = index == active ? window->Handle() : window->HandleIfMade();
-        if (!page)
-            continue;
+        HWND page = pages_[static_cast<size_t>(index)]->Handle();
         // A page going out of sight takes the focus with it; it stays in the form.
         if (index != active && IsChild(page, GetFocus()))
             SetFocus(Handle());
@@ -573,8 +572,9 @@ void PageControlPeer::ShowActivePage() {
 
 // --- the group box ---
 
-GroupBoxPeer::GroupBoxPeer(const backend::ControlPeer &parent) {
-    CreateChild(parent, kGroupBoxClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+GroupBoxPeer::GroupBoxPeer(const backend::ControlPeer &parent, const backend::CaptionedState &state)
+    : caption_(Widen(state.caption)) {
+    CreateChild(parent, state, kGroupBoxClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
 }
 
 void GroupBoxPeer::SetCaption(const std::string &caption) {
@@ -634,8 +634,9 @@ void GroupBoxPeer::Paint(HDC dc) {
 
 // --- the label ---
 
-LabelPeer::LabelPeer(const backend::ControlPeer &parent) {
-    PlaceWithoutWindow(parent);
+LabelPeer::LabelPeer(const backend::ControlPeer &parent, const backend::LabelState &state)
+    : caption_(Widen(state.caption)), wordWrap_(state.wordWrap) {
+    PlaceWithoutWindow(parent, state);
 }
 
 void LabelPeer::SetCaption(const std::string &caption) {
@@ -707,69 +708,64 @@ std::wstring withWindowsLineBreaks(const std::string &text) {
 } // namespace
 
 template <class Interface>
-TextBoxPeer<Interface>::TextBoxPeer(const backend::ControlPeer &parent, DWORD style,
+TextBoxPeer<Interface>::TextBoxPeer(const backend::ControlPeer &parent,
+                                    const backend::TextBoxState &state, DWORD style,
                                     bool windowsLineBreaks)
     : windowsLineBreaks_(windowsLineBreaks) {
-    this->CreateChild(parent, WC_EDITW, WS_TABSTOP | ES_LEFT | style, WS_EX_CLIENTEDGE);
+    this->CreateChild(parent, state, WC_EDITW,
+                      WS_TABSTOP | ES_LEFT | style | (state.readOnly ? ES_READONLY : 0),
+                      WS_EX_CLIENTEDGE);
+    // A new box shows the start of its text, the caret before it. Told of changes only
+    // from now: the layer has the text it was made with.
+    SetWindowTextW(this->Handle(), systemText(state.text).c_str());
+    onTextChanged_ = state.onTextChanged;
 }
 
 template <class Interface> std::wstring TextBoxPeer<Interface>::systemText(const std::string &text) const {
     return windowsLineBreaks_ ? withWindowsLineBreaks(text) : Widen(text);
 }
 
-template <class Interface> std::string TextBoxPeer<Interface>::Text() const {
-    if (!this->HandleIfMade())
-        return Narrow(text_);
-    const HWND hwnd = this->Handle();
-    const int length = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
-    return Narrow(text);
-}
-
 template <class Interface> void TextBoxPeer<Interface>::SetText(const std::string &text) {
-    if (!this->HandleIfMade()) {
-        text_ = systemText(text);
-        return;
-    }
     const HWND hwnd = this->Handle();
     SetWindowTextW(hwnd, systemText(text).c_str());
     SendMessageW(hwnd, EM_SETSEL, 0, 0);
     SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
 }
 
-template <class Interface> void TextBoxPeer<Interface>::Made() {
-    // A new box shows the start of its text, the caret before it.
-    if (!text_.empty())
-        SetWindowTextW(this->Handle(), std::exchange(text_, std::wstring()).c_str());
-}
-
 template <class Interface> void TextBoxPeer<Interface>::SetReadOnly(bool readOnly) {
-    if (!this->HandleIfMade()) {
-        this->SetCreationStyle(readOnly ? ES_READONLY : 0, readOnly ? 0 : ES_READONLY);
-        return;
-    }
     SendMessageW(this->Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }
 
 template <class Interface>
 bool TextBoxPeer<Interface>::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT &result) {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+        // The user's change or the program's: the layer's text is then the box's.
+        if (onTextChanged_) {
+            const HWND hwnd = this->Handle();
+            const int length = GetWindowTextLengthW(hwnd);
+            std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+            text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+            onTextChanged_(Narrow(text));
+        }
+        result = 0;
+        return true;
+    }
     return editColors(message, wParam, this->Font(), result);
 }
 
 template class TextBoxPeer<backend::EditPeer>;
 template class TextBoxPeer<backend::MemoPeer>;
 
-EditPeer::EditPeer(const backend::ControlPeer &parent)
-    : TextBoxPeer(parent, ES_AUTOHSCROLL, false) {}
+EditPeer::EditPeer(const backend::ControlPeer &parent, const backend::TextBoxState &state)
+    : TextBoxPeer(parent, state, ES_AUTOHSCROLL, false) {}
 
 // --- the multi-line box ---
 
-MemoPeer::MemoPeer(const backend::ControlPeer &parent)
-    : TextBoxPeer(parent, WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, true) {}
+MemoPeer::MemoPeer(const backend::ControlPeer &parent, const backend::TextBoxState &state)
+    : TextBoxPeer(parent, state, WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                  true) {}
 
 void MemoPeer::Made() {
-    TextBoxPeer::Made();
     // A row pasted from a spreadsheet keeps its tabs: stops about four characters apart (16
     // dialog units), not Windows' 32, keep a row of numbers on one line.
     int stop = 16;
@@ -778,16 +774,15 @@ void MemoPeer::Made() {
 
 // --- the button ---
 
-ButtonPeer::ButtonPeer(const backend::ControlPeer &parent) {
-    CreateChild(parent, WC_BUTTONW, WS_TABSTOP | BS_OWNERDRAW);
+ButtonPeer::ButtonPeer(const backend::ControlPeer &parent, const backend::ButtonState &state)
+    : caption_(Widen(state.caption)), onClick_(state.onClick) {
+    CreateChild(parent, state, WC_BUTTONW, WS_TABSTOP | BS_OWNERDRAW);
 }
 
 void ButtonPeer::SetCaption(const std::string &caption) {
     caption_ = Widen(caption);
-    if (HandleIfMade()) {
-        SetWindowTextW(Handle(), caption_.c_str());
-        Invalidate(TRUE);
-    }
+    SetWindowTextW(Handle(), caption_.c_str());
+    Invalidate(TRUE);
 }
 
 void ButtonPeer::Made() {
@@ -879,8 +874,12 @@ class MeasuringContext {
 
 } // namespace
 
-ComboBoxPeer::ComboBoxPeer(const backend::ControlPeer &parent) {
-    CreateChild(parent, WC_COMBOBOXW,
+ComboBoxPeer::ComboBoxPeer(const backend::ControlPeer &parent, const backend::ComboBoxState &state)
+    : onChosen_(state.onChosen) {
+    for (const TComboItem &item : state.items)
+        entries_.push_back({Widen(item.Short), Widen(item.Whole)});
+    chosen_ = state.itemIndex;
+    CreateChild(parent, state, WC_COMBOBOXW,
                 WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE |
                     CBS_HASSTRINGS | CBS_NOINTEGRALHEIGHT);
 }
@@ -889,27 +888,23 @@ void ComboBoxPeer::SetItems(const std::vector<TComboItem> &items) {
     entries_.clear();
     for (const TComboItem &item : items)
         entries_.push_back({Widen(item.Short), Widen(item.Whole)});
-    index_ = chosen_ = -1;
-    if (HandleIfMade()) {
-        // The open list's height follows its entries.
-        Window::ApplyBounds();
-        Fill(-1);
-    }
+    chosen_ = -1;
+    // The open list's height follows its entries.
+    Window::ApplyBounds();
+    Fill(-1);
 }
 
 int ComboBoxPeer::ItemIndex() const {
-    HWND box = HandleIfMade();
-    return box ? static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0)) : index_;
+    return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
 }
 
 void ComboBoxPeer::SetItemIndex(int index) {
-    index_ = chosen_ = index;
-    if (HWND box = HandleIfMade())
-        SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    chosen_ = index;
+    SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void ComboBoxPeer::Made() {
-    Fill(index_);
+    Fill(chosen_);
 }
 
 void ComboBoxPeer::ApplyBounds() {
@@ -997,8 +992,8 @@ void ComboBoxPeer::ReportChoice() {
     if (index == chosen_)
         return;
     chosen_ = index;
-    if (onChange_)
-        onChange_();
+    if (onChosen_)
+        onChosen_(index);
 }
 
 bool ComboBoxPeer::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) {
@@ -1067,8 +1062,11 @@ void CanvasPeer::SetPicture(const display::List &picture) {
     image_.SetPicture(picture);
 }
 
-ImagePeer::ImagePeer(const backend::ControlPeer &parent) {
-    CreateChild(parent, kImageClass, 0);
+ImagePeer::ImagePeer(const backend::ControlPeer &parent, const backend::ImageState &state)
+    : onMouseDown_(state.onMouseDown) {
+    CreateChild(parent, state, kImageClass, 0);
+    if (state.picture)
+        Canvas().SetPicture(*state.picture);
 }
 
 ImagePeer::~ImagePeer() {
@@ -1096,10 +1094,6 @@ void ImagePeer::ApplyDpi() {
     Window::ApplyDpi();
     ReleaseBitmap();
     Invalidate(TRUE);
-}
-
-void ImagePeer::SetOnMouseDown(std::function<void(TMouseButton, int, int)> onMouseDown) {
-    onMouseDown_ = std::move(onMouseDown);
 }
 
 namespace {

@@ -80,7 +80,8 @@ class FormPeer final : public WindowPeer<backend::FormPeer> {
 // looks into it for the controls Tab can reach (WS_EX_CONTROLPARENT).
 class ContainerPeer : public WindowPeer<backend::ControlPeer> {
   public:
-    explicit ContainerPeer(const backend::ControlPeer &parent);
+    ContainerPeer(const backend::ControlPeer &parent, const backend::ControlState &state,
+                  bool hidden = false);
 };
 
 class PageControlPeer;
@@ -100,11 +101,10 @@ class TabSheetPeer final : public ContainerPeer {
     // theme, the colours or the dpi change, or the page is hidden.
     void PaintBackground(HDC dc, const RECT &rect) const override;
 
-    // Made as the last page of pages; its window is made when the page is first shown.
-    explicit TabSheetPeer(PageControlPeer &pages);
+    // Made as the last page of pages, hidden: the page control shows the active page and
+    // hides the others.
+    TabSheetPeer(PageControlPeer &pages, const backend::CaptionedState &state);
     ~TabSheetPeer() override;
-    // The page control shows the active page and hides the others.
-    void Show() override {}
 
   protected:
     void ApplyBounds() override;
@@ -137,12 +137,12 @@ class TabSheetPeer final : public ContainerPeer {
 
 class PageControlPeer final : public WindowPeer<backend::PageControlPeer> {
   public:
-    explicit PageControlPeer(const backend::ControlPeer &parent);
+    PageControlPeer(const backend::ControlPeer &parent, const backend::PageControlState &state);
 
-    // Adds page, made in this control, as the last tab, without a caption.
-    void AddPage(Window &page);
+    // Adds page, made in this control, as the last tab.
+    void AddPage(Window &page, const std::string &caption);
     void SetPageCaption(int index, const std::string &caption) override;
-    int ActivePageIndex() const override;
+    int ActivePageIndex() const;
     void SetActivePageIndex(int index) override;
 
     // The pages fill the area inside the tabs' frame, which depends on the font and dpi.
@@ -158,13 +158,14 @@ class PageControlPeer final : public WindowPeer<backend::PageControlPeer> {
     void ShowActivePage();
 
     std::vector<Window *> pages_;
+    std::function<void(int)> onPageChanged_;
 };
 
 // Draws its own frame and caption: with visual styles Windows would ignore the caption's
 // colour, which the layout sets.
 class GroupBoxPeer final : public WindowPeer<backend::GroupBoxPeer> {
   public:
-    explicit GroupBoxPeer(const backend::ControlPeer &parent);
+    GroupBoxPeer(const backend::ControlPeer &parent, const backend::CaptionedState &state);
 
     void SetCaption(const std::string &caption) override;
 
@@ -185,7 +186,7 @@ class GroupBoxPeer final : public WindowPeer<backend::GroupBoxPeer> {
 // the controls it runs under all the same.
 class LabelPeer final : public WindowPeer<backend::LabelPeer> {
   public:
-    explicit LabelPeer(const backend::ControlPeer &parent);
+    LabelPeer(const backend::ControlPeer &parent, const backend::LabelState &state);
 
     void SetCaption(const std::string &caption) override;
     // The label is no window for a screen reader to find beside its control: the control
@@ -207,12 +208,11 @@ class LabelPeer final : public WindowPeer<backend::LabelPeer> {
     bool wordWrap_ = false;
 };
 
-// An edit control, of one line or of several: the text it holds, kept until its window is
-// made, and read-only. The user can still focus, select and copy a read-only box; Windows
+// An edit control, of one line or of several, which tells the layer each change of its
+// text; read-only. The user can still focus, select and copy a read-only box; Windows
 // then asks for the colours of a static control, and the box shows the button face.
 template <class Interface> class TextBoxPeer : public WindowPeer<Interface> {
   public:
-    std::string Text() const override;
     void SetText(const std::string &text) override;
     void SetReadOnly(bool readOnly) override;
 
@@ -221,20 +221,19 @@ template <class Interface> class TextBoxPeer : public WindowPeer<Interface> {
   protected:
     // The window's own style besides WS_TABSTOP and ES_LEFT; Windows' line breaks where
     // the box holds several lines.
-    TextBoxPeer(const backend::ControlPeer &parent, DWORD style, bool windowsLineBreaks);
-    void Made() override;
+    TextBoxPeer(const backend::ControlPeer &parent, const backend::TextBoxState &state, DWORD style,
+                bool windowsLineBreaks);
 
   private:
     std::wstring systemText(const std::string &text) const;
 
     bool windowsLineBreaks_;
-    // The text until the window is made, as the window is to have it.
-    std::wstring text_;
+    std::function<void(const std::string &)> onTextChanged_;
 };
 
 class EditPeer final : public TextBoxPeer<backend::EditPeer> {
   public:
-    explicit EditPeer(const backend::ControlPeer &parent);
+    EditPeer(const backend::ControlPeer &parent, const backend::TextBoxState &state);
 };
 
 // A multi-line edit control. Windows gives and takes its lines separated by "\r\n"; the
@@ -242,7 +241,7 @@ class EditPeer final : public TextBoxPeer<backend::EditPeer> {
 // into closing its parent, does nothing.
 class MemoPeer final : public TextBoxPeer<backend::MemoPeer> {
   public:
-    explicit MemoPeer(const backend::ControlPeer &parent);
+    MemoPeer(const backend::ControlPeer &parent, const backend::TextBoxState &state);
 
   protected:
     void Made() override;
@@ -252,10 +251,9 @@ class MemoPeer final : public TextBoxPeer<backend::MemoPeer> {
 // a themed push button would ignore; the face is still the theme's.
 class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
   public:
-    explicit ButtonPeer(const backend::ControlPeer &parent);
+    ButtonPeer(const backend::ControlPeer &parent, const backend::ButtonState &state);
 
     void SetCaption(const std::string &caption) override;
-    void SetOnClick(std::function<void()> onClick) override { onClick_ = std::move(onClick); }
 
     bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;
 
@@ -278,12 +276,11 @@ class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
 // kTallestList pixels, and scrolls beyond.
 class ComboBoxPeer final : public WindowPeer<backend::ComboBoxPeer> {
   public:
-    explicit ComboBoxPeer(const backend::ControlPeer &parent);
+    ComboBoxPeer(const backend::ControlPeer &parent, const backend::ComboBoxState &state);
 
     void SetItems(const std::vector<TComboItem> &items) override;
-    int ItemIndex() const override;
+    int ItemIndex() const;
     void SetItemIndex(int index) override;
-    void SetOnChange(std::function<void()> onChange) override { onChange_ = std::move(onChange); }
 
     bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;
 
@@ -312,12 +309,10 @@ class ComboBoxPeer final : public WindowPeer<backend::ComboBoxPeer> {
     void ReportChoice();
 
     std::vector<Entry> entries_;
-    // The selection until the window is made.
-    int index_ = -1;
-    // The selection last reported or set: Windows tells of each entry passed in the open
-    // list, and of a choice of the same entry.
+    // The selection last reported or set, the one the window is made with: Windows tells
+    // of each entry passed in the open list, and of a choice of the same entry.
     int chosen_ = -1;
-    std::function<void()> onChange_;
+    std::function<void(int)> onChosen_;
 };
 
 // The image control and its canvas. The image keeps the display list it was last given,
@@ -337,14 +332,13 @@ class CanvasPeer final : public backend::CanvasPeer {
 
 class ImagePeer final : public WindowPeer<backend::ImagePeer> {
   public:
-    explicit ImagePeer(const backend::ControlPeer &parent);
+    ImagePeer(const backend::ControlPeer &parent, const backend::ImageState &state);
     ~ImagePeer() override;
 
     backend::CanvasPeer &Canvas() override;
     bool TakesTabFocus() const override { return false; }
 
     void SetPicture(const display::List &picture);
-    void SetOnMouseDown(std::function<void(TMouseButton button, int x, int y)> onMouseDown) override;
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -231,11 +231,8 @@ void UnregisterWindowClasses() {
 
 Window::~Window() {
     // The layer lets children go before their parent.
-    if (parent_) {
-        std::erase(parent_->waiting_, this);
-        if (std::erase(parent_->windowless_, this) && shown_)
-            Invalidate(TRUE);
-    }
+    if (parent_ && std::erase(parent_->windowless_, this))
+        Invalidate(TRUE);
     if (hwnd_) {
         if (State *state = CurrentState())
             state->windows.erase(hwnd_);
@@ -259,41 +256,32 @@ void Window::Attach(HWND hwnd) {
         state->windows[hwnd] = this;
 }
 
-HWND Window::Handle() const {
-    if (!hwnd_ && className_)
-        const_cast<Window *>(this)->MakeWindow();
-    return hwnd_;
-}
-
-void Window::CreateChild(const backend::ControlPeer &parent, const wchar_t *className,
-                         DWORD style, DWORD exStyle) {
+void Window::keep(const backend::ControlPeer &parent, const backend::ControlState &state) {
     parent_ = &const_cast<Window &>(dynamic_cast<const Window &>(parent));
-    className_ = className;
-    style_ = style | WS_CHILD | WS_CLIPSIBLINGS;
-    exStyle_ = exStyle;
+    left_ = state.left;
+    top_ = state.top;
+    width_ = state.width;
+    height_ = state.height;
+    font_ = state.font;
+    enabled_ = state.enabled;
+    accessibleName_ = Widen(state.accessibleName);
 }
 
-void Window::PlaceWithoutWindow(const backend::ControlPeer &parent) {
-    parent_ = &const_cast<Window &>(dynamic_cast<const Window &>(parent));
-    parent_->windowless_.push_back(this);
-}
-
-void Window::MakeWindow() {
-    // Made in the parent's window, which is made first if need be; that may make this
-    // one too, as a child waiting for it.
-    HWND parent = parent_->ClientHandle();
-    if (hwnd_)
-        return;
-    State *state = CurrentState();
-    const int id = state ? state->nextControlId++ : 0;
-    const UINT dpi = WindowDpi(parent);
+void Window::CreateChild(const backend::ControlPeer &parent, const backend::ControlState &state,
+                         const wchar_t *className, DWORD style, DWORD exStyle, bool hidden) {
+    keep(parent, state);
+    HWND parentWindow = parent_->ClientHandle();
+    State *current = CurrentState();
+    const int id = current ? current->nextControlId++ : 0;
+    const UINT dpi = WindowDpi(parentWindow);
+    style |= WS_CHILD | WS_CLIPSIBLINGS | (hidden ? 0 : WS_VISIBLE) | (enabled_ ? 0 : WS_DISABLED);
     // Where it stays: common controls send their notifications to the parent they were
     // made in, and a window moved to another parent, or placed after it is made, costs
     // messages and a redraw.
-    HWND hwnd = CreateWindowExW(exStyle_, className_, L"", style_ | (shown_ ? WS_VISIBLE : 0),
-                                Scale(left_, dpi), Scale(top_, dpi), Scale(width_, dpi),
-                                WindowHeight(dpi), parent, reinterpret_cast<HMENU>(INT_PTR{id}),
-                                GetModuleHandleW(nullptr), this);
+    HWND hwnd = CreateWindowExW(exStyle, className, L"", style, Scale(left_, dpi), Scale(top_, dpi),
+                                Scale(width_, dpi), WindowHeight(dpi), parentWindow,
+                                reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr),
+                                this);
     // As for the form: a control that could not be made (no memory, no more window
     // handles) stops what needed it rather than leaving a peer with no window.
     if (!hwnd)
@@ -303,25 +291,13 @@ void Window::MakeWindow() {
     if (!accessibleName_.empty())
         SetAccessibleNameOf(hwnd, accessibleName_);
     Made();
-    for (Window *child : std::exchange(waiting_, {}))
-        child->MakeWindow();
 }
 
-void Window::ShowWindowed() {
-    if (Windowless()) {
-        shown_ = true;
-        Invalidate(TRUE);
-        return;
-    }
-    if (hwnd_) {
-        ShowWindow(hwnd_, SW_SHOWNA);
-        return;
-    }
-    shown_ = true;
-    if (!parent_ || parent_->hwnd_)
-        MakeWindow();
-    else
-        parent_->waiting_.push_back(this);
+void Window::PlaceWithoutWindow(const backend::ControlPeer &parent,
+                                const backend::ControlState &state) {
+    keep(parent, state);
+    parent_->windowless_.push_back(this);
+    Invalidate(TRUE);
 }
 
 void Window::SetAccessibleName(const std::wstring &name) {
@@ -334,18 +310,12 @@ void Window::SetWindowEnabled(bool enabled) {
     enabled_ = enabled;
     if (Windowless())
         Invalidate(TRUE);
-    else if (hwnd_)
-        EnableWindow(hwnd_, enabled ? TRUE : FALSE);
     else
-        SetCreationStyle(enabled ? 0 : WS_DISABLED, enabled ? WS_DISABLED : 0);
+        EnableWindow(hwnd_, enabled ? TRUE : FALSE);
 }
 
 DWORD Window::Style() const {
-    return hwnd_ ? static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)) : style_;
-}
-
-void Window::SetCreationStyle(DWORD add, DWORD remove) {
-    style_ = (style_ & ~remove) | add;
+    return hwnd_ ? static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)) : 0;
 }
 
 void Window::Invalidate(BOOL erase) const {
@@ -368,7 +338,7 @@ RECT Window::PlaceInParent() const {
 void Window::DrawWindowlessChildren(HDC dc, const RECT &rect) const {
     for (const Window *child : windowless_) {
         RECT place = child->PlaceInParent(), overlap;
-        if (child->shown_ && IntersectRect(&overlap, &place, &rect))
+        if (IntersectRect(&overlap, &place, &rect))
             child->DrawWindowless(dc, place);
     }
 }
@@ -398,9 +368,10 @@ void Window::ApplyDpi() {
 }
 
 void Window::ApplyBounds() {
+    // A windowless control is drawn anew where it now stands; a window is moved, and while
+    // it is being made it is made at its bounds.
     if (Windowless())
         Invalidate(TRUE);
-    // One not made yet is made at its bounds.
     if (!hwnd_)
         return;
     const UINT dpi = Dpi();
@@ -409,8 +380,8 @@ void Window::ApplyBounds() {
 }
 
 void Window::ApplyFont() {
-    // A window not made yet gets its font when it is made. A made one may be given the
-    // same font again (its parent's changed, or the dpi did not): an edit box measures
+    // A window gets its font as it is made, and none before. It may be given the same font
+    // again (its parent's changed, or the dpi did not): an edit box measures
     // its text again for each, so only a different font is sent. The colour may have
     // changed all the same.
     if (!hwnd_)

@@ -6,12 +6,10 @@
 // the notifications a child sends them (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*, WM_DRAWITEM) back to
 // that child.
 //
-// A control's window is made in its parent's, where it stays for life, and only once it is
-// to be seen: when the control is shown with everything set (the layer sets place, size,
-// font and texts first), so that CreateWindowExW makes it where and as it stays, visible,
-// with nothing to move or draw again; a control shown on a page not yet shown waits for
-// its page. Whatever needs a window before that (a test, a handle asked for) makes it
-// there and then. Until then the peer keeps what it is given.
+// A control's window is made in its parent's, where it stays for life, when its peer is
+// made: the layer makes a peer only once its control is to be seen, with the whole of its
+// state, so that CreateWindowExW makes it where and as it stays, visible, with nothing to
+// move or draw again. A form's window is made with its peer, hidden until it is shown.
 //
 // Texts are UTF-8 everywhere else; Widen and Narrow are the only conversions.
 
@@ -86,9 +84,8 @@ class Window {
     Window(const Window &) = delete;
     Window &operator=(const Window &) = delete;
 
-    // Makes the window first if it is not made yet.
-    HWND Handle() const;
-    // Null until the window is made.
+    HWND Handle() const { return hwnd_; }
+    // Null for a control without a window of its own.
     HWND HandleIfMade() const { return hwnd_; }
     static Window *FromHandle(HWND hwnd);
     // The window this control's window is made in; null for a top-level window.
@@ -99,18 +96,13 @@ class Window {
 
     void SetLogicalBounds(int left, int top, int width, int height);
     void SetLogicalFont(const TFont &font);
-    // The control is to be seen: its window is made now, shown, or as soon as its parent's
-    // window is made.
-    void ShowWindowed();
-    // What a screen reader calls the window, given to it once it is made.
+    // What a screen reader calls the window.
     void SetAccessibleName(const std::wstring &name);
     const std::wstring &AccessibleName() const { return accessibleName_; }
-    // A disabled window is made disabled, or disabled at once: Windows greys it, gives it
-    // no input and tells screen readers it is unavailable. A windowless control is drawn
-    // greyed.
+    // A disabled window is greyed, gets no input and is unavailable to screen readers. A
+    // windowless control is drawn greyed.
     void SetWindowEnabled(bool enabled);
     bool WindowEnabled() const { return enabled_; }
-    // The style the window has, or is to be made with.
     DWORD Style() const;
 
     const TFont &Font() const { return font_; }
@@ -140,19 +132,18 @@ class Window {
     Window() = default;
     // Takes hwnd as this peer's window.
     void Attach(HWND hwnd);
-    // Keeps what this control's window is to be made with in parent's client area; it is
-    // made when first needed (above).
-    void CreateChild(const backend::ControlPeer &parent, const wchar_t *className, DWORD style,
-                     DWORD exStyle = 0);
+    // Makes this control's window in parent's client area, of the class and style, with
+    // the state every control has, shown unless hidden is set. The peer's own state is to
+    // be kept before: Made gives it to the window.
+    void CreateChild(const backend::ControlPeer &parent, const backend::ControlState &state,
+                     const wchar_t *className, DWORD style, DWORD exStyle = 0,
+                     bool hidden = false);
     // Places a windowless control in parent, which draws it.
-    void PlaceWithoutWindow(const backend::ControlPeer &parent);
-    // Changes the style the window is to be made with; for one made already, use Windows'.
-    void SetCreationStyle(DWORD add, DWORD remove);
-    // Gives a window just made what was set on the peer before; the bounds, the font and
-    // the accessible name are given already.
+    void PlaceWithoutWindow(const backend::ControlPeer &parent, const backend::ControlState &state);
+    // Gives a window just made the peer's own state; the bounds, the font and the
+    // accessible name are given already.
     virtual void Made() {}
-    // Invalidates the window, if it is made: one not made yet draws anew anyway. For a
-    // windowless control, its place in its parent.
+    // Invalidates the window; for a windowless control, its place in its parent.
     void Invalidate(BOOL erase) const;
     // Draws a windowless control at place in its parent's device context, over the
     // parent's background.
@@ -178,18 +169,13 @@ class Window {
     friend void RegisterWindowClasses();
 
   private:
-    void MakeWindow();
+    void keep(const backend::ControlPeer &parent, const backend::ControlState &state);
 
     HWND hwnd_ = nullptr;
     HFONT appliedFont_ = nullptr;
     Window *parent_ = nullptr;
-    const wchar_t *className_ = nullptr;
-    DWORD style_ = 0, exStyle_ = 0;
-    bool shown_ = false;
     bool enabled_ = true;
     std::wstring accessibleName_;
-    // Children shown before this window was made, made right after it.
-    std::vector<Window *> waiting_;
     // Windowless children, which this window draws; and where such a child was last drawn.
     std::vector<Window *> windowless_;
     mutable RECT drawnAt_{};
@@ -198,7 +184,6 @@ class Window {
 // A ControlPeer over a Window, so each control only adds what is its own.
 template <class Interface> class WindowPeer : public Interface, public Window {
   public:
-    void Show() override { ShowWindowed(); }
     void SetBounds(int left, int top, int width, int height) override {
         SetLogicalBounds(left, top, width, height);
     }

@@ -19,6 +19,7 @@ const std::string kRiverside = "1.5：位于河边、湖边、山坡下或山地
 
 class Choices : public testing::Test, protected ChoicesForm {
   protected:
+    void SetUp() override { form->Show(); }
     static recording::Peer &peer(const TControl &control) {
         return recording::PeerOf(control.Peer());
     }
@@ -27,6 +28,7 @@ class Choices : public testing::Test, protected ChoicesForm {
 TEST_F(Choices, TheLayoutGivesTheEntriesBothFormsAndSelectsOneBeforeTheBoxIsShown) {
     recording::Reset();
     ChoicesForm read;
+    read.form->Show();
     TComboBox *box = read.list;
     const std::vector<TComboItem> expected{
         {"1：一般情况", "1：一般情况"},
@@ -40,18 +42,17 @@ TEST_F(Choices, TheLayoutGivesTheEntriesBothFormsAndSelectsOneBeforeTheBoxIsShow
     EXPECT_EQ(box->Text(), "1：一般情况");
     EXPECT_EQ(box->TabOrder(), 0);
 
-    // The stream gives ItemIndex before Items, as it orders the properties by name.
+    // The stream gives ItemIndex before Items, as it orders the properties by name: the box
+    // is made with both, the entry selected.
     std::vector<std::string> calls;
     const std::string name = peer(*box).kind + "#" + std::to_string(peer(*box).number) + " ";
     for (const std::string &call : recording::Calls())
         if (call.starts_with(name))
             calls.push_back(call.substr(name.size()));
-    const auto at = [&](const std::string &call) {
-        return std::find(calls.begin(), calls.end(), call) - calls.begin();
-    };
-    EXPECT_LT(at("SetItems 4"), at("SetItemIndex 0"));
-    EXPECT_LT(at("SetItemIndex 0"), at("Show"));
-    EXPECT_LT(at("Show"), static_cast<std::ptrdiff_t>(calls.size()));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].starts_with("Make ")) << calls[0];
+    EXPECT_TRUE(calls[0].ends_with(" items=4 index=0")) << calls[0];
+    EXPECT_TRUE(peer(*box).shown);
     EXPECT_TRUE(recording::Boxes().empty());
 }
 
@@ -135,6 +136,7 @@ TEST_F(Choices, WhatADisabledContainerHoldsIsDisabledWithIt) {
 
     // A control made in the disabled page is made disabled.
     auto *late = new TButton(form.get(), *page);
+    late->Show();
     EXPECT_FALSE(peer(*late).enabled);
 
     page->SetEnabled(true);

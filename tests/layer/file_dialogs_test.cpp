@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FileDialogs : public testing::Test {
   protected:
-    void SetUp() override { recording::Reset(); }
+    void SetUp() override {
+        recording::Reset();
+        page.Show();
+    }
     void TearDown() override { recording::Reset(); }
 
     void save(std::optional<std::string> answer) {

@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, MalformedLayout, testing::ValuesIn(faults()),
 TEST(FormLoader, MakesEveryClassOfTheLayerInItsParent) {
     TForm form(nullptr);
     ReadTestLayout(form, "EveryClass");
+    form.Show();
     for (const auto &[name, className, parent] :
          std::initializer_list<std::array<std::string_view, 3>>{
              {"Pages", "TPageControl", "F"},
@@ -117,23 +118,26 @@ TEST(FormLoader, MissingResourceIsAnError) {
     EXPECT_THROW(ReadFormResource(form, "NOSUCHFORM"), EFormError);
 }
 
-// Each control is made in its parent and shown only once it has its place, font and texts,
-// so that nothing is drawn twice.
-TEST(FormLoader, AControlIsShownOnlyOnceItIsPlacedAndWritten) {
+// Each control is made in its parent, shown, once it has its place, font and texts, so that
+// nothing is drawn twice: nothing while the layout is read, then one call with all of it.
+TEST(FormLoader, AControlIsMadeOnlyOnceItIsPlacedAndWritten) {
     recording::Reset();
     TForm form(nullptr);
     ReadTestLayout(form, "OneEdit");
-    // The one edit box's calls, in order, without its name.
-    std::vector<std::string> editCalls;
-    for (const std::string &call : recording::Calls())
-        if (call.starts_with("Edit#"))
-            editCalls.push_back(call.substr(call.find(' ') + 1));
-    ASSERT_FALSE(editCalls.empty());
-    EXPECT_TRUE(editCalls.front().starts_with("Make in TabSheet#")) << editCalls.front();
-    EXPECT_EQ(editCalls.back(), "Show");
-    for (const char *call : {"SetBounds 8,16,121,28", "SetCaption x"})
-        EXPECT_NE(std::find(editCalls.begin(), editCalls.end(), call), editCalls.end()) << call;
-    EXPECT_EQ(std::count(editCalls.begin(), editCalls.end(), "Show"), 1);
+    const auto editCalls = [] {
+        std::vector<std::string> calls;
+        for (const std::string &call : recording::Calls())
+            if (call.starts_with("Edit#"))
+                calls.push_back(call.substr(call.find(' ') + 1));
+        return calls;
+    };
+    EXPECT_TRUE(editCalls().empty());
+    form.Show();
+    const std::vector<std::string> calls = editCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].starts_with("Make in TabSheet#")) << calls[0];
+    EXPECT_NE(calls[0].find(" 8,16,121,28 "), std::string::npos) << calls[0];
+    EXPECT_TRUE(calls[0].ends_with(" text=x")) << calls[0];
 }
 
 } // namespace

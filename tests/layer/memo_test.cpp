@@ -14,6 +14,7 @@ namespace {
 
 class Memo : public testing::Test, protected NotesForm {
   protected:
+    void SetUp() override { form->Show(); }
     static recording::Peer &peer(const TControl &control) {
         return recording::PeerOf(control.Peer());
     }
@@ -25,6 +26,7 @@ class Memo : public testing::Test, protected NotesForm {
 TEST_F(Memo, TheLayoutGivesTheLinesTheLabelAndTheTabOrder) {
     recording::Reset();
     NotesForm read;
+    read.form->Show();
     EXPECT_EQ(read.conductors->Lines(), kRods);
     EXPECT_EQ(read.conductors->Text(), "针 0 0 15\n针 30 0 15\n针 30 20 15\n针 0 20 15");
     EXPECT_FALSE(read.conductors->ReadOnly());
@@ -32,6 +34,8 @@ TEST_F(Memo, TheLayoutGivesTheLinesTheLabelAndTheTabOrder) {
     EXPECT_TRUE(peer(*read.book).readOnly);
     EXPECT_TRUE(read.book->Lines().empty());
     EXPECT_EQ(read.later->Lines(), kLater);
+    // The second page's memo is made once its page is shown.
+    recording::ChoosePage(read.Control("Pages")->Peer(), 1);
 
     const auto &calls = recording::Calls();
     const std::string named = name(*read.Control("ConductorsLabel")) + " SetFocusControl " +

@@ -83,6 +83,10 @@ class PrintBook : public RecordedWindow, public testing::WithParamInterface<Page
     TTabSheet *sheet() {
         return FindChildAs<TTabSheet>(*form->PageControl1, GetParam().sheetName);
     }
+    void SetUp() override {
+        RecordedWindow::SetUp();
+        showPage(*sheet());
+    }
 };
 
 TEST_P(PrintBook, PrintsTheClipboardsTextWithTheFigure) {
@@ -151,7 +155,9 @@ TEST_P(PrintBook, ACancelledDialogDoesNothing) {
 }
 
 void typeIn(TEdit *box, const std::string &text) {
-    recording::PeerOf(box->Peer()).caption = text;
+    recording::Peer &peer = recording::PeerOf(box->Peer());
+    peer.caption = text;
+    peer.onTextChanged(text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,6 +14,10 @@ namespace {
 class RoofFiles : public RecordedWindow {
   protected:
     RoofPage &page() { return form->Page<RoofPage>(); }
+    void SetUp() override {
+        RecordedWindow::SetUp();
+        showPage(page().Sheet);
+    }
 
     std::array<TWinControl *, 6> boxes() {
         return {page().SphereRadiusEdit, page().LengthEdit,     page().WidthEdit,

@@ -17,6 +17,10 @@ namespace {
 class Roof : public RecordedWindow {
   protected:
     RoofPage &page() { return form->Page<RoofPage>(); }
+    void SetUp() override {
+        RecordedWindow::SetUp();
+        showPage(page().Sheet);
+    }
 
     // hr, L, W, hx, then "接闪器" and, where given, "其他保护面".
     void enter(const std::vector<std::string> &texts) {
@@ -236,6 +240,7 @@ TEST_F(Roof, TheBookOfTheRoofShownGoesToTheClipboard) {
 
 TEST_F(Roof, TheRadiusFoundOnTheStrikesPageComesHereToo) {
     StrikeCountPage &strikes = form->Page<StrikeCountPage>();
+    showPage(strikes.Sheet);
     for (auto [box, text] : {std::pair{strikes.LengthEdit, "42"}, {strikes.WidthEdit, "18"},
                              {strikes.HeightEdit, "54"}, {strikes.ThunderDaysEdit, "76"}})
         type(box, text);

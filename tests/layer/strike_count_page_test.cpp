@@ -17,6 +17,10 @@ namespace {
 class Strikes : public RecordedWindow {
   protected:
     StrikeCountPage &page() { return form->Page<StrikeCountPage>(); }
+    void SetUp() override {
+        RecordedWindow::SetUp();
+        showPage(page().Sheet);
+    }
 
     // L, W, H, Td; then k's and the use's places in their lists, as the user picks them.
     void enter(const std::vector<const char *> &texts, int k = 0, int use = 1) {

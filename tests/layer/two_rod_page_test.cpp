@@ -15,6 +15,10 @@ namespace {
 class TwoRods : public RecordedWindow {
   protected:
     TwoRodPage &page() { return form->Page<TwoRodPage>(); }
+    void SetUp() override {
+        RecordedWindow::SetUp();
+        showPage(page().Sheet);
+    }
 
     void typeAll(const std::vector<const char *> &texts) {
         for (std::size_t i = 0; i < texts.size(); ++i)

@@ -71,6 +71,7 @@ TEST(Accessibility, TheRoofsVerdictIsAReadOnlyBoxWhoseValueIsTheVerdict) {
     auto form = std::make_unique<TForm1>(nullptr);
     form->Show();
     RoofPage &page = form->Page<RoofPage>();
+    form->PageControl1->SetActivePage(&page.Sheet);
     page.CalculateButton->Click();
     const std::pair<TControl *, const char *> named[] = {
         {page.ConductorsMemo, "接闪器"}, {page.SurfacesMemo, "其他保护面"},

@@ -23,6 +23,8 @@ namespace {
 
 class Calculate : public testing::Test {
   protected:
+    void SetUp() override { form->Show(); }
+
     void type(const char *rx, const char *hx, const char *hr, const char *building) {
         form->Edit1->SetText(rx);
         form->Edit2->SetText(hx);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ class MainWindow : public testing::Test {
 };
 
 TEST_F(MainWindow, StartsWithTheDefaultTextsOnTheFirstPageAndNoPicture) {
+    form->Show();
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);
     EXPECT_EQ(form->Edit1->Text(), "0");
     EXPECT_EQ(form->Edit2->Text(), "0");
@@ -77,6 +79,7 @@ class Controls : public MainWindow, public testing::WithParamInterface<ControlRo
 
 TEST_P(Controls, MatchTheLayout) {
     const ControlRow &row = GetParam();
+    form->Show();
     auto *control = dynamic_cast<TControl *>(form->FindComponent(row.name));
     ASSERT_NE(control, nullptr) << row.name;
     EXPECT_EQ(control->ClassName(), row.className);
@@ -141,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, TabSheetsShowTheirCaptionsInThePageControlsFont) {
+    form->Show();
     QTabBar *tabs = QtTabs(*form->PageControl1)->tabBar();
     ASSERT_EQ(tabs->count(), 5);
     EXPECT_EQ(tabs->tabText(0).toStdString(), "单避雷针的计算");
@@ -240,27 +244,49 @@ TEST(MainWindowStartUp, MakesEachWidgetInItsParentAndPlacesAndDrawsItOnce) {
     std::vector<const TControl *> controls;
     collectControls(*form, controls);
     ASSERT_GT(controls.size(), 30u);
-    // While the layout is read, each widget gets its parent once, when it is made (a widget
-    // made apart and moved in would get two), and nothing moves or paints.
-    for (const TControl *control : controls) {
-        QWidget *widget = QtWidget(*control);
-        EXPECT_EQ(events.count(widget, QEvent::ParentChange), 1) << control->Name;
-        EXPECT_EQ(events.count(widget, QEvent::Move), 0) << control->Name;
-        EXPECT_EQ(events.count(widget, QEvent::Paint), 0) << control->Name;
-    }
+    // While the layout is read, no widget is made: each is made from its control's state
+    // when it comes on screen.
+    for (const TControl *control : controls)
+        EXPECT_FALSE(control->HasPeer()) << control->Name;
 
-    form->Show();
-    QApplication::processEvents();
-    // Shown, each widget is placed once and drawn at most once. A page is the exception
+    // Each widget gets its parent once, when it is made (a widget made apart and moved in
+    // would get two), and is placed once and drawn at most once. A page is the exception
     // that proves nothing: Qt's tab widget lays out its pages only once it is shown, and
     // before anything is drawn.
+    const auto madeOnce = [](const EventCounter &seen, const TControl &control) {
+        QWidget *widget = QtWidget(control);
+        const int placings = dynamic_cast<const TTabSheet *>(&control) ? 2 : 1;
+        EXPECT_LE(seen.count(widget, QEvent::Move), placings) << control.Name;
+        EXPECT_LE(seen.count(widget, QEvent::Resize), placings) << control.Name;
+        EXPECT_LE(seen.count(widget, QEvent::Paint), 1) << control.Name;
+        EXPECT_EQ(seen.count(widget, QEvent::ParentChange), 1) << control.Name;
+    };
+    // The first page comes with the window, each other one when it is first shown.
+    form->Show();
+    QApplication::processEvents();
+    const std::vector<TTabSheet *> &pages = form->PageControl1->Pages();
+    std::vector<const TControl *> onFirstPage;
+    collectControls(*pages[0], onFirstPage);
+    ASSERT_FALSE(onFirstPage.empty());
     for (const TControl *control : controls) {
-        QWidget *widget = QtWidget(*control);
-        const int placings = dynamic_cast<const TTabSheet *>(control) ? 2 : 1;
-        EXPECT_LE(events.count(widget, QEvent::Move), placings) << control->Name;
-        EXPECT_LE(events.count(widget, QEvent::Resize), placings) << control->Name;
-        EXPECT_LE(events.count(widget, QEvent::Paint), 1) << control->Name;
-        EXPECT_EQ(events.count(widget, QEvent::ParentChange), 1) << control->Name;
+        const bool onLaterPage = std::any_of(pages.begin() + 1, pages.end(), [&](TTabSheet *page) {
+            std::vector<const TControl *> held;
+            collectControls(*page, held);
+            return std::find(held.begin(), held.end(), control) != held.end();
+        });
+        EXPECT_EQ(control->HasPeer(), !onLaterPage) << control->Name;
+        if (!onLaterPage)
+            madeOnce(events, *control);
+    }
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+        SCOPED_TRACE(pages[i]->Name);
+        EventCounter pageEvents;
+        form->PageControl1->SetActivePage(pages[i]);
+        QApplication::processEvents();
+        std::vector<const TControl *> held;
+        collectControls(*pages[i], held);
+        for (const TControl *control : held)
+            madeOnce(pageEvents, *control);
     }
 }
 

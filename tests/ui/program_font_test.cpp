@@ -47,6 +47,7 @@ TEST(ProgramFont, IsLoadedInBothWeights) {
 
 TEST(ProgramFont, StandsInForTheLayoutsFontAndTheDefaultFont) {
     auto form = std::make_unique<TForm1>(nullptr);
+    form->Show();
     for (QWidget *widget : {QtWidget(*form->Label1), QtWidget(*form->Edit1), QtWidget(*form),
                             static_cast<QWidget *>(QtTabs(*form->PageControl1)->tabBar())}) {
         EXPECT_EQ(QFontInfo(widget->font()).family(), kFamily);
@@ -58,6 +59,7 @@ TEST(ProgramFont, StandsInForTheLayoutsFontAndTheDefaultFont) {
 
 TEST(ProgramFont, HasAGlyphForEveryFixedText) {
     auto form = std::make_unique<TForm1>(nullptr);
+    form->Show();
     const QFont bold = QtWidget(*form->Label1)->font();
     const QFont regular = QApplication::font();
     std::string texts = "0123456789.,'-$x is not a valid integer value OK…";
@@ -120,6 +122,7 @@ TEST(ProgramFont, HasAGlyphForEveryCharacterOfTheBooks) {
     ASSERT_NE(books.find("10⁻⁶"), std::string::npos);
     std::erase(books, '\n'); // each line is drawn by itself
     auto form = std::make_unique<TForm1>(nullptr);
+    form->Show();
     const QFont bold = QtWidget(*form->Label1)->font();
     const QFont regular = QApplication::font();
     EXPECT_EQ(missingGlyphs(bold, books), "");
@@ -128,6 +131,7 @@ TEST(ProgramFont, HasAGlyphForEveryCharacterOfTheBooks) {
 
 TEST(ProgramFont, LeavesWhatItLacksToTheSystemsFonts) {
     auto form = std::make_unique<TForm1>(nullptr);
+    form->Show();
     const QFont font = QtWidget(*form->Edit1)->font();
     // é is in DejaVu, which every test machine has, and not among the program's texts.
     ASSERT_EQ(missingGlyphs(font, "é"), "é");

@@ -600,7 +600,10 @@ async function twoRodSketches(page) {
   const started = Date.now();
   for (let press = 0; press < 100; ++press) {
     const last = await lowest.evaluate((box) => box.value);
-    await distance.evaluate((box, text) => { box.value = text; }, distances[press % 2]);
+    await distance.evaluate((box, text) => {
+      box.value = text;
+      box.dispatchEvent(new Event('input', { bubbles: true }));
+    }, distances[press % 2]);
     await button.click();
     // The first two presses show what each distance gives; every press after shows it again.
     const expected = press < 2 ? null : seen[press % 2];

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <atomic>
 #include <set>
 #include <stdexcept>
@@ -50,6 +51,29 @@ const auto *const environment = testing::AddGlobalTestEnvironment(new Win32Backe
 
 HWND handleOf(const backend::ControlPeer &peer) {
     return dynamic_cast<const win32::Window &>(peer).Handle();
+}
+
+// The state a peer is made with: its bounds, the rest as the layer leaves it by default.
+template <typename State> State at(int left, int top, int width, int height) {
+    State state;
+    state.left = left;
+    state.top = top;
+    state.width = width;
+    state.height = height;
+    return state;
+}
+
+// What an edit control's window holds.
+std::string textOf(const backend::ControlPeer &box) {
+    const HWND hwnd = handleOf(box);
+    const int length = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+    return win32::Narrow(text);
+}
+
+int activePage(const backend::PageControlPeer &pages) {
+    return dynamic_cast<const win32::PageControlPeer &>(pages).ActivePageIndex();
 }
 
 // What a window shows in its client area, read back from the screen after it has painted.
@@ -148,9 +172,7 @@ class Win32Edit : public testing::Test {
 
     void SetUp() override {
         form = backend::NewFormPeer();
-        edit = backend::NewEditPeer(*form);
-        edit->SetBounds(16, 16, 121, 28);
-        edit->Show();
+        edit = backend::NewEditPeer(*form, at<backend::TextBoxState>(16, 16, 121, 28));
     }
     void TearDown() override {
         edit.reset();
@@ -172,7 +194,7 @@ class Win32EditText : public Win32Edit, public testing::WithParamInterface<TextC
 
 TEST_P(Win32EditText, ComesBackAsSet) {
     edit->SetText(GetParam().text);
-    EXPECT_EQ(edit->Text(), GetParam().text);
+    EXPECT_EQ(textOf(*edit), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Win32EditText,
@@ -204,22 +226,19 @@ class Win32Form : public testing::Test {
         dispatched.clear();
         form = backend::NewFormPeer();
         form->SetClientSize(400, 300);
-        pages = backend::NewPageControlPeer(*form);
-        pages->SetBounds(8, 8, 380, 280);
-        pages->Show();
-        for (auto *page : {&first, &second}) {
-            *page = backend::NewTabSheetPeer(*pages);
-            pages->SetPageCaption(page == &first ? 0 : 1, "page");
-        }
-        button = backend::NewButtonPeer(*first);
-        button->SetBounds(8, 8, 100, 30);
-        button->SetOnClick([this] { ++presses; });
-        button->Show();
+        pages = backend::NewPageControlPeer(*form, at<backend::PageControlState>(8, 8, 380, 280));
+        backend::CaptionedState tab;
+        tab.caption = "page";
+        for (auto *page : {&first, &second})
+            *page = backend::NewTabSheetPeer(*pages, tab);
+        onClick = [this] { ++presses; };
+        auto pressed = at<backend::ButtonState>(8, 8, 100, 30);
+        pressed.onClick = [this] { onClick(); };
+        button = backend::NewButtonPeer(*first, pressed);
         for (auto *edit : {&edit1, &edit2}) {
-            *edit = backend::NewEditPeer(*first);
-            (*edit)->SetText("20");
-            (*edit)->SetBounds(8, edit == &edit1 ? 48 : 88, 100, 28);
-            (*edit)->Show();
+            auto box = at<backend::TextBoxState>(8, edit == &edit1 ? 48 : 88, 100, 28);
+            box.text = "20";
+            *edit = backend::NewEditPeer(*first, box);
         }
         form->SetTabSequence({pages.get(), button.get(), edit1.get(), edit2.get()});
         form->Show();
@@ -259,6 +278,8 @@ class Win32Form : public testing::Test {
     std::unique_ptr<backend::ControlPeer> first, second;
     std::unique_ptr<backend::ButtonPeer> button;
     std::unique_ptr<backend::EditPeer> edit1, edit2;
+    // What the button's press does.
+    std::function<void()> onClick;
     int presses = 0;
 };
 
@@ -286,24 +307,23 @@ TEST_F(Win32Form, TabSelectsTheWholeTextOfTheBoxItReaches) {
 TEST_F(Win32Form, CtrlTabSwitchesPagesFromAnywhereInTheForm) {
     SetFocus(handleOf(*edit1));
     EXPECT_TRUE(press(VK_TAB, {VK_CONTROL}));
-    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    EXPECT_EQ(activePage(*pages), 1);
     EXPECT_TRUE(IsWindowVisible(handleOf(*second)));
     EXPECT_FALSE(IsWindowVisible(handleOf(*first)));
     EXPECT_TRUE(IsChild(formWindow(), GetFocus())) << "the focus stays in the form";
 
     EXPECT_TRUE(press(VK_TAB, {VK_CONTROL}));
-    EXPECT_EQ(pages->ActivePageIndex(), 0) << "after the last page, the first";
+    EXPECT_EQ(activePage(*pages), 0) << "after the last page, the first";
     EXPECT_TRUE(press(VK_TAB, {VK_CONTROL, VK_SHIFT}));
-    EXPECT_EQ(pages->ActivePageIndex(), 1) << "Ctrl+Shift+Tab goes back";
+    EXPECT_EQ(activePage(*pages), 1) << "Ctrl+Shift+Tab goes back";
 }
 
 // Ctrl with a letter goes to the form's handler whichever control has the focus, a
 // multi-line box included, before the control turns it into a character; a key the
 // handler leaves alone goes on to the control, where Ctrl+C copies.
 TEST_F(Win32Form, CtrlWithALetterGoesToTheShortCutsFromAnywhereInTheForm) {
-    std::unique_ptr<backend::MemoPeer> memo = backend::NewMemoPeer(*first);
-    memo->SetBounds(8, 128, 200, 80);
-    memo->Show();
+    std::unique_ptr<backend::MemoPeer> memo =
+        backend::NewMemoPeer(*first, at<backend::TextBoxState>(8, 128, 200, 80));
     std::string asked;
     form->SetOnShortCut([&asked](char key) {
         asked += key;
@@ -330,7 +350,7 @@ TEST_F(Win32Form, AReadOnlyBoxTakesTheFocusAndCopiesButIgnoresTyping) {
     ASSERT_TRUE(press(VK_TAB));
     ASSERT_EQ(GetFocus(), box) << "Tab reaches it";
     SendMessageW(box, WM_CHAR, '7', 0);
-    EXPECT_EQ(edit2->Text(), "20");
+    EXPECT_EQ(textOf(*edit2), "20");
     // Tab selected its whole text, which copies.
     ASSERT_TRUE(backend::SetClipboardText("what was there before"));
     SendMessageW(box, WM_COPY, 0, 0);
@@ -342,7 +362,7 @@ TEST_F(Win32Form, AReadOnlyBoxTakesTheFocusAndCopiesButIgnoresTyping) {
 
     edit2->SetReadOnly(false);
     SendMessageW(box, WM_CHAR, '7', 0);
-    EXPECT_EQ(edit2->Text(), "7") << "writable again, typing replaces the selection";
+    EXPECT_EQ(textOf(*edit2), "7") << "writable again, typing replaces the selection";
 }
 
 // Texts the program puts on the clipboard, and what another program reads there.
@@ -403,12 +423,11 @@ class Win32LabelWrap : public testing::TestWithParam<WrapCase> {
     void SetUp() override {
         form = backend::NewFormPeer();
         form->SetClientSize(200, 100);
-        label = backend::NewLabelPeer(*form);
-        label->SetBounds(10, 10, 150, 64);
-        label->SetFont(TFont{"MS Sans Serif", -12, 0, clWindowText});
-        label->SetWordWrap(GetParam().wrap);
-        label->SetCaption("保护面高度 hx 不低于最低保护高度 h0，两针之间没有联合保护。");
-        label->Show();
+        auto state = at<backend::LabelState>(10, 10, 150, 64);
+        state.font = TFont{"MS Sans Serif", -12, 0, clWindowText};
+        state.wordWrap = GetParam().wrap;
+        state.caption = "保护面高度 hx 不低于最低保护高度 h0，两针之间没有联合保护。";
+        label = backend::NewLabelPeer(*form, state);
         form->Show();
         pumpMessages();
     }
@@ -496,7 +515,7 @@ TEST_F(Win32Form, AfterAMessageBoxTheFormIsActiveWithTheFocusWhereItWas) {
 }
 
 TEST_F(Win32Form, AnExceptionFromAHandlerGoesToTheDispatch) {
-    button->SetOnClick([] { throw std::runtime_error("from the handler"); });
+    onClick = [] { throw std::runtime_error("from the handler"); };
     SendMessageW(handleOf(*button), BM_CLICK, 0, 0);
     EXPECT_TRUE(dispatched.empty()) << "kept past the window procedure";
     win32::DispatchKeptException();
@@ -566,29 +585,21 @@ class Win32DpiChange : public testing::Test {
         form = backend::NewFormPeer();
         form->SetClientSize(400, 300);
         form->SetPosition(20, 20);
-        pages = backend::NewPageControlPeer(*form);
-        pages->SetBounds(8, 8, 380, 280);
-        pages->Show();
-        page = backend::NewTabSheetPeer(*pages);
-        pages->SetPageCaption(0, "page");
-        group = backend::NewGroupBoxPeer(*page);
-        group->SetBounds(8, 8, 200, 120);
-        group->Show();
-        label = backend::NewLabelPeer(*group);
-        label->SetBounds(8, 24, 80, 20);
-        label->SetCaption("保护半径");
-        label->Show();
-        edit = backend::NewEditPeer(*group);
-        edit->SetBounds(96, 20, 90, 24);
-        edit->SetFont(font);
-        edit->Show();
-        button = backend::NewButtonPeer(*page);
-        button->SetBounds(8, 140, 100, 30);
-        button->SetFont(font);
-        button->Show();
-        image = backend::NewImagePeer(*page);
-        image->SetBounds(220, 8, 120, 100);
-        image->Show();
+        pages = backend::NewPageControlPeer(*form, at<backend::PageControlState>(8, 8, 380, 280));
+        backend::CaptionedState tab;
+        tab.caption = "page";
+        page = backend::NewTabSheetPeer(*pages, tab);
+        group = backend::NewGroupBoxPeer(*page, at<backend::CaptionedState>(8, 8, 200, 120));
+        auto named = at<backend::LabelState>(8, 24, 80, 20);
+        named.caption = "保护半径";
+        label = backend::NewLabelPeer(*group, named);
+        auto box = at<backend::TextBoxState>(96, 20, 90, 24);
+        box.font = font;
+        edit = backend::NewEditPeer(*group, box);
+        auto pressed = at<backend::ButtonState>(8, 140, 100, 30);
+        pressed.font = font;
+        button = backend::NewButtonPeer(*page, pressed);
+        image = backend::NewImagePeer(*page, at<backend::ImageState>(220, 8, 120, 100));
         image->Canvas().SetPicture({display::Box{display::Box::Rectangle, 10, 10, 50, 40,
                                                  TPen{clBlack, 1}, TBrush{clBlue}}});
         form->Show();
@@ -724,9 +735,12 @@ class Win32Picture : public testing::TestWithParam<UINT> {
         form = backend::NewFormPeer();
         form->SetClientSize(260, 160);
         form->SetPosition(10, 10);
-        image = backend::NewImagePeer(*form);
-        image->SetBounds(10, 10, 240, 140);
-        image->Show();
+        auto state = at<backend::ImageState>(10, 10, 240, 140);
+        state.onMouseDown = [this](TMouseButton button, int x, int y) {
+            if (onMouseDown)
+                onMouseDown(button, x, y);
+        };
+        image = backend::NewImagePeer(*form, state);
         form->Show();
         pumpMessages();
         if (dpi() != 96) {
@@ -752,6 +766,8 @@ class Win32Picture : public testing::TestWithParam<UINT> {
 
     std::unique_ptr<backend::FormPeer> form;
     std::unique_ptr<backend::ImagePeer> image;
+    // What a mouse button down on the image does.
+    std::function<void(TMouseButton, int, int)> onMouseDown;
 };
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -985,7 +1001,7 @@ TEST_P(Win32Picture, AMouseButtonDownGivesThePicturesPixel) {
         int x, y;
     };
     std::vector<std::tuple<TMouseButton, int, int>> told;
-    image->SetOnMouseDown([&](TMouseButton button, int x, int y) { told.emplace_back(button, x, y); });
+    onMouseDown = [&](TMouseButton button, int x, int y) { told.emplace_back(button, x, y); };
     for (const Press &press : {Press{WM_LBUTTONDOWN, s(25), s(40)},
                                Press{WM_RBUTTONDOWN, s(101) - 1, s(7) - 1},
                                Press{WM_MBUTTONDOWN, 0, 0}})
@@ -999,7 +1015,7 @@ TEST_P(Win32Picture, AMouseButtonDownGivesThePicturesPixel) {
 // rather than letting it through to the form.
 TEST_P(Win32Picture, ARealClickReachesTheImage) {
     std::vector<std::tuple<TMouseButton, int, int>> told;
-    image->SetOnMouseDown([&](TMouseButton button, int x, int y) { told.emplace_back(button, x, y); });
+    onMouseDown = [&](TMouseButton button, int x, int y) { told.emplace_back(button, x, y); };
     POINT at{s(60), s(50)};
     ClientToScreen(handleOf(*image), &at);
     const int screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1;

@@ -93,8 +93,8 @@ const win32::Window &windowOf(const TControl &control) {
 }
 
 // Each control's window is made in its parent, where and as it stays, only once it is to be
-// seen: those on the first page as the window is read, those on the second when that page
-// is first shown. Nothing is drawn before the window is shown, and nothing moves after.
+// seen: those on the first page as the window is first shown, those on the second when
+// that page is first shown. Nothing moves after it is made.
 TEST(Win32StartUp, EachControlIsMadeInItsParentWhereItStaysOnceItIsToBeSeen) {
     Messages messages;
     Hooks hooks(messages);
@@ -102,17 +102,28 @@ TEST(Win32StartUp, EachControlIsMadeInItsParentWhereItStaysOnceItIsToBeSeen) {
     auto form = std::make_unique<TForm1>(nullptr);
     pump(200);
 
-    // Labels have no window of their own: their parents draw them.
     std::vector<const TControl *> first, second;
     collectControls(*form->TabSheet1, first);
     collectControls(*form->TabSheet2, second);
     for (auto *controls : {&first, &second})
+        for (const TControl *control : *controls)
+            EXPECT_FALSE(control->HasPeer()) << control->Name << " was made as it was read";
+
+    form->Show();
+    // Labels have no window of their own: their parents draw them.
+    for (auto *controls : {&first, &second})
         std::erase_if(*controls, [](const TControl *control) {
+            if (!control->HasPeer())
+                return false;
             const bool windowless = windowOf(*control).Windowless();
             EXPECT_EQ(windowless, dynamic_cast<const TLabel *>(control) != nullptr)
                 << control->Name;
             return windowless;
         });
+    std::erase_if(second, [](const TControl *control) {
+        EXPECT_FALSE(control->HasPeer()) << control->Name << " was made before its page was shown";
+        return dynamic_cast<const TLabel *>(control) != nullptr;
+    });
     ASSERT_GE(first.size(), 10u);
     ASSERT_GE(second.size(), 13u);
     const auto madeWhereItStays = [&](const TControl &control) {
@@ -123,14 +134,8 @@ TEST(Win32StartUp, EachControlIsMadeInItsParentWhereItStaysOnceItIsToBeSeen) {
             << control.Name << " was made in another window than the one it is in";
         EXPECT_EQ(messages.placings[window], 0) << control.Name << " was moved after it was made";
     };
-    for (const TControl *control : first) {
+    for (const TControl *control : first)
         madeWhereItStays(*control);
-        EXPECT_EQ(messages.paintings[windowOf(*control).HandleIfMade()], 0)
-            << control->Name << " was drawn before the window was shown";
-    }
-    for (const TControl *control : second)
-        EXPECT_EQ(windowOf(*control).HandleIfMade(), nullptr)
-            << control->Name << " was made before its page was shown";
 
     // The names screen readers give the boxes wait until the window has been drawn: COM
     // and the accessibility services take a while to start.
@@ -138,7 +143,6 @@ TEST(Win32StartUp, EachControlIsMadeInItsParentWhereItStaysOnceItIsToBeSeen) {
     EXPECT_FALSE(state.namingStarted);
     EXPECT_FALSE(state.pendingNames.empty());
 
-    form->Show();
     pump(300);
     EXPECT_TRUE(state.namingStarted);
     EXPECT_TRUE(state.pendingNames.empty());
@@ -150,7 +154,7 @@ TEST(Win32StartUp, EachControlIsMadeInItsParentWhereItStaysOnceItIsToBeSeen) {
     pump(300);
     for (const TControl *control : second)
         madeWhereItStays(*control);
-    // What was set on a control before its window was made is on the window.
+    // What was set on a control before its window was made is what it was made with.
     wchar_t caption[32] = {};
     GetWindowTextW(windowOf(*form->Page<TwoRodPage>().CalculateButton).HandleIfMade(), caption, 32);
     EXPECT_EQ(win32::Narrow(caption), "开始计算");
