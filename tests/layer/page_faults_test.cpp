@@ -36,6 +36,7 @@ class PageFaults : public RecordedWindow, public testing::WithParamInterface<Fau
         switch (row.page) {
         case PageOf::TwoRods: {
             TwoRodPage &page = form->Page<TwoRodPage>();
+            showPage(page.Sheet);
             for (TEdit *edit : page.InputEdits())
                 boxes.push_back(edit);
             button = page.CalculateButton;
@@ -43,6 +44,7 @@ class PageFaults : public RecordedWindow, public testing::WithParamInterface<Fau
         }
         case PageOf::Strikes: {
             StrikeCountPage &page = form->Page<StrikeCountPage>();
+            showPage(page.Sheet);
             for (TEdit *edit : page.InputEdits())
                 boxes.push_back(edit);
             boxes.push_back(page.PartsMemo);
@@ -53,6 +55,7 @@ class PageFaults : public RecordedWindow, public testing::WithParamInterface<Fau
         }
         case PageOf::Roof: {
             RoofPage &page = form->Page<RoofPage>();
+            showPage(page.Sheet);
             boxes = {page.SphereRadiusEdit,  page.LengthEdit,     page.WidthEdit,
                      page.SurfaceHeightEdit, page.ConductorsMemo, page.SurfacesMemo};
             button = page.CalculateButton;
