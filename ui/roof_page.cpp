@@ -70,8 +70,6 @@ bool RoofPage::PrintBookKey() {
 }
 
 // The box for a file the system refused, the user's file name set apart as typed text is.
-// A member, as everything that may show a box: the browser's build lets a box wait only in
-// the functions of the pages' classes (app/asyncify-only.txt).
 void RoofPage::showFileFault(const roof::FileFault &fault) {
     const std::string name = fault.message.substr(fault.nameOffset, fault.nameLength);
     ShowErrorMessage(QuoteUserText(fault.message, fault.nameOffset, name));
@@ -85,8 +83,10 @@ void RoofPage::saveAs(const char *filter, const char *extension, const std::stri
     save.DefaultExt = extension;
     save.FileName = name;
     save.Content = std::move(content);
-    if (save.Execute() && save.Fault() != TFileFault::None)
-        showFileFault(roof::CannotSave(save.FileName, save.FaultReason()));
+    save.Execute([this](const std::optional<TChosenFile> &file) {
+        if (file && file->Fault != TFileFault::None)
+            showFileFault(roof::CannotSave(file->FileName, file->FaultReason));
+    });
 }
 
 void RoofPage::ExportDxfClick(TObject *) {
@@ -113,31 +113,34 @@ void RoofPage::OpenClick(TObject *) {
     open.Filter = kArrangementFilter;
     open.DefaultExt = "lrc.json";
     open.MaxSize = roof::kLargestArrangementFile;
-    if (!open.Execute())
-        return;
-    switch (open.Fault()) {
-    case TFileFault::None:
-        break;
-    case TFileFault::TooLarge:
-        showFileFault(roof::TooLargeToOpen(open.FileName));
-        return;
-    default:
-        showFileFault(roof::CannotOpen(open.FileName, open.FaultReason()));
-        return;
-    }
-    const auto read = roof::ReadArrangement(open.Content(), open.FileName);
-    if (const auto *fault = std::get_if<roof::FileFault>(&read)) {
-        showFileFault(*fault);
-        return;
-    }
-    const roof::BoxTexts &saved = std::get<roof::BoxTexts>(read);
-    const std::array<TEdit *, roof::kNumberCount> boxes{SphereRadiusEdit, LengthEdit, WidthEdit,
-                                                        SurfaceHeightEdit};
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        boxes[i]->SetText(saved[i]);
-    ConductorsMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Conductors)]);
-    SurfacesMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Surfaces)]);
-    calculate();
+    // The file arrives once the dialog has closed: in the browser, after this handler.
+    open.Execute([this](const std::optional<TChosenFile> &file) {
+        if (!file)
+            return;
+        switch (file->Fault) {
+        case TFileFault::None:
+            break;
+        case TFileFault::TooLarge:
+            showFileFault(roof::TooLargeToOpen(file->FileName));
+            return;
+        default:
+            showFileFault(roof::CannotOpen(file->FileName, file->FaultReason));
+            return;
+        }
+        const auto read = roof::ReadArrangement(file->Content, file->FileName);
+        if (const auto *fault = std::get_if<roof::FileFault>(&read)) {
+            showFileFault(*fault);
+            return;
+        }
+        const roof::BoxTexts &saved = std::get<roof::BoxTexts>(read);
+        const std::array<TEdit *, roof::kNumberCount> boxes{SphereRadiusEdit, LengthEdit,
+                                                            WidthEdit, SurfaceHeightEdit};
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->SetText(saved[i]);
+        ConductorsMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Conductors)]);
+        SurfacesMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Surfaces)]);
+        calculate();
+    });
 }
 
 void RoofPage::PlanMouseDown(TObject *, TMouseButton button, int x, int y) {

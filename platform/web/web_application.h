@@ -20,6 +20,10 @@ struct State {
     std::map<int, std::function<void(TMouseButton, int, int)>> mouseDownHandlers;
     // What makes each page's elements when the page is first shown, by the page's handle.
     std::map<int, std::function<void()>> pagesShown;
+    // What runs once each modal the page shows has closed, by the modal's number
+    // (web_modal.h), and the number last given.
+    std::map<int, std::function<void(int answer)>> modals;
+    int lastModal = 0;
 };
 
 // Null before StartApplication and after StopApplication.
