@@ -7,7 +7,8 @@ void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgTy
                   const TBoxClosed &closed) {
     // Through the dispatch, as an event: in the browser the handler that showed the box has
     // returned, and a fault of the continuation still reaches the error box.
-    backend::ShowBox(caption, text, type, closed ? [closed] { DispatchEvent(closed); } : TBoxClosed());
+    backend::ShowBox(caption, text, type,
+                     closed ? [closed] { DispatchEvent(closed); } : TBoxClosed());
 }
 
 namespace {

@@ -133,8 +133,8 @@ void RoofPage::OpenClick(TObject *) {
             return;
         }
         const roof::BoxTexts &saved = std::get<roof::BoxTexts>(read);
-        const std::array<TEdit *, roof::kNumberCount> boxes{SphereRadiusEdit, LengthEdit,
-                                                            WidthEdit, SurfaceHeightEdit};
+        const std::array<TEdit *, roof::kNumberCount> boxes{SphereRadiusEdit, LengthEdit, WidthEdit,
+                                                            SurfaceHeightEdit};
         for (std::size_t i = 0; i < boxes.size(); ++i)
             boxes[i]->SetText(saved[i]);
         ConductorsMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Conductors)]);

@@ -86,7 +86,8 @@ TEST_F(RoofFiles, AFileFaultIsShownOnceTheOpenDialogHasClosed) {
     EXPECT_TRUE(click(page().OpenButton).empty());
     ASSERT_TRUE(recording::CloseModal());
     ASSERT_EQ(recording::Boxes().size(), 1u);
-    EXPECT_TRUE(recording::Boxes()[0].text.starts_with("无法打开“缺.lrc.json”：")) << recording::Boxes()[0].text;
+    EXPECT_TRUE(recording::Boxes()[0].text.starts_with("无法打开“缺.lrc.json”："))
+        << recording::Boxes()[0].text;
 }
 
 TEST_F(RoofFiles, AFileThatCannotBeUsedIsNamedAndChangesNothing) {

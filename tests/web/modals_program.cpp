@@ -47,9 +47,8 @@ class ModalsPage : public TForm {
             });
         });
         button("打印", [this] {
-            PrintDocument(print_book::book(), [this](bool printed) {
-                said(printed ? "printed" : "not printed");
-            });
+            PrintDocument(print_book::book(),
+                          [this](bool printed) { said(printed ? "printed" : "not printed"); });
         });
         button("计数", [this] { count_->SetText(std::to_string(++presses_)); });
         outcome_ = box(50, "结果");
