@@ -267,12 +267,19 @@ void StopApplication();
 // The decimal separator of the user's regional settings.
 std::string DecimalSeparator();
 
-// A modal box with the caption, the text, the error icon or none, and one "OK" button;
-// returns when it is dismissed. It is owned by the program's active window, else by the
-// main form once the event loop runs, so that it stays above the window it blocks; it is
-// centred on the screen that shows that window. Once it is dismissed the window is active
-// again, with the focus on the control that had it.
-void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type);
+// Every modal below completes through its continuation, called once, on the
+// user-interface thread, when the box or dialog is closed: on the desktop as its modal loop
+// returns, before the call does; in the browser, which cannot wait inside a call, after the
+// handler that showed it has returned, through the dispatch (StartApplication) as any event
+// is. An empty continuation is none.
+
+// A modal box with the caption, the text, the error icon or none, and one "OK" button. It is
+// owned by the program's active window, else by the main form once the event loop runs, so
+// that it stays above the window it blocks; it is centred on the screen that shows that
+// window. Once it is dismissed the window is active again, with the focus on the control
+// that had it, and closed runs.
+void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type,
+             const std::function<void()> &closed = {});
 
 // The kinds of file a file dialog offers, the first one chosen at first.
 struct FileFilter {
@@ -297,14 +304,17 @@ struct FileOutcome {
     std::string content; // of a file opened whole
 };
 
-// The system's file dialogs, modal and owned as ShowBox's box is. SaveFile asks where to
-// save and writes content there, wholly or not at all: to a file beside it, then renamed
-// over it. In the browser, which lets a page name no file, it downloads content at once as
-// options.fileName (with defaultExt where that has no extension), and counts as chosen.
-FileOutcome SaveFile(const FileDialogOptions &options, const std::string &content);
+// The system's file dialogs, modal and owned as ShowBox's box is; done gets what became of
+// the file. SaveFile asks where to save and writes content there, wholly or not at all: to
+// a file beside it, then renamed over it. In the browser, which lets a page name no file, it
+// downloads content at once as options.fileName (with defaultExt where that has no
+// extension), and counts as chosen.
+void SaveFile(const FileDialogOptions &options, const std::string &content,
+              const std::function<void(const FileOutcome &outcome)> &done);
 // Asks for an existing file and reads it; one larger than maxBytes is not read (TooLarge).
-// In the browser the handler waits for the file the user picks, as for a box.
-FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes);
+// In the browser done runs once the picker has closed and the file is read.
+void OpenFile(const FileDialogOptions &options, std::size_t maxBytes,
+              const std::function<void(const FileOutcome &outcome)> &done);
 
 // A document to print, laid out into pages by the layer (platform/printing.h). The
 // paper is the dialog's to choose: once the user has chosen it, the backend asks for the
@@ -322,11 +332,11 @@ struct PrintRequest {
 };
 
 // Shows the system's print dialog, modal and owned as ShowBox's box is, on A4 portrait at
-// first, and prints the pages the user asked for. False where the user cancelled; where
-// the system cannot print (no printer), its own message is shown and the answer is false
-// too. In the browser the page's own print, of a part of the page kept for it, on A4; the
-// handler waits for it, as for a box, and the answer is true: the browser does not say
-// whether its print was cancelled.
-bool Print(const PrintRequest &request);
+// first, and prints the pages the user asked for; then done, with false where the user
+// cancelled; where the system cannot print (no printer), its own message is shown and the
+// answer is false too. In the browser the page's own print, of a part of the page kept for
+// it, on A4; done runs once the browser's print has returned, with true: the browser does
+// not say whether its print was cancelled.
+void Print(const PrintRequest &request, const std::function<void(bool printed)> &done);
 
 } // namespace backend

@@ -1,9 +1,14 @@
 #include "platform/dialogs.h"
 
 #include "platform/backend.h"
+#include "platform/events.h"
 
-void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
-    backend::ShowBox(caption, text, type);
+void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type,
+                  const TBoxClosed &closed) {
+    // Through the dispatch, as an event: in the browser the handler that showed the box has
+    // returned, and a fault of the continuation still reaches the error box.
+    backend::ShowBox(caption, text, type,
+                     closed ? [closed] { DispatchEvent(closed); } : TBoxClosed());
 }
 
 namespace {
@@ -19,12 +24,12 @@ void SetBoxCaption(const std::string &caption) {
     boxCaption() = caption;
 }
 
-void ShowMessage(const std::string &message) {
-    ShowModalBox(boxCaption(), message, TMsgDlgType::mtCustom);
+void ShowMessage(const std::string &message, const TBoxClosed &closed) {
+    ShowModalBox(boxCaption(), message, TMsgDlgType::mtCustom, closed);
 }
 
-void ShowErrorMessage(const std::string &message) {
-    ShowModalBox(boxCaption(), message, TMsgDlgType::mtError);
+void ShowErrorMessage(const std::string &message, const TBoxClosed &closed) {
+    ShowModalBox(boxCaption(), message, TMsgDlgType::mtError, closed);
 }
 
 std::string QuoteUserText(const std::string &message, std::size_t offset,
@@ -48,6 +53,6 @@ std::string ExceptionBoxText(const Exception &e) {
     return text;
 }
 
-void ShowExceptionBox(const Exception &e) {
-    ShowModalBox(boxCaption(), ExceptionBoxText(e), TMsgDlgType::mtError);
+void ShowExceptionBox(const Exception &e, const TBoxClosed &closed) {
+    ShowModalBox(boxCaption(), ExceptionBoxText(e), TMsgDlgType::mtError, closed);
 }

@@ -4,24 +4,32 @@
 // application passes here whenever it changes (SetBoxCaption), so that the boxes need
 // nothing of the application.
 
+#include <functional>
 #include <string>
 
 #include "platform/types.h"
 #include "sysutils/sysutils.h"
 
-// A modal box with the given caption, text, icon and a single "OK" button; returns when
+// What runs once a box is dismissed: on the desktop before the call that showed it returns,
+// in the browser later, once the handler that showed it has returned. Work that must wait
+// for the user goes here, never after the call. Empty where nothing waits for the box, as
+// where it is the last thing its handler does.
+using TBoxClosed = std::function<void()>;
+
+// A modal box with the given caption, text, icon and a single "OK" button; closed runs once
 // the user dismisses it. Whose it is and where it stands: backend::ShowBox.
-void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type);
+void ShowModalBox(const std::string &caption, const std::string &text, TMsgDlgType type,
+                  const TBoxClosed &closed = {});
 
 // The caption of the boxes below from now on.
 void SetBoxCaption(const std::string &caption);
 
 // The plain message dialog: no icon.
-void ShowMessage(const std::string &message);
+void ShowMessage(const std::string &message, const TBoxClosed &closed = {});
 
 // The error box for a message of the program's own: the message as it stands, the error
 // icon and an OK button.
-void ShowErrorMessage(const std::string &message);
+void ShowErrorMessage(const std::string &message, const TBoxClosed &closed = {});
 
 // The error box for an exception: the message with a full stop added when its last
 // character sorts after '.', the error icon and an OK button.
@@ -29,7 +37,7 @@ void ShowErrorMessage(const std::string &message);
 // kQuotedCharacters characters at most, then "…", so that a pasted text cannot make the box
 // larger than the screen; and isolated where it could reorder the rest of the message
 // (IsolateUserText).
-void ShowExceptionBox(const Exception &e);
+void ShowExceptionBox(const Exception &e, const TBoxClosed &closed = {});
 
 inline constexpr std::size_t kQuotedCharacters = 40;
 

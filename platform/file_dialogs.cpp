@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/events.h"
 
 namespace {
 
@@ -50,26 +51,34 @@ backend::FileDialogOptions TFileDialog::options() const {
     return {Title, ParseFileFilter(Filter), std::string(extension), FileName};
 }
 
-bool TFileDialog::take(const backend::FileOutcome &outcome) {
-    fault_ = TFileFault::None;
-    reason_.clear();
+std::optional<TChosenFile> ChosenFile(const backend::FileOutcome &outcome) {
     if (!outcome.chosen)
-        return false;
-    FileName = outcome.fileName;
-    fault_ = outcome.fault;
-    reason_ = outcome.reason;
-    return true;
+        return std::nullopt;
+    TChosenFile file{outcome.fileName, outcome.fault, outcome.reason, {}};
+    if (outcome.fault == TFileFault::None)
+        file.Content = outcome.content;
+    return file;
 }
 
-bool TSaveDialog::Execute() {
-    return take(backend::SaveFile(options(), Content));
+namespace {
+
+// The backend's outcome into the page's continuation, run as an event is (ShowModalBox says
+// why); none where the page waits for nothing.
+std::function<void(const backend::FileOutcome &)> toChosen(TFileDialogDone done) {
+    if (!done)
+        return {};
+    return [done = std::move(done)](const backend::FileOutcome &outcome) {
+        const std::optional<TChosenFile> file = ChosenFile(outcome);
+        DispatchEvent([&] { done(file); });
+    };
 }
 
-bool TOpenDialog::Execute() {
-    content_.clear();
-    backend::FileOutcome outcome = backend::OpenFile(options(), MaxSize);
-    const bool chosen = take(outcome);
-    if (chosen && Fault() == TFileFault::None)
-        content_ = std::move(outcome.content);
-    return chosen;
+} // namespace
+
+void TSaveDialog::Execute(TFileDialogDone done) {
+    backend::SaveFile(options(), Content, toChosen(std::move(done)));
+}
+
+void TOpenDialog::Execute(TFileDialogDone done) {
+    backend::OpenFile(options(), MaxSize, toChosen(std::move(done)));
 }

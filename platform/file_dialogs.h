@@ -2,8 +2,10 @@
 
 // The system's dialogs that ask which file to save to or to open, for the program's own
 // files. They are no controls of a layout: a page makes one where it needs it, sets its
-// properties and calls Execute, which is modal as a message box is (in the browser the
-// handler waits for it, as for a box).
+// properties and calls Execute, which is modal as a message box is and completes the same
+// way: what a page does with the file goes into the continuation, which runs once the
+// dialog has closed (platform/dialogs.h, TBoxClosed). The dialog object need not outlive
+// Execute: in the browser the continuation runs after the handler has returned.
 //
 // Each dialog also writes or reads the file, so that a page reads the same on every
 // system: on the desktop the file the user names, in the browser, which lets a page name
@@ -14,10 +16,14 @@
 //     save.DefaultExt = "lrc.json";
 //     save.FileName = "屋面.lrc.json";
 //     save.Content = text;
-//     if (save.Execute() && save.Fault() != TFileFault::None)
-//         ShowErrorMessage(… save.FileName … save.FaultReason() …);
+//     save.Execute([](const std::optional<TChosenFile> &file) {
+//         if (file && file->Fault != TFileFault::None)
+//             ShowErrorMessage(… file->FileName … file->FaultReason …);
+//     });
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,22 @@ struct FileDialogOptions;
 struct FileOutcome;
 } // namespace backend
 
+// The file the user chose in a file dialog, and what became of it.
+struct TChosenFile {
+    // Its whole path on the desktop, its name alone in the browser.
+    std::string FileName;
+    TFileFault Fault = TFileFault::None;
+    // The system's own words where it refused (CannotRead, CannotWrite).
+    std::string FaultReason;
+    // Of an open dialog: the file's bytes, as they are, where it was read whole (Fault is
+    // None); empty otherwise.
+    std::string Content;
+};
+
+// Runs once when the dialog has closed: the file chosen, or nullopt where the user
+// cancelled.
+using TFileDialogDone = std::function<void(const std::optional<TChosenFile> &file)>;
+
 class TFileDialog {
   public:
     // The dialog's caption; empty for the system's own.
@@ -39,27 +61,18 @@ class TFileDialog {
     std::string Filter;
     // Without its dot ("lrc.json"): added to a name the user gives without an extension.
     std::string DefaultExt;
-    // Offered at first; once Execute returns true, the file the user chose: its whole path
-    // on the desktop, its name alone in the browser. Unchanged where the user cancelled.
+    // Offered at first.
     std::string FileName;
-
-    // Once Execute returned true: what became of the file, and the system's own words for
-    // it where the system refused (CannotRead, CannotWrite).
-    TFileFault Fault() const { return fault_; }
-    const std::string &FaultReason() const { return reason_; }
 
   protected:
     backend::FileDialogOptions options() const;
-    // Takes the outcome; true when the user chose a file.
-    bool take(const backend::FileOutcome &outcome);
-
-  private:
-    TFileFault fault_ = TFileFault::None;
-    std::string reason_;
 };
 
 // The kinds of Filter, in its order.
 std::vector<backend::FileFilter> ParseFileFilter(const std::string &filter);
+
+// What the continuation of a dialog gets of the backend's outcome.
+std::optional<TChosenFile> ChosenFile(const backend::FileOutcome &outcome);
 
 class TSaveDialog : public TFileDialog {
   public:
@@ -67,10 +80,10 @@ class TSaveDialog : public TFileDialog {
     std::string Content;
 
     // Asks where to save, and writes Content there, wholly or not at all: an existing file
-    // is replaced only once the new one is written whole. In the browser, downloads
-    // Content as FileName at once. True when a file was chosen; Fault says whether it was
+    // is replaced only once the new one is written whole; then done. In the browser,
+    // downloads Content as FileName at once. The chosen file's Fault says whether it was
     // written.
-    bool Execute();
+    void Execute(TFileDialogDone done);
 };
 
 class TOpenDialog : public TFileDialog {
@@ -80,12 +93,7 @@ class TOpenDialog : public TFileDialog {
     // The largest file Execute reads; a larger one is TooLarge, and nothing of it is read.
     std::size_t MaxSize = kDefaultMaxSize;
 
-    // Asks for an existing file and reads it. True when a file was chosen; Fault says
-    // whether Content holds it.
-    bool Execute();
-    // The file's bytes, as they are, once Execute read it whole; empty otherwise.
-    const std::string &Content() const { return content_; }
-
-  private:
-    std::string content_;
+    // Asks for an existing file and reads it; then done, whose file's Fault says whether
+    // its Content holds the file.
+    void Execute(TFileDialogDone done);
 };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/events.h"
 #include "platform/overloaded.h"
 #include "platform/text_metrics.h"
 #include "sysutils/sysutils.h"
@@ -394,11 +395,14 @@ std::string PrintFooterProgram() {
     return std::string("避雷针计算 ") + LRC_PROGRAM_VERSION;
 }
 
-bool PrintDocument(const TPrintDocument &document) {
+void PrintDocument(const TPrintDocument &document, const std::function<void(bool printed)> &done) {
     TPrintDocument dated = document;
     if (dated.date.empty())
         dated.date = today();
-    return backend::Print({dated.name, [dated](const backend::PrintPaper &paper) {
-                               return LayOutPages(dated, {paper.width, paper.height});
-                           }});
+    backend::Print({dated.name,
+                    [dated](const backend::PrintPaper &paper) {
+                        return LayOutPages(dated, {paper.width, paper.height});
+                    }},
+                   done ? [done](bool printed) { DispatchEvent([&] { done(printed); }); }
+                        : std::function<void(bool)>());
 }

@@ -12,6 +12,7 @@
 // never cut by a page's end: it goes whole onto the next page instead. Every page has the
 // footer: "第 n 页 共 m 页", the date, and the program's name with its version.
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -56,8 +57,10 @@ std::vector<display::List> LayOutPages(const TPrintDocument &document,
 std::string PrintFooterProgram();
 
 // Shows the system's print dialog for the document, on A4 portrait unless the user picks
-// another paper there, and prints it laid out on that paper. Returns when the dialog is
-// closed: false where the user cancelled (the browser does not say so: there, true). A
-// system without a printer answers with its own message, never a fault. A document
-// without a date is printed with today's.
-bool PrintDocument(const TPrintDocument &document);
+// another paper there, and prints it laid out on that paper. Once the dialog is closed,
+// done runs (as a box's continuation does, platform/dialogs.h): printed is false where the
+// user cancelled (the browser does not say so: there, true). A system without a printer
+// answers with its own message, never a fault. A document without a date is printed with
+// today's.
+void PrintDocument(const TPrintDocument &document,
+                   const std::function<void(bool printed)> &done = {});

@@ -60,8 +60,10 @@ void RoofPage::saveAs(const char *filter, const char *extension, const std::stri
     save.DefaultExt = extension;
     save.FileName = name;
     save.Content = std::move(content);
-    if (save.Execute() && save.Fault() != TFileFault::None)
-        ShowFault(roof::CannotSave(save.FileName, save.FaultReason()));
+    save.Execute([this](const std::optional<TChosenFile> &file) {
+        if (file && file->Fault != TFileFault::None)
+            ShowFault(roof::CannotSave(file->FileName, file->FaultReason));
+    });
 }
 
 void RoofPage::ExportDxfClick(TObject *) {
@@ -88,31 +90,34 @@ void RoofPage::OpenClick(TObject *) {
     open.Filter = kArrangementFilter;
     open.DefaultExt = "lrc.json";
     open.MaxSize = roof::kLargestArrangementFile;
-    if (!open.Execute())
-        return;
-    switch (open.Fault()) {
-    case TFileFault::None:
-        break;
-    case TFileFault::TooLarge:
-        ShowFault(roof::TooLargeToOpen(open.FileName));
-        return;
-    default:
-        ShowFault(roof::CannotOpen(open.FileName, open.FaultReason()));
-        return;
-    }
-    const auto read = roof::ReadArrangement(open.Content(), open.FileName);
-    if (const auto *fault = std::get_if<roof::FileFault>(&read)) {
-        ShowFault(*fault);
-        return;
-    }
-    const roof::BoxTexts &saved = std::get<roof::BoxTexts>(read);
-    const std::array<TEdit *, roof::kNumberCount> boxes{SphereRadiusEdit, LengthEdit, WidthEdit,
-                                                        SurfaceHeightEdit};
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        boxes[i]->SetText(saved[i]);
-    ConductorsMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Conductors)]);
-    SurfacesMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Surfaces)]);
-    calculate();
+    // The file arrives once the dialog has closed: in the browser, after this handler.
+    open.Execute([this](const std::optional<TChosenFile> &file) {
+        if (!file)
+            return;
+        switch (file->Fault) {
+        case TFileFault::None:
+            break;
+        case TFileFault::TooLarge:
+            ShowFault(roof::TooLargeToOpen(file->FileName));
+            return;
+        default:
+            ShowFault(roof::CannotOpen(file->FileName, file->FaultReason));
+            return;
+        }
+        const auto read = roof::ReadArrangement(file->Content, file->FileName);
+        if (const auto *fault = std::get_if<roof::FileFault>(&read)) {
+            ShowFault(*fault);
+            return;
+        }
+        const roof::BoxTexts &saved = std::get<roof::BoxTexts>(read);
+        const std::array<TEdit *, roof::kNumberCount> boxes{SphereRadiusEdit, LengthEdit, WidthEdit,
+                                                            SurfaceHeightEdit};
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->SetText(saved[i]);
+        ConductorsMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Conductors)]);
+        SurfacesMemo->SetText(saved[static_cast<std::size_t>(roof::Input::Surfaces)]);
+        calculate();
+    });
 }
 
 void RoofPage::PlanMouseDown(TObject *, TMouseButton button, int x, int y) {

@@ -63,7 +63,7 @@ QString choose(const FileDialogOptions &options, QFileDialog::AcceptMode mode) {
 
 } // namespace
 
-FileOutcome SaveFile(const FileDialogOptions &options, const std::string &content) {
+static FileOutcome saveFileNow(const FileDialogOptions &options, const std::string &content) {
     const QString path = choose(options, QFileDialog::AcceptSave);
     if (path.isEmpty())
         return {};
@@ -78,7 +78,7 @@ FileOutcome SaveFile(const FileDialogOptions &options, const std::string &conten
     return outcome;
 }
 
-FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes) {
+static FileOutcome openFileNow(const FileDialogOptions &options, std::size_t maxBytes) {
     const QString path = choose(options, QFileDialog::AcceptOpen);
     if (path.isEmpty())
         return {};
@@ -109,6 +109,22 @@ FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes) {
         }
         outcome.content.append(piece, static_cast<std::size_t>(got));
     }
+}
+
+// The dialogs' modal loops have returned by now: the continuation runs in the handler that
+// showed them.
+void SaveFile(const FileDialogOptions &options, const std::string &content,
+              const std::function<void(const FileOutcome &outcome)> &done) {
+    const FileOutcome outcome = saveFileNow(options, content);
+    if (done)
+        done(outcome);
+}
+
+void OpenFile(const FileDialogOptions &options, std::size_t maxBytes,
+              const std::function<void(const FileOutcome &outcome)> &done) {
+    const FileOutcome outcome = openFileNow(options, maxBytes);
+    if (done)
+        done(outcome);
 }
 
 } // namespace backend

@@ -12,7 +12,7 @@
 
 namespace backend {
 
-void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
+static void showBoxNow(const std::string &caption, const std::string &text, TMsgDlgType type) {
     // A child of the window it blocks, so that the window manager or compositor keeps it
     // above that window and gives the window back the keyboard when it closes.
     QWidget *owner = QApplication::activeWindow();
@@ -45,6 +45,15 @@ void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType ty
     if (owner && owner->isVisible() &&
         !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         owner->activateWindow();
+}
+
+// On the desktop the box's modal loop has returned by now: the continuation runs in the
+// handler that showed it.
+void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type,
+             const std::function<void()> &closed) {
+    showBoxNow(caption, text, type);
+    if (closed)
+        closed();
 }
 
 } // namespace backend

@@ -56,7 +56,7 @@ void PrintToPdfWithoutDialog(const QString &path) {
 
 namespace backend {
 
-bool Print(const PrintRequest &request) {
+static bool printNow(const PrintRequest &request) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(request.name));
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -91,6 +91,14 @@ bool Print(const PrintRequest &request) {
         qt_backend::PaintPicture(painter, pages[static_cast<std::size_t>(page - 1)], ratio);
     }
     return painter.end();
+}
+
+// The dialog's modal loop, and the printing, are over by now: the continuation runs in the
+// handler that showed it.
+void Print(const PrintRequest &request, const std::function<void(bool printed)> &done) {
+    const bool printed = printNow(request);
+    if (done)
+        done(printed);
 }
 
 } // namespace backend

@@ -23,6 +23,9 @@ struct State {
     std::string separator = ".";
     int peersMade = 0;
     backend::EventDispatch dispatch = nullptr;
+    bool holdModals = false;
+    // How each modal still open closes, the first shown first.
+    std::deque<std::function<void()>> openModals;
 };
 
 State &state() {
@@ -409,15 +412,34 @@ void Reset() {
     s.printAnswers.clear();
     s.printDialogs.clear();
     s.printed.clear();
+    s.holdModals = false;
+    s.openModals.clear();
+}
+
+void HoldModals(bool hold) {
+    state().holdModals = hold;
+}
+
+bool CloseModal() {
+    State &s = state();
+    if (s.openModals.empty())
+        return false;
+    const std::function<void()> close = std::move(s.openModals.front());
+    s.openModals.pop_front();
+    close();
+    return true;
+}
+
+std::size_t OpenModals() {
+    return state().openModals.size();
 }
 
 namespace {
 
 // The name the user answers the dialog with, the default extension added to a name
 // without one; nullopt where the dialog is cancelled.
-std::optional<std::string> answerDialog(bool save, const backend::FileDialogOptions &options) {
+std::optional<std::string> answerDialog(const backend::FileDialogOptions &options) {
     State &s = state();
-    s.fileDialogs.push_back({save, options});
     if (s.fileAnswers.empty())
         return std::nullopt;
     std::optional<std::string> name = std::move(s.fileAnswers.front());
@@ -430,6 +452,16 @@ std::optional<std::string> answerDialog(bool save, const backend::FileDialogOpti
             *name += "." + options.defaultExt;
     }
     return name;
+}
+
+// Closes the modal at once, as a desktop's returns, or once the test closes it while modals
+// are held.
+void openModal(std::function<void()> close) {
+    State &s = state();
+    if (s.holdModals)
+        s.openModals.push_back(std::move(close));
+    else
+        close();
 }
 
 } // namespace
@@ -503,54 +535,71 @@ std::string DecimalSeparator() {
     return recording::state().separator;
 }
 
-void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
+void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type,
+             const std::function<void()> &closed) {
     recording::state().boxes.push_back({caption, text, type});
+    recording::openModal([closed] {
+        if (closed)
+            closed();
+    });
 }
 
-FileOutcome SaveFile(const FileDialogOptions &options, const std::string &content) {
-    const std::optional<std::string> name = recording::answerDialog(true, options);
-    if (!name)
-        return {};
-    FileOutcome outcome{true, *name, TFileFault::None, {}, {}};
-    if (recording::state().refuseFileWrites) {
-        outcome.fault = TFileFault::CannotWrite;
-        outcome.reason = "Access is denied.";
-    } else {
-        recording::state().files[*name] = content;
-    }
-    return outcome;
+void SaveFile(const FileDialogOptions &options, const std::string &content,
+              const std::function<void(const FileOutcome &outcome)> &done) {
+    recording::state().fileDialogs.push_back({true, options});
+    recording::openModal([options, content, done] {
+        FileOutcome outcome;
+        if (const std::optional<std::string> name = recording::answerDialog(options)) {
+            outcome = {true, *name, TFileFault::None, {}, {}};
+            if (recording::state().refuseFileWrites) {
+                outcome.fault = TFileFault::CannotWrite;
+                outcome.reason = "Access is denied.";
+            } else {
+                recording::state().files[*name] = content;
+            }
+        }
+        if (done)
+            done(outcome);
+    });
 }
 
-FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes) {
-    const std::optional<std::string> name = recording::answerDialog(false, options);
-    if (!name)
-        return {};
-    FileOutcome outcome{true, *name, TFileFault::None, {}, {}};
-    const auto &files = recording::state().files;
-    const auto file = files.find(*name);
-    if (file == files.end()) {
-        outcome.fault = TFileFault::CannotRead;
-        outcome.reason = "The system cannot find the file specified.";
-    } else if (file->second.size() > maxBytes) {
-        outcome.fault = TFileFault::TooLarge;
-    } else {
-        outcome.content = file->second;
-    }
-    return outcome;
+void OpenFile(const FileDialogOptions &options, std::size_t maxBytes,
+              const std::function<void(const FileOutcome &outcome)> &done) {
+    recording::state().fileDialogs.push_back({false, options});
+    recording::openModal([options, maxBytes, done] {
+        FileOutcome outcome;
+        if (const std::optional<std::string> name = recording::answerDialog(options)) {
+            outcome = {true, *name, TFileFault::None, {}, {}};
+            const auto &files = recording::state().files;
+            const auto file = files.find(*name);
+            if (file == files.end()) {
+                outcome.fault = TFileFault::CannotRead;
+                outcome.reason = "The system cannot find the file specified.";
+            } else if (file->second.size() > maxBytes) {
+                outcome.fault = TFileFault::TooLarge;
+            } else {
+                outcome.content = file->second;
+            }
+        }
+        if (done)
+            done(outcome);
+    });
 }
 
-bool Print(const PrintRequest &request) {
-    auto &s = recording::state();
-    s.printDialogs.push_back(request.name);
-    std::optional<PrintPaper> paper = PrintPaper{};
-    if (!s.printAnswers.empty()) {
-        paper = s.printAnswers.front();
-        s.printAnswers.pop_front();
-    }
-    if (!paper)
-        return false;
-    s.printed.push_back({request.name, *paper, request.layOut(*paper)});
-    return true;
+void Print(const PrintRequest &request, const std::function<void(bool printed)> &done) {
+    recording::state().printDialogs.push_back(request.name);
+    recording::openModal([request, done] {
+        auto &s = recording::state();
+        std::optional<PrintPaper> paper = PrintPaper{};
+        if (!s.printAnswers.empty()) {
+            paper = s.printAnswers.front();
+            s.printAnswers.pop_front();
+        }
+        if (paper)
+            s.printed.push_back({request.name, *paper, request.layOut(*paper)});
+        if (done)
+            done(paper.has_value());
+    });
 }
 
 } // namespace backend

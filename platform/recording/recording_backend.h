@@ -6,7 +6,9 @@
 // and under node as well. What a user does is done here through the same peers a toolkit
 // would call: typing sets an edit peer's text, a click runs the button's handler.
 //
-// Message boxes return at once, as if dismissed; the clipboard keeps its text. A file
+// Message boxes close at once, as if dismissed, and their continuations run before the call
+// returns, as on the desktop; while modals are held (HoldModals) every box and dialog stays
+// open until the test closes it, as in the browser. The clipboard keeps its text. A file
 // dialog takes the answer a test gave it beforehand (AnswerFileDialog), else is cancelled,
 // and writes and reads files of its own, kept by name (Files). A print dialog takes its
 // answer likewise (AnswerPrintDialog), else prints on A4, and keeps what it printed
@@ -116,6 +118,15 @@ const std::vector<std::string> &PrintDialogs();
 // What was printed since the last Reset, in order: the jobs of the dialogs not cancelled.
 const std::vector<PrintJob> &Printed();
 
+// While hold is set, each box and file or print dialog shown stays open, its continuation
+// waiting, until CloseModal: the call that showed it returns first, as in the browser.
+void HoldModals(bool hold);
+// Closes the modal shown first of those open, with the answer it would have had at once
+// (AnswerFileDialog, AnswerPrintDialog), and runs its continuation. False where none is open.
+bool CloseModal();
+// The modals open, held.
+std::size_t OpenModals();
+
 // The calls since the last Reset, in order.
 const std::vector<std::string> &Calls();
 // The message boxes shown since the last Reset, in order.
@@ -127,7 +138,7 @@ void RefuseClipboard(bool refuse);
 void SetDecimalSeparator(const std::string &separator);
 
 // Forgets the calls, the boxes, the clipboard, the file and print dialogs, their answers,
-// the files and what was printed; the peers stay.
+// the files and what was printed, and lets go of held modals, unclosed; the peers stay.
 void Reset();
 
 } // namespace recording

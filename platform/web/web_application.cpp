@@ -17,16 +17,9 @@ web_backend::State *state = nullptr;
 
 } // namespace
 
-// The browser's language decides, as the system's regional settings do on the desktop. The
-// page (page.js) finds it and keeps it.
-EM_JS(char *, lrc_decimal_separator, (int *length), {
-    var separator = Module.lrcDecimalSeparator ? Module.lrcDecimalSeparator() : '.';
-    var size = lengthBytesUTF8(separator);
-    var buffer = _malloc(size + 1);
-    stringToUTF8(separator, buffer, size + 1);
-    HEAP32[length >> 2] = size;
-    return buffer;
-});
+// The browser's language decides, as the system's regional settings do on the desktop
+// (js/application.js): a string of the page's, its length put at length, for TakeString.
+extern "C" char *lrc_decimal_separator(int *length);
 
 // Called by the page for a press of the button with this handle, or a choice in the list
 // (web_controls.cpp).

@@ -18,6 +18,10 @@ struct State {
     std::map<int, std::function<void()>> handlers;
     // What each image runs when a pointer goes down on it, by the image's handle.
     std::map<int, std::function<void(TMouseButton, int, int)>> mouseDownHandlers;
+    // What runs once each modal the page shows has closed, by the modal's number
+    // (web_modal.h), and the number last given.
+    std::map<int, std::function<void(int answer)>> modals;
+    int lastModal = 0;
 };
 
 // Null before StartApplication and after StopApplication.

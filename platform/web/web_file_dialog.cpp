@@ -1,79 +1,25 @@
-// The web backend's file dialogs. A page may name no file of the user's: saving downloads
-// the bytes under the name offered, as the browser's settings say (into the downloads
-// folder, or through its own save dialog), and opening asks the browser's file picker,
-// whose file arrives later: the handler waits for it (Asyncify) as it waits for a box,
-// and while it waits no other handler runs (web_controls.cpp).
-
-#include <emscripten.h>
+// The web backend's file dialogs (js/modals.js). A page may name no file of the user's:
+// saving downloads the bytes under the name offered, as the browser's settings say (into
+// the downloads folder, or through its own save dialog), and opening asks the browser's
+// file picker, whose file arrives later: what the page does with it runs then, and until
+// then no other handler runs.
 
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/web/web_modal.h"
 
-// A Blob under the name, through a link that is clicked and removed at once. The link's
-// address is let go a minute later: Chromium has the bytes by then, and a revoked address
-// would cut a slow download short.
-EM_JS(void, lrc_download, (const char *name, int nameLength, const char *bytes, int length), {
-    var text = new TextDecoder().decode(HEAPU8.subarray(name, name + nameLength));
-    var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], {type: 'application/octet-stream'});
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = text;
-    link.style.display = 'none';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
-});
-
-// The picker for one file of the kinds accepted (".lrc.json,.json", or "" for any). 0 when
-// the user cancelled; else the file's name and, unless it is larger than maxBytes (2) or
-// the browser could not read it (3, its words in place of the bytes), its bytes (1), kept
-// for lrc_take_opened. A file input's "cancel" event says the picker closed without a
-// file.
-EM_ASYNC_JS(int, lrc_open_file, (const char *accept, int acceptLength, double maxBytes), {
-    var input = document.createElement('input');
-    input.type = 'file';
-    var kinds = new TextDecoder().decode(HEAPU8.subarray(accept, accept + acceptLength));
-    if (kinds) input.accept = kinds;
-    input.style.display = 'none';
-    input.setAttribute('aria-hidden', 'true');
-    document.body.appendChild(input);
-    var file = await new Promise(function(resolve) {
-        input.addEventListener('change', function() {
-            resolve(input.files && input.files.length ? input.files[0] : null);
-        }, {once: true});
-        input.addEventListener('cancel', function() { resolve(null); }, {once: true});
-        input.click();
-    });
-    input.remove();
-    if (!file) return 0;
-    var encoder = new TextEncoder();
-    Module.lrcOpened = {name: encoder.encode(file.name), bytes: new Uint8Array(0)};
-    if (file.size > maxBytes) return 2;
-    try {
-        var bytes = new Uint8Array(await file.arrayBuffer());
-        if (bytes.length > maxBytes) return 2;
-        Module.lrcOpened.bytes = bytes;
-        return 1;
-    } catch (error) {
-        Module.lrcOpened.bytes = encoder.encode(String(error && error.message || error));
-        return 3;
-    }
-});
-
-EM_JS(int, lrc_opened_length, (int bytes), {
-    var opened = Module.lrcOpened;
-    return opened ? (bytes ? opened.bytes : opened.name).length : 0;
-});
-
-// Copies what lrc_open_file kept into the program's buffers, then lets it go.
-EM_JS(void, lrc_take_opened, (char *name, char *bytes), {
-    var opened = Module.lrcOpened;
-    HEAPU8.set(opened.name, name);
-    HEAPU8.set(opened.bytes, bytes);
-    Module.lrcOpened = null;
-});
+extern "C" {
+// A download of the bytes under the name, at once.
+void lrc_download(const char *name, int nameLength, const char *bytes, int length);
+// Shows the picker for the kinds accepted; the modal's answer says what came of it: 0
+// cancelled, 1 read, 2 larger than maxBytes, 3 not read (the browser's words kept in place
+// of the bytes). The name and bytes wait in the page for lrc_take_opened.
+void lrc_open_file(const char *accept, int acceptLength, double maxBytes, int modal);
+// The length of what the picker kept: its bytes, else its name.
+int lrc_opened_length(int bytes);
+void lrc_take_opened(char *name, char *bytes);
+}
 
 namespace backend {
 
@@ -106,19 +52,8 @@ std::string acceptedKinds(const FileDialogOptions &options) {
     return accept;
 }
 
-} // namespace
-
-FileOutcome SaveFile(const FileDialogOptions &options, const std::string &content) {
-    const std::string name = downloadName(options);
-    lrc_download(name.data(), static_cast<int>(name.size()), content.data(),
-                 static_cast<int>(content.size()));
-    return {true, name, TFileFault::None, {}, {}};
-}
-
-FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes) {
-    const std::string accept = acceptedKinds(options);
-    const int got = lrc_open_file(accept.data(), static_cast<int>(accept.size()),
-                                  static_cast<double>(maxBytes));
+// What the picker gave (lrc_open_file's answer), taken out of the page.
+FileOutcome opened(int got) {
     if (got == 0)
         return {};
     std::string name(static_cast<std::size_t>(lrc_opened_length(0)), '\0');
@@ -134,6 +69,29 @@ FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes) {
         outcome.reason = std::move(bytes);
     }
     return outcome;
+}
+
+} // namespace
+
+// The download is under way as the call returns: nothing is left to wait for.
+void SaveFile(const FileDialogOptions &options, const std::string &content,
+              const std::function<void(const FileOutcome &outcome)> &done) {
+    const std::string name = downloadName(options);
+    lrc_download(name.data(), static_cast<int>(name.size()), content.data(),
+                 static_cast<int>(content.size()));
+    if (done)
+        done({true, name, TFileFault::None, {}, {}});
+}
+
+void OpenFile(const FileDialogOptions &options, std::size_t maxBytes,
+              const std::function<void(const FileOutcome &outcome)> &done) {
+    const std::string accept = acceptedKinds(options);
+    lrc_open_file(accept.data(), static_cast<int>(accept.size()), static_cast<double>(maxBytes),
+                  web_backend::AwaitModal([done](int got) {
+                      const FileOutcome outcome = opened(got);
+                      if (done)
+                          done(outcome);
+                  }));
 }
 
 } // namespace backend

@@ -110,7 +110,7 @@ bool writeWhole(const std::wstring &path, const std::string &content, std::strin
 
 } // namespace
 
-FileOutcome SaveFile(const FileDialogOptions &options, const std::string &content) {
+static FileOutcome saveFileNow(const FileDialogOptions &options, const std::string &content) {
     const std::wstring path = choose(options, true);
     if (path.empty())
         return {};
@@ -120,7 +120,7 @@ FileOutcome SaveFile(const FileDialogOptions &options, const std::string &conten
     return outcome;
 }
 
-FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes) {
+static FileOutcome openFileNow(const FileDialogOptions &options, std::size_t maxBytes) {
     const std::wstring path = choose(options, false);
     if (path.empty())
         return {};
@@ -154,6 +154,22 @@ FileOutcome OpenFile(const FileDialogOptions &options, std::size_t maxBytes) {
     if (outcome.fault != TFileFault::None)
         outcome.content.clear();
     return outcome;
+}
+
+// The dialogs' modal loops have returned by now: the continuation runs in the handler that
+// showed them.
+void SaveFile(const FileDialogOptions &options, const std::string &content,
+              const std::function<void(const FileOutcome &outcome)> &done) {
+    const FileOutcome outcome = saveFileNow(options, content);
+    if (done)
+        done(outcome);
+}
+
+void OpenFile(const FileDialogOptions &options, std::size_t maxBytes,
+              const std::function<void(const FileOutcome &outcome)> &done) {
+    const FileOutcome outcome = openFileNow(options, maxBytes);
+    if (done)
+        done(outcome);
 }
 
 } // namespace backend

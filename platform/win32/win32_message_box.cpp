@@ -18,12 +18,21 @@ HWND win32::ModalOwner() {
 
 namespace backend {
 
-void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type) {
+static void showBoxNow(const std::string &caption, const std::string &text, TMsgDlgType type) {
     HWND owner = win32::ModalOwner();
     UINT style = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
     if (type == TMsgDlgType::mtError)
         style |= MB_ICONERROR;
     MessageBoxW(owner, win32::Widen(text).c_str(), win32::Widen(caption).c_str(), style);
+}
+
+// On the desktop the box's modal loop has returned by now: the continuation runs in the
+// handler that showed it.
+void ShowBox(const std::string &caption, const std::string &text, TMsgDlgType type,
+             const std::function<void()> &closed) {
+    showBoxNow(caption, text, type);
+    if (closed)
+        closed();
 }
 
 } // namespace backend

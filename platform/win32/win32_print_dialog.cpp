@@ -68,7 +68,7 @@ bool printPages(HDC printer, const std::string &name, const std::vector<display:
 
 } // namespace
 
-bool Print(const PrintRequest &request) {
+static bool printNow(const PrintRequest &request) {
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = win32::ModalOwner();
@@ -111,6 +111,14 @@ bool Print(const PrintRequest &request) {
     const bool printed = first <= last && printPages(printer, request.name, pages, first, last);
     DeleteDC(printer);
     return printed;
+}
+
+// The dialog's modal loop, and the printing, are over by now: the continuation runs in the
+// handler that showed it.
+void Print(const PrintRequest &request, const std::function<void(bool printed)> &done) {
+    const bool printed = printNow(request);
+    if (done)
+        done(printed);
 }
 
 } // namespace backend

@@ -15,6 +15,19 @@
 
 namespace {
 
+// What the dialog's continuation was given, once; nullopt where it has not run (or ran
+// more than once, which the test reports).
+std::optional<std::optional<TChosenFile>> executed(auto &dialog) {
+    std::optional<std::optional<TChosenFile>> given;
+    int runs = 0;
+    dialog.Execute([&](const std::optional<TChosenFile> &file) {
+        given = file;
+        ++runs;
+    });
+    EXPECT_EQ(runs, 1) << "the continuation runs once";
+    return runs == 1 ? given : std::nullopt;
+}
+
 struct FilterRow {
     const char *name;
     std::string filter;
@@ -85,9 +98,10 @@ TEST(FileDialog, TakesTheDefaultExtensionGivenWithItsDot) {
     TSaveDialog dialog;
     dialog.DefaultExt = ".lrc.json";
     recording::AnswerFileDialog("方案");
-    ASSERT_TRUE(dialog.Execute());
+    const auto given = executed(dialog);
+    ASSERT_TRUE(given && *given);
     EXPECT_EQ(recording::FileDialogs().back().options.defaultExt, "lrc.json");
-    EXPECT_EQ(dialog.FileName, "方案.lrc.json");
+    EXPECT_EQ((*given)->FileName, "方案.lrc.json");
     recording::Reset();
 }
 
@@ -174,22 +188,25 @@ TEST_F(FileDialogs, AFileTheSystemCannotWriteIsSaidSoAndTheOldOneStays) {
     EXPECT_EQ(recording::Files().at("方案.lrc.json"), "旧的");
 }
 
-TEST_F(FileDialogs, AFaultIsForgottenByTheNextChoice) {
+TEST_F(FileDialogs, EachChoiceOfOneDialogHasItsOwnOutcome) {
     TOpenDialog dialog;
     dialog.MaxSize = 1;
     recording::Files()["a"] = "xx";
     recording::Files()["b"] = "y";
     for (const char *name : {"a", "b"})
         recording::AnswerFileDialog(name);
-    ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.Fault(), TFileFault::TooLarge);
-    EXPECT_EQ(dialog.Content(), "");
-    ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.Fault(), TFileFault::None);
-    EXPECT_EQ(dialog.Content(), "y");
-    EXPECT_FALSE(dialog.Execute()) << "no answer left: cancelled";
-    EXPECT_EQ(dialog.FileName, "b") << "a cancelled dialog leaves the name";
-    EXPECT_EQ(dialog.Content(), "");
+    auto given = executed(dialog);
+    ASSERT_TRUE(given && *given);
+    EXPECT_EQ((*given)->Fault, TFileFault::TooLarge);
+    EXPECT_EQ((*given)->Content, "");
+    given = executed(dialog);
+    ASSERT_TRUE(given && *given);
+    EXPECT_EQ((*given)->Fault, TFileFault::None);
+    EXPECT_EQ((*given)->Content, "y");
+    given = executed(dialog);
+    ASSERT_TRUE(given);
+    EXPECT_FALSE(*given) << "no answer left: cancelled";
+    EXPECT_EQ(dialog.FileName, "") << "the dialog's offer is the page's, left as it was";
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 // "打开…" puts the text of the file a TOpenDialog opens into it, and the read-only box
 // "Outcome" says what happened: "saved NAME", "opened NAME", "cancelled", or a fault
 // ("too large NAME", "cannot read NAME: REASON", "cannot write NAME: REASON").
-// Its handlers are a page's (…Page::), which the browser's Asyncify list covers.
+// What follows a dialog is in its continuation, as in a page.
 
 #include <string>
 
@@ -46,9 +46,11 @@ class FilesPage : public TForm {
         save.DefaultExt = "lrc.json";
         save.FileName = kSuggested;
         save.Content = content_->Text();
-        if (!save.Execute())
-            return outcome_->SetText("cancelled");
-        outcome_->SetText(said(save, "saved"));
+        save.Execute([this](const std::optional<TChosenFile> &file) {
+            if (!file)
+                return outcome_->SetText("cancelled");
+            outcome_->SetText(said(*file, "saved"));
+        });
     }
     void OpenClick(TObject *) {
         TOpenDialog open;
@@ -56,18 +58,20 @@ class FilesPage : public TForm {
         open.Filter = kFilter;
         open.DefaultExt = "lrc.json";
         open.MaxSize = maxSize;
-        if (!open.Execute())
-            return outcome_->SetText("cancelled");
-        if (open.Fault() == TFileFault::None)
-            content_->SetText(open.Content());
-        outcome_->SetText(said(open, "opened"));
+        open.Execute([this](const std::optional<TChosenFile> &file) {
+            if (!file)
+                return outcome_->SetText("cancelled");
+            if (file->Fault == TFileFault::None)
+                content_->SetText(file->Content);
+            outcome_->SetText(said(*file, "opened"));
+        });
     }
-    static std::string said(const TFileDialog &dialog, const char *done) {
-        switch (dialog.Fault()) {
-        case TFileFault::None: return done + (" " + dialog.FileName);
-        case TFileFault::TooLarge: return "too large " + dialog.FileName;
-        case TFileFault::CannotRead: return "cannot read " + dialog.FileName + ": " + dialog.FaultReason();
-        case TFileFault::CannotWrite: return "cannot write " + dialog.FileName + ": " + dialog.FaultReason();
+    static std::string said(const TChosenFile &file, const char *done) {
+        switch (file.Fault) {
+        case TFileFault::None: return done + (" " + file.FileName);
+        case TFileFault::TooLarge: return "too large " + file.FileName;
+        case TFileFault::CannotRead: return "cannot read " + file.FileName + ": " + file.FaultReason;
+        case TFileFault::CannotWrite: return "cannot write " + file.FileName + ": " + file.FaultReason;
         }
         return "?";
     }

@@ -314,12 +314,23 @@ class Printing : public testing::Test {
   protected:
     void SetUp() override { recording::Reset(); }
     void TearDown() override { recording::Reset(); }
+    // What the dialog's continuation said; nullopt where it did not run exactly once.
+    std::optional<bool> print() {
+        std::optional<bool> printed;
+        int runs = 0;
+        PrintDocument(document, [&](bool answer) {
+            printed = answer;
+            ++runs;
+        });
+        EXPECT_EQ(runs, 1) << "the continuation runs once";
+        return runs == 1 ? printed : std::nullopt;
+    }
     TPrintDocument document = paragraphs({"一段文字"});
 };
 
 TEST_F(Printing, PrintsTheDocumentLaidOutOnThePaperChosen) {
     recording::AnswerPrintDialog(backend::PrintPaper{279.4, 215.9});
-    EXPECT_TRUE(PrintDocument(document));
+    EXPECT_EQ(print(), true);
     ASSERT_EQ(recording::Printed().size(), 1u);
     const recording::PrintJob &job = recording::Printed()[0];
     EXPECT_EQ(job.name, "计算书");
@@ -327,7 +338,7 @@ TEST_F(Printing, PrintsTheDocumentLaidOutOnThePaperChosen) {
 }
 
 TEST_F(Printing, OnA4UnlessTheUserChoosesAnother) {
-    EXPECT_TRUE(PrintDocument(document));
+    EXPECT_EQ(print(), true);
     ASSERT_EQ(recording::Printed().size(), 1u);
     EXPECT_EQ(recording::Printed()[0].paper, backend::PrintPaper{});
     EXPECT_EQ(recording::Printed()[0].pages, LayOutPages(document));
@@ -335,7 +346,7 @@ TEST_F(Printing, OnA4UnlessTheUserChoosesAnother) {
 
 TEST_F(Printing, CancellingPrintsNothing) {
     recording::AnswerPrintDialog(std::nullopt);
-    EXPECT_FALSE(PrintDocument(document));
+    EXPECT_EQ(print(), false);
     EXPECT_EQ(recording::PrintDialogs(), std::vector<std::string>{"计算书"});
     EXPECT_TRUE(recording::Printed().empty());
     EXPECT_TRUE(recording::Boxes().empty());
@@ -343,7 +354,7 @@ TEST_F(Printing, CancellingPrintsNothing) {
 
 TEST_F(Printing, ADocumentWithoutADateIsPrintedWithTodays) {
     document.date.clear();
-    ASSERT_TRUE(PrintDocument(document));
+    ASSERT_EQ(print(), true);
     const std::vector<std::string> texts = footer(recording::Printed().at(0).pages.at(0));
     EXPECT_TRUE(std::regex_match(texts.at(0), std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9]")))
         << texts.at(0);

@@ -63,6 +63,37 @@ TEST_F(RoofFiles, SavedAndOpenedAgainEveryBoxIsAsTyped) {
     EXPECT_EQ(page().ShareEdit->Text(), "96.7%");
 }
 
+// As in the browser, where the file arrives after the press's handler has returned.
+TEST_F(RoofFiles, TheArrangementIsReadAndComputedOnceTheOpenDialogHasClosed) {
+    enter(kTyped);
+    const std::string name = "三号楼.lrc.json";
+    recording::AnswerFileDialog(name);
+    EXPECT_TRUE(click(page().SaveButton).empty());
+    enter({"45", "1", "1", "0", "针 0 0 5", ""});
+    const std::array<std::string, 6> before = texts();
+
+    recording::HoldModals(true);
+    recording::AnswerFileDialog(name);
+    EXPECT_TRUE(click(page().OpenButton).empty());
+    EXPECT_EQ(texts(), before) << "nothing read while the dialog is open";
+    EXPECT_EQ(page().ShareEdit->Text(), "—");
+    ASSERT_TRUE(recording::CloseModal());
+    EXPECT_EQ(texts(), kTyped);
+    EXPECT_EQ(page().ShareEdit->Text(), "96.7%");
+    EXPECT_TRUE(recording::Boxes().empty());
+}
+
+// The box for a file it cannot use comes once the dialog has closed, not before.
+TEST_F(RoofFiles, AFileFaultIsShownOnceTheOpenDialogHasClosed) {
+    recording::HoldModals(true);
+    recording::AnswerFileDialog("缺.lrc.json");
+    EXPECT_TRUE(click(page().OpenButton).empty());
+    ASSERT_TRUE(recording::CloseModal());
+    ASSERT_EQ(recording::Boxes().size(), 1u);
+    EXPECT_TRUE(recording::Boxes()[0].text.starts_with("无法打开“缺.lrc.json”："))
+        << recording::Boxes()[0].text;
+}
+
 TEST_F(RoofFiles, AFileThatCannotBeUsedIsNamedAndChangesNothing) {
     enter(kTyped);
     struct Case {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ class PrintToPdf : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(directory.isValid());
         PrintToPdfWithoutDialog(pdf);
-        ASSERT_TRUE(PrintDocument(document));
+        bool printed = false;
+        PrintDocument(document, [&](bool answer) { printed = answer; });
+        ASSERT_TRUE(printed);
         ASSERT_TRUE(QFile::exists(pdf));
     }
     void TearDown() override { PrintToPdfWithoutDialog({}); }
@@ -174,7 +177,9 @@ TEST(PrintDialog, EscClosesItAndNothingIsPrinted) {
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
-    EXPECT_FALSE(PrintDocument(book()));
+    std::optional<bool> printed;
+    PrintDocument(book(), [&](bool answer) { printed = answer; });
+    EXPECT_EQ(printed, false) << "answered as the dialog's modal loop returned";
     EXPECT_TRUE(shown);
 }
 

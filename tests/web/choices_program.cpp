@@ -1,8 +1,7 @@
 // The layer's test layout "Choices" in the browser, for choices_test.mjs: a page with a
 // drop-down list, a button, a button the layout disables, a box that says what happened,
-// and six long tabs. Its handlers are a page's (…Page::), which the program's Asyncify
-// list covers: choosing the last entry brings a message box, which the list's change
-// waits for as a button's press does.
+// and six long tabs. Choosing the last entry brings a message box, which blocks the page
+// until it is closed as a button's box does.
 
 #include "platform/application.h"
 #include "platform/combo_box.h"

@@ -145,8 +145,8 @@ async function forms(browser, origin) {
   await page.keyboard.press('Escape');
   await settle();
 
-  // Typing an entry's first character selects it; its handler waits for the message box it
-  // brings, as a button's does.
+  // Typing an entry's first character selects it; its handler brings a message box, as a
+  // button's does.
   await page.keyboard.press('2');
   await page.waitForSelector('dialog[open]');
   const boxed = await list(page);

@@ -58,8 +58,9 @@ class PicturePage : public TForm {
         later->Canvas().Rectangle(0, 0, 100, 60);
         later->OnMouseDown = [this](TObject *, TMouseButton button, int x, int y) {
             if (button == mbRight)
-                ShowMessage("Later");
-            report("later", button, x, y);
+                ShowMessage("Later", [this, button, x, y] { report("later", button, x, y); });
+            else
+                report("later", button, x, y);
         };
     }
 

@@ -3,7 +3,8 @@
 // pixel ratio of 1 and again at 2 (the same picture drawn anew as the ratio changes); the
 // pointer going down on the sketch by each mouse button, and by a finger on a phone, where
 // the sketch is shown narrower than the layout has it; and on an image of a page shown
-// later, whose handler waits for a message box. Any console error fails it.
+// later, whose handler shows a message box with the rest of its work after it. Any console
+// error fails it.
 //
 // Usage: node picture_test.mjs SITE [SHOTS]
 //   SITE   the test's page (build-web/tests/web/picture_program_site)
@@ -161,7 +162,7 @@ async function mouse(browser, origin) {
   const later = await programHears(page, 'Later', (rectangle) =>
     page.mouse.click(...over(rectangle, [30, 20], 100, 60)));
   check(later === 'later 0 30 20', `an image on a page shown later hears the mouse (got "${later}")`);
-  // The handler waits for a message box, and goes on once it is closed.
+  // The handler's work after its message box runs once the box is closed.
   const boxed = await programHears(page, 'Later', async (rectangle) => {
     await page.mouse.click(...over(rectangle, [70, 40], 100, 60), { button: 'right' });
     const box = await page.waitForSelector('dialog[open]');

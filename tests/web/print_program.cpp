@@ -7,7 +7,6 @@
 #include "platform/printing.h"
 #include "tests/layer/print_book.h"
 
-// Its handler is a page's (…Page::), which the browser's Asyncify list covers.
 class PrintPage : public TForm {
   public:
     explicit PrintPage(TComponent *owner) : TForm(owner) {
@@ -25,7 +24,9 @@ class PrintPage : public TForm {
 
   private:
     void PrintClick(TObject *) {
-        outcome_->SetText(PrintDocument(print_book::book()) ? "printed" : "cancelled");
+        PrintDocument(print_book::book(), [this](bool printed) {
+            outcome_->SetText(printed ? "printed" : "cancelled");
+        });
     }
 
     TEdit *outcome_;

@@ -132,7 +132,8 @@ TEST(Win32Printing, TheDialogCancelledOrWithoutAPrinterPrintsNothing) {
             Sleep(50);
         }
     });
-    const bool printed = PrintDocument(book());
+    bool printed = true;
+    PrintDocument(book(), [&](bool answer) { printed = answer; });
     done = true;
     hand.join();
     EXPECT_FALSE(printed);

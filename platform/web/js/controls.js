@@ -207,14 +207,10 @@ mergeInto(LibraryManager.library, {
                        : /^Key[A-Z]$/.test(event.code) ? event.code.charAt(3) : null;
             if (!letter) return;
             Module.lrcShortCutTaken = false;
-            var waiting = false;
             var ran = Module.lrcRun(function() {
-                var run = ccall('lrc_short_cut', null, ['number', 'number'],
-                                [form, letter.charCodeAt(0)], {async: true});
-                waiting = !!Asyncify.currData;
-                return run;
+                ccall('lrc_short_cut', null, ['number', 'number'], [form, letter.charCodeAt(0)]);
             });
-            if (ran && (Module.lrcShortCutTaken || waiting)) {
+            if (ran && (Module.lrcShortCutTaken || Module.lrcModals)) {
                 event.preventDefault();
                 event.stopPropagation();
             }
@@ -504,9 +500,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // A press of a button, an entry the user picks from a list, or a pointer going down on an
-    // image (pointer: its button and point) runs the program's handler, which may wait for a
-    // message box: it is called asynchronously, and while one is still being handled (a box
-    // open) no other is taken. The boxes whose texts it changed are
+    // image (pointer: its button and point) runs the program's handler; while one is being
+    // handled, or a box or dialog it showed is open (Module.lrcModals, js/modals.js), no other
+    // is taken. The boxes whose texts it changed are
     // announced once it is done, each by its label, in a polite live region: a screen reader
     // says the results without leaving the control.
     lrc_install_handler_runner: function() {
@@ -514,7 +510,7 @@ mergeInto(LibraryManager.library, {
         // The window's short cuts (lrc_take_short_cuts) run the same way: false where a handler
         // is running already.
         Module.lrcRun = function(call) {
-            if (Module.lrcPressing) return false;
+            if (Module.lrcPressing || Module.lrcModals) return false;
             Module.lrcPressing = true;
             Module.lrcChanged = new Set();
             Promise.resolve(call())
@@ -533,8 +529,8 @@ mergeInto(LibraryManager.library, {
         Module.lrcRunHandler = function(control, pointer) {
             Module.lrcRun(function() {
                 return pointer ? ccall('lrc_mouse_down', null, ['number', 'number', 'number', 'number'],
-                                       [control].concat(pointer), {async: true})
-                               : ccall('lrc_press', null, ['number'], [control], {async: true});
+                                       [control].concat(pointer))
+                               : ccall('lrc_press', null, ['number'], [control]);
             });
         };
     },
