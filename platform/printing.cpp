@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/dialogs.h"
 #include "platform/overloaded.h"
 #include "platform/text_metrics.h"
 #include "sysutils/sysutils.h"
@@ -390,6 +391,10 @@ std::vector<display::List> LayOutPages(const TPrintDocument &document, const TPr
     return layout.finish(document.date);
 }
 
+std::string PrintRefusal(const std::string &why) {
+    return "无法打印：" + why;
+}
+
 std::string PrintFooterProgram() {
     return std::string("避雷针计算 ") + LRC_PROGRAM_VERSION;
 }
@@ -398,7 +403,9 @@ bool PrintDocument(const TPrintDocument &document) {
     TPrintDocument dated = document;
     if (dated.date.empty())
         dated.date = today();
-    return backend::Print({dated.name, [dated](const backend::PrintPaper &paper) {
+    return backend::Print({dated.name,
+                           [dated](const backend::PrintPaper &paper) {
                                return LayOutPages(dated, {paper.width, paper.height});
-                           }});
+                           },
+                           [](const std::string &why) { ShowErrorMessage(PrintRefusal(why)); }});
 }

@@ -55,9 +55,14 @@ std::vector<display::List> LayOutPages(const TPrintDocument &document,
 // The program's name and version as the footer gives them: "避雷针计算 1.2.0".
 std::string PrintFooterProgram();
 
+// The error box's text where the printer refused the job, for the reason given.
+std::string PrintRefusal(const std::string &why);
+
 // Shows the system's print dialog for the document, on A4 portrait unless the user picks
 // another paper there, and prints it laid out on that paper. Returns when the dialog is
 // closed: false where the user cancelled (the browser does not say so: there, true). A
-// system without a printer answers with its own message, never a fault. A document
-// without a date is printed with today's.
+// system without a printer answers with its own message, never a fault; a printer, or a
+// file printed to, that refuses the job where the system says nothing gets the error box
+// (PrintRefusal), and the answer is false. A document without a date is printed with
+// today's.
 bool PrintDocument(const TPrintDocument &document);
