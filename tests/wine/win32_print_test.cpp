@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,6 +173,19 @@ TEST(Win32Printing, APrinterThatIsNotThereGetsTheErrorBox) {
     EXPECT_FALSE(printed);
     EXPECT_EQ(win32::Narrow(text),
               PrintRefusal("找不到打印机“" + win32::Narrow(printer) + "”。"));
+}
+
+// Through a real printer of the system's, without the dialog, as a user who picked it there:
+// run by tests/wine/cups_pdf_test.sh alone, which sets up a PDF printer of CUPS's, names it
+// in LRC_TEST_PRINTER, and counts the pages of the PDF that comes out against those said here.
+TEST(Win32Printing, DISABLED_PrintsTheBookOnThePrinterNamed) {
+    const char *printer = std::getenv("LRC_TEST_PRINTER");
+    ASSERT_NE(printer, nullptr) << "LRC_TEST_PRINTER names no printer";
+    win32::PrintWithoutDialogOn(win32::Widen(printer));
+    const bool printed = PrintDocument(book());
+    win32::PrintWithoutDialogOn({});
+    EXPECT_TRUE(printed);
+    std::printf("pages laid out: %zu\n", LayOutPages(book()).size());
 }
 
 } // namespace
