@@ -70,8 +70,9 @@ std::string printerName(HGLOBAL names) {
 // that) is no refusal.
 bool printPages(HDC printer, const PrintRequest &request, const std::string &deviceName,
                 const std::vector<display::List> &pages, int first, int last) {
-    const auto refused = [&](int page) {
-        if (GetLastError() != ERROR_CANCELLED && request.refused)
+    // Told once the job is given up, so that the box does not hold the printer meanwhile.
+    const auto refused = [&](int page, DWORD error) {
+        if (error != ERROR_CANCELLED && request.refused)
             request.refused(page ? "打印机“" + deviceName + "”在第 " + std::to_string(page) +
                                        " 页中断了打印任务。"
                                  : "打印机“" + deviceName + "”未接受打印任务。");
@@ -84,12 +85,12 @@ bool printPages(HDC printer, const PrintRequest &request, const std::string &dev
     document.lpszDocName = title.c_str();
     SetLastError(ERROR_SUCCESS);
     if (dpi <= 0 || StartDocW(printer, &document) <= 0)
-        return refused(0);
+        return refused(0, GetLastError());
     for (int page = first; page <= last; ++page) {
         if (StartPage(printer) <= 0) {
-            refused(page);
+            const DWORD error = GetLastError();
             AbortDoc(printer);
-            return false;
+            return refused(page, error);
         }
         // The layer's pages start at the paper's corner, the printer's pixels at the corner
         // of what it can print; set for each page, which some drivers start afresh.
@@ -98,12 +99,12 @@ bool printPages(HDC printer, const PrintRequest &request, const std::string &dev
         win32::DrawPicture(printer, pages[static_cast<std::size_t>(page - 1)],
                            static_cast<UINT>(dpi));
         if (EndPage(printer) <= 0) {
-            refused(page);
+            const DWORD error = GetLastError();
             AbortDoc(printer);
-            return false;
+            return refused(page, error);
         }
     }
-    return EndDoc(printer) > 0 || refused(last);
+    return EndDoc(printer) > 0 || refused(last, GetLastError());
 }
 
 // The device context of the printer named, without the dialog, on the settings the dialog

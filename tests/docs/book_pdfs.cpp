@@ -1,7 +1,8 @@
 // Prints the README's examples to PDF, as a user prints them on Linux: the program's own
 // window, offscreen, its boxes given the example's inputs, then each page's "打印计算书",
-// its print dialog answered with "print to file". Writes two-rods.pdf, strikes.pdf and
-// roof.pdf into the folder given (scripts/book-pdfs puts them in docs/).
+// printing to a file without the dialog, as the dialog's "print to file" does. Writes
+// two-rods.pdf, strikes.pdf and roof.pdf into the folder given (scripts/book-pdfs puts
+// them in docs/).
 //
 // Usage: book_pdfs FOLDER
 
