@@ -53,9 +53,8 @@ void refused(const backend::PrintRequest &request, const QPrinter &printer) {
         return;
     const QString file = printer.outputFileName();
     const QString why =
-        !file.isEmpty()
-            ? QStringLiteral("无法写入文件“%1”。").arg(QDir::toNativeSeparators(file))
-            : QStringLiteral("打印机“%1”未接受打印任务。").arg(printer.printerName());
+        !file.isEmpty() ? QStringLiteral("无法写入文件“%1”。").arg(QDir::toNativeSeparators(file))
+                        : QStringLiteral("打印机“%1”未接受打印任务。").arg(printer.printerName());
     request.refused(why.toStdString());
 }
 

@@ -200,14 +200,14 @@ TEST(PrintLongBook, NumbersEveryPageOfAllThereAre) {
     PrintToPdfWithoutDialog({});
     ASSERT_TRUE(printed);
     const QString count = QString::number(pages.size());
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(
-        QRegularExpression(QStringLiteral("Pages: +%1\n").arg(count))));
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf})
+                    .contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(count))));
     QString all;
     for (std::size_t n = 1; n <= pages.size(); ++n) {
         const QString page = QString::number(n);
-        const QString text = withoutSpaces(run(
-            QStringLiteral("pdftotext"),
-            {QStringLiteral("-f"), page, QStringLiteral("-l"), page, pdf, QStringLiteral("-")}));
+        const QString text = withoutSpaces(
+            run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"),
+                                              page, pdf, QStringLiteral("-")}));
         EXPECT_TRUE(text.contains(QStringLiteral("第%1页共%2页").arg(page, count)))
             << "page " << n << ": " << text.right(200).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("2027-01-03"))) << "page " << n;

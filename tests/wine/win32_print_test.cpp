@@ -171,8 +171,7 @@ TEST(Win32Printing, APrinterThatIsNotThereGetsTheErrorBox) {
     hand.join();
     win32::PrintWithoutDialogOn({});
     EXPECT_FALSE(printed);
-    EXPECT_EQ(win32::Narrow(text),
-              PrintRefusal("找不到打印机“" + win32::Narrow(printer) + "”。"));
+    EXPECT_EQ(win32::Narrow(text), PrintRefusal("找不到打印机“" + win32::Narrow(printer) + "”。"));
 }
 
 // Through a real printer of the system's, without the dialog, as a user who picked it there:
