@@ -329,14 +329,19 @@ struct PrintPaper {
 struct PrintRequest {
     std::string name; // the job's name, and a PDF's file name offered
     std::function<std::vector<display::List>(const PrintPaper &paper)> layOut;
+    // Told why, in the user's words, where the printer or the file chosen refused the job
+    // after the dialog and the system itself said nothing: the user must not take the
+    // silence for a printed book.
+    std::function<void(const std::string &why)> refused;
 };
 
 // Shows the system's print dialog, modal and owned as ShowBox's box is, on A4 portrait at
 // first, and prints the pages the user asked for; then done, with false where the user
 // cancelled; where the system cannot print (no printer), its own message is shown and the
-// answer is false too. In the browser the page's own print, of a part of the page kept for
-// it, on A4; done runs once the browser's print has returned, with true: the browser does
-// not say whether its print was cancelled.
+// answer is false too; where the printer refuses the job without a word of the system's,
+// request.refused is told why, and the answer is false. In the browser the page's own
+// print, of a part of the page kept for it, on A4; done runs once the browser's print has
+// returned, with true: the browser does not say whether its print was cancelled.
 void Print(const PrintRequest &request, const std::function<void(bool printed)> &done);
 
 } // namespace backend

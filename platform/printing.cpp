@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/events.h"
+#include "platform/dialogs.h"
 #include "platform/overloaded.h"
 #include "platform/text_metrics.h"
 #include "sysutils/sysutils.h"
@@ -391,6 +392,10 @@ std::vector<display::List> LayOutPages(const TPrintDocument &document, const TPr
     return layout.finish(document.date);
 }
 
+std::string PrintRefusal(const std::string &why) {
+    return "无法打印：" + why;
+}
+
 std::string PrintFooterProgram() {
     return std::string("避雷针计算 ") + LRC_PROGRAM_VERSION;
 }
@@ -402,7 +407,8 @@ void PrintDocument(const TPrintDocument &document, const std::function<void(bool
     backend::Print({dated.name,
                     [dated](const backend::PrintPaper &paper) {
                         return LayOutPages(dated, {paper.width, paper.height});
-                    }},
+                    },
+                    [](const std::string &why) { ShowErrorMessage(PrintRefusal(why)); }},
                    done ? [done](bool printed) { DispatchEvent([&] { done(printed); }); }
                         : std::function<void(bool)>());
 }

@@ -56,11 +56,15 @@ std::vector<display::List> LayOutPages(const TPrintDocument &document,
 // The program's name and version as the footer gives them: "避雷针计算 1.2.0".
 std::string PrintFooterProgram();
 
+// The error box's text where the printer refused the job, for the reason given.
+std::string PrintRefusal(const std::string &why);
+
 // Shows the system's print dialog for the document, on A4 portrait unless the user picks
 // another paper there, and prints it laid out on that paper. Once the dialog is closed,
 // done runs (as a box's continuation does, platform/dialogs.h): printed is false where the
 // user cancelled (the browser does not say so: there, true). A system without a printer
-// answers with its own message, never a fault. A document without a date is printed with
-// today's.
+// answers with its own message, never a fault; a printer, or a file printed to, that
+// refuses the job where the system says nothing gets the error box (PrintRefusal), and
+// printed is false. A document without a date is printed with today's.
 void PrintDocument(const TPrintDocument &document,
                    const std::function<void(bool printed)> &done = {});

@@ -6,6 +6,7 @@
 // system has no printer, the dialog offers the file alone.
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -46,6 +47,17 @@ bool ask(QPrinter &printer) {
     return accepted;
 }
 
+// Why the job did not print, in the user's words: the file, or the printer, by its name.
+void refused(const backend::PrintRequest &request, const QPrinter &printer) {
+    if (!request.refused)
+        return;
+    const QString file = printer.outputFileName();
+    const QString why =
+        !file.isEmpty() ? QStringLiteral("无法写入文件“%1”。").arg(QDir::toNativeSeparators(file))
+                        : QStringLiteral("打印机“%1”未接受打印任务。").arg(printer.printerName());
+    request.refused(why.toStdString());
+}
+
 } // namespace
 
 void PrintToPdfWithoutDialog(const QString &path) {
@@ -79,18 +91,26 @@ static bool printNow(const PrintRequest &request) {
     }
     if (first > last)
         return false;
+    // A printer that cannot start the job (gone, refusing it, or a file that cannot be
+    // written) tells nobody but the log: the user is told here.
     QPainter painter;
-    // A printer that cannot start the job (gone, or refusing) has said so through the
-    // print system; nothing is left to draw.
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        qt_backend::refused(request, printer);
         return false;
-    const qreal ratio = printer.resolution() / 96.0;
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
-            printer.newPage();
-        qt_backend::PaintPicture(painter, pages[static_cast<std::size_t>(page - 1)], ratio);
     }
-    return painter.end();
+    const qreal ratio = printer.resolution() / 96.0;
+    bool printed = true;
+    for (int page = first; page <= last && printed; ++page) {
+        if (page > first)
+            printed = printer.newPage();
+        if (printed)
+            qt_backend::PaintPicture(painter, pages[static_cast<std::size_t>(page - 1)], ratio);
+    }
+    if (!painter.end() || !printed || printer.printerState() == QPrinter::Error) {
+        qt_backend::refused(request, printer);
+        return false;
+    }
+    return true;
 }
 
 // The dialog's modal loop, and the printing, are over by now: the continuation runs in the

@@ -15,7 +15,25 @@
 #include "platform/backend.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_picture.h"
+#include "platform/win32/win32_print_dialog.h"
 #include "platform/win32/win32_window.h"
+
+namespace win32 {
+
+namespace {
+
+std::wstring &printerWithoutDialog() {
+    static std::wstring printer;
+    return printer;
+}
+
+} // namespace
+
+void PrintWithoutDialogOn(const std::wstring &printer) {
+    printerWithoutDialog() = printer;
+}
+
+} // namespace win32
 
 namespace backend {
 
@@ -36,21 +54,43 @@ HGLOBAL a4Portrait() {
     return memory;
 }
 
+// The printer's name as the dialog left it in its device names.
+std::string printerName(HGLOBAL names) {
+    std::string name;
+    if (const auto *devices = names ? static_cast<const DEVNAMES *>(GlobalLock(names)) : nullptr) {
+        name = win32::Narrow(reinterpret_cast<const wchar_t *>(devices) + devices->wDeviceOffset);
+        GlobalUnlock(names);
+    }
+    return name;
+}
+
 // Draws the pages from first to last (from 1) on the printer; false where the printer
-// refused the job or a page.
-bool printPages(HDC printer, const std::string &name, const std::vector<display::List> &pages,
-                int first, int last) {
+// refused the job or a page, which the spooler does without a word: the user is told
+// here. A job the user cancelled (asked for a file name to print into, say, and closed
+// that) is no refusal.
+bool printPages(HDC printer, const PrintRequest &request, const std::string &deviceName,
+                const std::vector<display::List> &pages, int first, int last) {
+    // Told once the job is given up, so that the box does not hold the printer meanwhile.
+    const auto refused = [&](int page, DWORD error) {
+        if (error != ERROR_CANCELLED && request.refused)
+            request.refused(page ? "打印机“" + deviceName + "”在第 " + std::to_string(page) +
+                                       " 页中断了打印任务。"
+                                 : "打印机“" + deviceName + "”未接受打印任务。");
+        return false;
+    };
     const int dpi = GetDeviceCaps(printer, LOGPIXELSX);
-    const std::wstring title = win32::Widen(name);
+    const std::wstring title = win32::Widen(request.name);
     DOCINFOW document{};
     document.cbSize = sizeof document;
     document.lpszDocName = title.c_str();
+    SetLastError(ERROR_SUCCESS);
     if (dpi <= 0 || StartDocW(printer, &document) <= 0)
-        return false;
+        return refused(0, GetLastError());
     for (int page = first; page <= last; ++page) {
         if (StartPage(printer) <= 0) {
+            const DWORD error = GetLastError();
             AbortDoc(printer);
-            return false;
+            return refused(page, error);
         }
         // The layer's pages start at the paper's corner, the printer's pixels at the corner
         // of what it can print; set for each page, which some drivers start afresh.
@@ -59,16 +99,59 @@ bool printPages(HDC printer, const std::string &name, const std::vector<display:
         win32::DrawPicture(printer, pages[static_cast<std::size_t>(page - 1)],
                            static_cast<UINT>(dpi));
         if (EndPage(printer) <= 0) {
+            const DWORD error = GetLastError();
             AbortDoc(printer);
-            return false;
+            return refused(page, error);
         }
     }
-    return EndDoc(printer) > 0;
+    return EndDoc(printer) > 0 || refused(last, GetLastError());
+}
+
+// The device context of the printer named, without the dialog, on the settings the dialog
+// starts from.
+HDC openPrinter(const PrintRequest &request, const std::wstring &name) {
+    const HGLOBAL settings = a4Portrait();
+    const auto *mode = settings ? static_cast<const DEVMODEW *>(GlobalLock(settings)) : nullptr;
+    const HDC printer = CreateDCW(L"WINSPOOL", name.c_str(), nullptr, mode);
+    if (settings) {
+        GlobalUnlock(settings);
+        GlobalFree(settings);
+    }
+    if (!printer && request.refused)
+        request.refused("找不到打印机“" + win32::Narrow(name) + "”。");
+    return printer;
+}
+
+// Prints the pages asked for, all of them or those from first to last, on the printer,
+// whose device context it then deletes.
+bool printOn(HDC printer, const PrintRequest &request, const std::string &name, bool range,
+             int from, int to) {
+    const double width = GetDeviceCaps(printer, PHYSICALWIDTH),
+                 height = GetDeviceCaps(printer, PHYSICALHEIGHT);
+    const double across = GetDeviceCaps(printer, LOGPIXELSX),
+                 down = GetDeviceCaps(printer, LOGPIXELSY);
+    PrintPaper paper;
+    if (width > 0 && height > 0 && across > 0 && down > 0)
+        paper = {width / across * 25.4, height / down * 25.4};
+    const std::vector<display::List> pages = request.layOut(paper);
+
+    int first = 1, last = static_cast<int>(pages.size());
+    if (range) {
+        first = std::max(first, from);
+        last = std::min(last, to);
+    }
+    const bool printed = first <= last && printPages(printer, request, name, pages, first, last);
+    DeleteDC(printer);
+    return printed;
 }
 
 } // namespace
 
 static bool printNow(const PrintRequest &request) {
+    if (const std::wstring &name = win32::printerWithoutDialog(); !name.empty()) {
+        const HDC printer = openPrinter(request, name);
+        return printer && printOn(printer, request, win32::Narrow(name), false, 0, 0);
+    }
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = win32::ModalOwner();
@@ -81,6 +164,7 @@ static bool printNow(const PrintRequest &request) {
     dialog.nToPage = 1;
     const BOOL chosen = PrintDlgW(&dialog);
     const HWND owner = dialog.hwndOwner;
+    const std::string name = printerName(dialog.hDevNames);
     if (dialog.hDevMode)
         GlobalFree(dialog.hDevMode);
     if (dialog.hDevNames)
@@ -92,25 +176,8 @@ static bool printNow(const PrintRequest &request) {
             DeleteDC(dialog.hDC);
         return false;
     }
-
-    const HDC printer = dialog.hDC;
-    const double width = GetDeviceCaps(printer, PHYSICALWIDTH),
-                 height = GetDeviceCaps(printer, PHYSICALHEIGHT);
-    const double across = GetDeviceCaps(printer, LOGPIXELSX),
-                 down = GetDeviceCaps(printer, LOGPIXELSY);
-    PrintPaper paper;
-    if (width > 0 && height > 0 && across > 0 && down > 0)
-        paper = {width / across * 25.4, height / down * 25.4};
-    const std::vector<display::List> pages = request.layOut(paper);
-
-    int first = 1, last = static_cast<int>(pages.size());
-    if (dialog.Flags & PD_PAGENUMS) {
-        first = std::max<int>(first, dialog.nFromPage);
-        last = std::min<int>(last, dialog.nToPage);
-    }
-    const bool printed = first <= last && printPages(printer, request.name, pages, first, last);
-    DeleteDC(printer);
-    return printed;
+    return printOn(dialog.hDC, request, name, dialog.Flags & PD_PAGENUMS, dialog.nFromPage,
+                   dialog.nToPage);
 }
 
 // The dialog's modal loop, and the printing, are over by now: the continuation runs in the

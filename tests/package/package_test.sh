@@ -79,7 +79,8 @@ echo "ok   icons: scalable, and 16 to 256 pixels, the 32-pixel one the window's 
 man --warnings -l "$share/man/man1/lightning-rod-calculator.1.gz" >/dev/null
 grep -q "^License: Expat" "$share/doc/lightning-rod-calculator/copyright"
 grep -q "^License: OFL-1.1" "$share/doc/lightning-rod-calculator/copyright"
-echo "ok   manual page, and a copyright file with the program's and the font's licences"
+grep -q "^License: bitstream-vera" "$share/doc/lightning-rod-calculator/copyright"
+echo "ok   manual page, and a copyright file with the program's and the font's licences (DejaVu's too)"
 
 # Hardening as Debian builds it (what hardening-check looks at).
 program="$root/usr/bin/lightning-rod-calculator"

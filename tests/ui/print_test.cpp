@@ -1,7 +1,9 @@
 // Printing in Qt: a book of two pages with a figure printed to a PDF file without the
 // dialog, then read back with poppler's tools as a reader of the PDF would (its text
 // searchable and in order, A4 and the page count, the font embedded, the figure's colours
-// and its raster's cells sharp); and the dialog itself, which Esc closes without printing.
+// and its raster's cells sharp); a roof's long book over several pages, each numbered;
+// a file that cannot be written, which the user is told of; and the dialog itself, which
+// Esc closes without printing.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +11,11 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPrintDialog>
@@ -21,10 +25,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "calc/roof.h"
+#include "dialog_watch.h"
 #include "platform/printing.h"
 #include "platform/program_font.h"
 #include "platform/qt/qt_test_access.h"
 #include "tests/layer/print_book.h"
+#include "ui/book_print.h"
 
 namespace {
 
@@ -158,6 +165,82 @@ TEST_F(PrintToPdf, DrawsTheRasterWithSharpCells) {
     EXPECT_GT(greens, quarter * 2 * 9 / 10);
     EXPECT_GT(reds, quarter * 2 * 9 / 10);
     EXPECT_LE(blurred, 9) << "beside the crossing";
+}
+
+// The roof's book with 60 rods, ten rows of six over a 60 x 40 m roof: a line for each
+// rod takes it over several pages. Each page, read by itself, has its own number and the
+// count of them all; the plan, which ends the book, stands whole on the last page.
+TEST(PrintLongBook, NumbersEveryPageOfAllThereAre) {
+    std::string rods;
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 6; ++column)
+            rods += "针 " + std::to_string(5 + 10 * column) + " " + std::to_string(2 + 4 * row) +
+                    " 15\n";
+    const auto inputs = roof::ParseInputs({"45", "60", "40", "10", rods, ""});
+    ASSERT_TRUE(std::holds_alternative<roof::Inputs>(inputs));
+    const auto result = roof::Calculate(std::get<roof::Inputs>(inputs));
+    ASSERT_TRUE(std::holds_alternative<roof::Result>(result));
+    const roof::Result &roof = std::get<roof::Result>(result);
+    TPrintDocument document = PrintedBook(roof::BookOf(roof), RoofPrintFigure(roof, {}));
+    document.date = "2027-01-03";
+
+    const std::vector<display::List> pages = LayOutPages(document);
+    ASSERT_GE(pages.size(), 3u);
+    std::vector<std::size_t> withThePlan;
+    for (std::size_t n = 0; n < pages.size(); ++n)
+        if (std::any_of(pages[n].begin(), pages[n].end(), [](const display::Command &command) {
+                return std::holds_alternative<display::Cells>(command);
+            }))
+            withThePlan.push_back(n);
+    EXPECT_EQ(withThePlan, std::vector<std::size_t>{pages.size() - 1})
+        << "the plan, at the book's end, whole on one page";
+
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString pdf = directory.filePath(QStringLiteral("屋面.pdf"));
+    PrintToPdfWithoutDialog(pdf);
+    bool printed = false;
+    PrintDocument(document, [&](bool answer) { printed = answer; });
+    PrintToPdfWithoutDialog({});
+    ASSERT_TRUE(printed);
+    const QString count = QString::number(pages.size());
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf})
+                    .contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(count))));
+    QString all;
+    for (std::size_t n = 1; n <= pages.size(); ++n) {
+        const QString page = QString::number(n);
+        const QString text = withoutSpaces(
+            run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"),
+                                              page, pdf, QStringLiteral("-")}));
+        EXPECT_TRUE(text.contains(QStringLiteral("第%1页共%2页").arg(page, count)))
+            << "page " << n << ": " << text.right(200).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("2027-01-03"))) << "page " << n;
+        all += text;
+    }
+    EXPECT_TRUE(all.contains(QStringLiteral("第60行"))) << "the last rod's line is printed";
+}
+
+// Print to a file in a folder that is not there: the painter cannot begin, and Qt says so
+// only in its log. The user gets the error box, and the answer is no print.
+TEST(PrintRefused, AFileThatCannotBeWrittenGetsTheErrorBox) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString pdf = directory.filePath(QStringLiteral("不存在的文件夹/计算书.pdf"));
+    PrintToPdfWithoutDialog(pdf);
+    bool printed = true;
+    std::vector<SeenDialog> seen;
+    {
+        DialogWatch watch;
+        PrintDocument(book(), [&](bool answer) { printed = answer; });
+        seen = watch.seen();
+    }
+    PrintToPdfWithoutDialog({});
+    EXPECT_FALSE(printed);
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(seen[0].text,
+              PrintRefusal("无法写入文件“" + QDir::toNativeSeparators(pdf).toStdString() + "”。"));
 }
 
 TEST(PrintDialog, EscClosesItAndNothingIsPrinted) {

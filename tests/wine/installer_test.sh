@@ -9,11 +9,12 @@
 # …-win64-…).
 # Usage, in the test prefix (LRC_MINGW_TRIPLET: the binutils of the build's MinGW-w64):
 #   wine-test run PREFIX installer_test.sh INSTALLER PROGRAM ZIP LICENSE FONT-LICENSE
+#                                          FILL-FONT-LICENSE
 set -euo pipefail
 installer=$1
 program=$2
 zip=$3
-declare -A licence_sources=([LICENSE.txt]=$4 [OFL.txt]=$5)
+declare -A licence_sources=([LICENSE.txt]=$4 [OFL.txt]=$5 [DejaVu.txt]=$6)
 triplet=${LRC_MINGW_TRIPLET:-x86_64-w64-mingw32}
 
 fail() {

@@ -4,7 +4,7 @@
 // printer would have been given: each line of the book as text in the program's own font,
 // the figure's raster and lines. The print dialog itself opens and is cancelled from
 // another thread; where the system has no printer, its message is answered and nothing
-// breaks.
+// breaks. A printer that is not there, asked for without the dialog, gets the error box.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/printing.h"
 #include "platform/program_font.h"
 #include "platform/win32/win32_picture.h"
+#include "platform/win32/win32_print_dialog.h"
 #include "platform/win32/win32_window.h"
 #include "tests/layer/print_book.h"
 
@@ -138,6 +141,51 @@ TEST(Win32Printing, TheDialogCancelledOrWithoutAPrinterPrintsNothing) {
     hand.join();
     EXPECT_FALSE(printed);
     EXPECT_GE(answered.load(), 1) << "neither the dialog nor the system's message came up";
+}
+
+// A printer that cannot be opened, as when it was removed after the dialog: Windows says
+// nothing, so the user gets the error box, whose text another thread reads and dismisses.
+TEST(Win32Printing, APrinterThatIsNotThereGetsTheErrorBox) {
+    const std::wstring printer = L"不存在的打印机";
+    win32::PrintWithoutDialogOn(printer);
+    std::atomic<bool> done{false};
+    std::wstring text;
+    std::thread hand([&] {
+        for (int waited = 0; !done && waited < 400; ++waited) {
+            HWND found = nullptr;
+            while ((found = FindWindowExW(nullptr, found, L"#32770", nullptr))) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(found, &process);
+                if (process != GetCurrentProcessId() || !IsWindowVisible(found))
+                    continue;
+                wchar_t shown[256] = {};
+                GetDlgItemTextW(found, 0xFFFF, shown, 256); // the box's text
+                text = shown;
+                PostMessageW(found, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(50);
+        }
+    });
+    const bool printed = PrintDocument(book());
+    done = true;
+    hand.join();
+    win32::PrintWithoutDialogOn({});
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(win32::Narrow(text), PrintRefusal("找不到打印机“" + win32::Narrow(printer) + "”。"));
+}
+
+// Through a real printer of the system's, without the dialog, as a user who picked it there:
+// run by tests/wine/cups_pdf_test.sh alone, which sets up a PDF printer of CUPS's, names it
+// in LRC_TEST_PRINTER, and counts the pages of the PDF that comes out against those said here.
+TEST(Win32Printing, DISABLED_PrintsTheBookOnThePrinterNamed) {
+    const char *printer = std::getenv("LRC_TEST_PRINTER");
+    ASSERT_NE(printer, nullptr) << "LRC_TEST_PRINTER names no printer";
+    win32::PrintWithoutDialogOn(win32::Widen(printer));
+    const bool printed = PrintDocument(book());
+    win32::PrintWithoutDialogOn({});
+    EXPECT_TRUE(printed);
+    std::printf("pages laid out: %zu\n", LayOutPages(book()).size());
 }
 
 } // namespace

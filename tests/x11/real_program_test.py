@@ -6,10 +6,11 @@ clipboard and the sketch's pixels, the message box and the error boxes dismissed
 each box, Enter and Space on the focused button, all the tabs in one row, the pages by mouse
 and by Ctrl+Tab, the tab order; on the second page a two-rod calculation, its read-only
 results, its sketch and its calculation book on the clipboard; on the fourth page the
-expected strikes, k from its list by the keys, and the hr found given to the first page; and
-a clean exit when the window is closed. Then, for the Linux program, the faults a session
-can meet: the X server going away under the running program (status 1, no crash) and no
-display at all (one clear line, status 1).
+expected strikes, k from its list by the keys, and the hr found given to the first page; on
+each page with a book, "打印计算书" (and Ctrl+P once) opens the system's print dialog, which
+Escape closes with nothing changed; and a clean exit when the window is closed. Then, for
+the Linux program, the faults a session can meet: the X server going away under the running
+program (status 1, no crash) and no display at all (one clear line, status 1).
 
 One driver serves the Linux program and the Windows one under Wine; they differ only in
 how the program starts, where the X server comes from, and how the window's frame and the
@@ -69,6 +70,7 @@ EDIT5, EDIT6, IMAGE = LAYOUT.edit5, LAYOUT.edit6, LAYOUT.image
 # results in theirs; its sketch right of them.
 SECOND_PAGE_INPUTS = [LAYOUT.at(LAYOUT.at(PAGE, 8, 8), 136, 24 + 32 * row) for row in range(5)]
 CALCULATE_TWO_RODS, COPY_BOOK = LAYOUT.at(PAGE, 8, 204), LAYOUT.at(PAGE, 94, 204)
+PRINT_TWO_ROD_BOOK = LAYOUT.at(PAGE, 210, 204)
 TWO_ROD_SKETCH, TWO_ROD_SKETCH_SIZE = LAYOUT.at(PAGE, 318, 16), (331, 417)
 SECOND_PAGE_OUTPUTS = [LAYOUT.at(LAYOUT.at(PAGE, 8, 242), 176, 20 + 28 * row) for row in range(5)]
 DECIMAL = "," if OPTIONS.lang.startswith("de_") else "."
@@ -79,6 +81,7 @@ STRIKE_GROUP, STRIKE_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 352, 
 STRIKE_INPUTS = [LAYOUT.at(STRIKE_GROUP, 152, 24 + 32 * row) for row in range(4)]
 STRIKE_CORRECTION = LAYOUT.at(STRIKE_GROUP, 8, 178)
 CALCULATE_STRIKES, USE_RADIUS = LAYOUT.at(PAGE, 8, 408), LAYOUT.at(PAGE, 529, 410)
+PRINT_STRIKES_BOOK = LAYOUT.at(PAGE, 232, 408)
 STRIKE_OUTPUTS = ([LAYOUT.at(STRIKE_RESULT_GROUP, 198, 20 + 26 * row) for row in range(3)] +
                   [LAYOUT.at(STRIKE_RESULT_GROUP, 84, 98), LAYOUT.at(STRIKE_RESULT_GROUP, 198, 124)])
 
@@ -89,6 +92,7 @@ ROOF_GROUP, ROOF_RESULT_GROUP = LAYOUT.at(PAGE, 8, 8), LAYOUT.at(PAGE, 281, 259)
 ROOF_INPUTS = [LAYOUT.at(ROOF_GROUP, 136, 24 + 30 * row) for row in range(4)]
 ROOF_CONDUCTORS, ROOF_SURFACES = LAYOUT.at(ROOF_GROUP, 60, 146), LAYOUT.at(ROOF_GROUP, 8, 374)
 CALCULATE_ROOF, COPY_ROOF_BOOK = LAYOUT.at(PAGE, 281, 373), LAYOUT.at(PAGE, 406, 373)
+PRINT_ROOF_BOOK = LAYOUT.at(PAGE, 531, 373)
 ROOF_PLAN = LAYOUT.at(LAYOUT.at(PAGE, 281, 8), 4, 22)
 ROOF_PLAN_SIZE = (360, 219)
 ROOF_OUTPUTS = [LAYOUT.at(ROOF_RESULT_GROUP, 144, 20 + 28 * row) for row in range(2)]
@@ -440,8 +444,8 @@ def window_and_calculation():
           f"Tab visits sphere radius, surface height, radius, the outputs (got {got})")
 
     two_rods(window, origin)
-    strikes(origin)
-    roof(origin)
+    strikes(window, origin)
+    roof(window, origin)
     roof_files(window, origin)
 
     # Closing the window, as its close button does, ends the program with status 0.
@@ -472,6 +476,50 @@ def copied_book(origin, button):
         time.sleep(0.2)
         book = X.run("xclip", "-o", "-selection", "clipboard")
     return book
+
+
+def print_dialog_closes(window, origin, what, boxes, button=None, memos=()):
+    """The page's "打印计算书" (or Ctrl+P, without a button) opens the system's print dialog,
+    and Escape closes it; then nothing has changed: the clipboard holds what it held, and
+    every box, the results among them, its text. Under Wine without a printer, Wine's own
+    message that there is none may come instead of the dialog; Escape closes that too."""
+    texts = [X.read_text(origin, box) for box in boxes] + [read_memo(origin, m) for m in memos]
+    mark = b"(before printing)"
+    X.set_clipboard(mark)
+    before = visible_windows()
+    if button:
+        X.click(origin, button, 50, 15)
+    else:
+        X.key("ctrl+p")
+    try:
+        dialog = wait_for(lambda: list(visible_windows() - before), f"the print dialog ({what})")[0]
+    except SystemExit:
+        screenshot("no-print-dialog.png")
+        raise
+    title = X.run("xdotool", "getwindowname", dialog).strip()
+    # The system's own window, not an error box of the program's, which has its title.
+    check(title != TITLE, f"{what} opens the system's print dialog, or its message that "
+          f"there is no printer (titled {title!r})")
+    time.sleep(1.0 if WINE else 0.5)
+    screenshot("print-dialog-" + "".join(c if c.isalnum() else "-" for c in what) + ".png")
+    X.key("Escape")
+    closed = True
+    try:
+        wait_for(lambda: dialog not in visible_windows(), f"the print dialog to close ({what})")
+    except SystemExit:
+        closed = False
+    check(closed, f"Escape closes the print dialog that {what} opened ({title!r})")
+    if not closed:
+        return
+    # No second window came after it (a box of a fault, say).
+    time.sleep(0.5)
+    left = visible_windows() - before
+    check(not left, f"nothing is left open after the print dialog ({what}; {sorted(left)})")
+    got = X.run("xclip", "-o", "-selection", "clipboard").encode()
+    check(got == mark, f"the print dialog ({what}) leaves the clipboard alone (got {got[:60]!r})")
+    after = [X.read_text(origin, box) for box in boxes] + [read_memo(origin, m) for m in memos]
+    check(after == texts, f"the print dialog ({what}) changes no box (before {texts}, "
+          f"after {after})")
 
 
 def two_rods(window, origin):
@@ -513,6 +561,8 @@ def two_rods(window, origin):
     check(headings[:1] == ["一、计算依据"] and f"46{DECIMAL}50" in book,
           f"the calculation book is on the clipboard, from its first heading "
           f"(headings {headings}, {len(book)} characters)")
+    print_dialog_closes(window, origin, "the two-rod book's button",
+                        SECOND_PAGE_INPUTS + SECOND_PAGE_OUTPUTS, PRINT_TWO_ROD_BOOK)
 
     # Text that is no number: the error box, with its icon; the results stay.
     X.replace_text(origin, SECOND_PAGE_INPUTS[0], "abc")
@@ -525,7 +575,7 @@ def two_rods(window, origin):
     check(got == expected[3], f"the results stay after the error (got {got!r})")
 
 
-def strikes(origin):
+def strikes(window, origin):
     """The fourth page, reached with Ctrl+Tab from the second: the examination paper's
     building, then k 1.5 chosen from its list with the keys, and its hr given to the first
     page."""
@@ -546,6 +596,8 @@ def strikes(origin):
     got = X.read_text(origin, STRIKE_OUTPUTS[2])
     check(got == "0.4124".replace(".", DECIMAL), f"k 1.5 from the list makes N 0.4124 (got {got})")
     screenshot("strikes.png")
+    print_dialog_closes(window, origin, "the strikes book's button",
+                        STRIKE_INPUTS + STRIKE_OUTPUTS, PRINT_STRIKES_BOOK)
 
     X.click(origin, USE_RADIUS, 80, 15)
     time.sleep(0.3)
@@ -553,6 +605,12 @@ def strikes(origin):
     time.sleep(0.5)
     got = X.read_text(origin, EDITS[2])
     check(got == "45", f"the first page's sphere radius takes the hr found (got {got})")
+    # The first page has no book: Ctrl+P there opens nothing.
+    before = visible_windows()
+    X.key("ctrl+p")
+    time.sleep(1.5)
+    opened = visible_windows() - before
+    check(not opened, f"Ctrl+P on the first page opens nothing (got {sorted(opened)})")
 
 
 def read_memo(origin, point):
@@ -576,7 +634,7 @@ def settled(origin, point, done, seconds=10):
         time.sleep(0.2)
 
 
-def roof(origin):
+def roof(window, origin):
     """The fifth page, reached with Ctrl+Tab from the first: four rods pasted into
     "接闪器" from a spreadsheet protect the whole roof, which the verdict's box says in green;
     a higher surface leaves red parts, and the verdict says so in red; a cooling tower and a
@@ -681,6 +739,12 @@ def roof(origin):
     check(book.startswith("多支避雷针与避雷线保护范围计算书") and "第 5 行" in book,
           f"the roof's calculation book is on the clipboard, the added rod in it "
           f"({len(book)} characters)")
+    boxes = ROOF_INPUTS + ROOF_OUTPUTS + [ROOF_VERDICT]
+    print_dialog_closes(window, origin, "the roof book's button", boxes, PRINT_ROOF_BOOK,
+                        [ROOF_CONDUCTORS])
+    # The focus in a box of the page: Ctrl+P prints from there as well.
+    X.click(origin, ROOF_INPUTS[0])
+    print_dialog_closes(window, origin, "Ctrl+P on the roof page", boxes)
 
 
 def visible_windows():
