@@ -60,7 +60,7 @@ void RoofPage::saveAs(const char *filter, const char *extension, const std::stri
     save.DefaultExt = extension;
     save.FileName = name;
     save.Content = std::move(content);
-    save.Execute([this](const std::optional<TChosenFile> &file) {
+    save.Execute([](const std::optional<TChosenFile> &file) {
         if (file && file->Fault != TFileFault::None)
             ShowFault(roof::CannotSave(file->FileName, file->FaultReason));
     });

@@ -167,7 +167,8 @@ TEST(Win32Printing, APrinterThatIsNotThereGetsTheErrorBox) {
             Sleep(50);
         }
     });
-    const bool printed = PrintDocument(book());
+    bool printed = true;
+    PrintDocument(book(), [&](bool answer) { printed = answer; });
     done = true;
     hand.join();
     win32::PrintWithoutDialogOn({});
@@ -182,7 +183,8 @@ TEST(Win32Printing, DISABLED_PrintsTheBookOnThePrinterNamed) {
     const char *printer = std::getenv("LRC_TEST_PRINTER");
     ASSERT_NE(printer, nullptr) << "LRC_TEST_PRINTER names no printer";
     win32::PrintWithoutDialogOn(win32::Widen(printer));
-    const bool printed = PrintDocument(book());
+    bool printed = false;
+    PrintDocument(book(), [&](bool answer) { printed = answer; });
     win32::PrintWithoutDialogOn({});
     EXPECT_TRUE(printed);
     std::printf("pages laid out: %zu\n", LayOutPages(book()).size());
