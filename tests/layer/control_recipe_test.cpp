@@ -11,7 +11,7 @@
 //   step 4, its peer, state and factory (platform/backend.h) and the recording backend's
 //     peer, with a helper that does what a user does (platform/recording/): RadioGroupPeer,
 //     RadioGroupState, NewRadioGroupPeer, RecordedRadioGroup and choose;
-//   step 6, its layout in the tests' layouts (tests/layer/test_layouts.json): "OwnClass",
+//   step 5, its layout in the tests' layouts (tests/layer/test_layouts.json): "OwnClass",
 //     the group on the page not shown at first.
 
 #include <gtest/gtest.h>
@@ -119,7 +119,8 @@ class TRadioGroup : public TWinControl {
         state.items = items_;
         state.itemIndex = itemIndex_;
         state.onChosen = [this](int index) {
-            if (index < 0 || static_cast<std::size_t>(index) >= items_.size() || index == itemIndex_)
+            if (index < 0 || static_cast<std::size_t>(index) >= items_.size() ||
+                index == itemIndex_)
                 return;
             itemIndex_ = index;
             if (OnClick)
@@ -153,7 +154,8 @@ constexpr LayoutProperty kRadioGroupProperties[] = {
              const auto count = static_cast<int>(group.Items().size());
              if (index < -1 || index >= count)
                  throw EFormError("Error reading " + group.Name + ".ItemIndex: no button " +
-                                  std::to_string(index) + " in a group of " + std::to_string(count));
+                                  std::to_string(index) + " in a group of " +
+                                  std::to_string(count));
              group.SetItemIndex(index);
          });
      }},
@@ -175,7 +177,9 @@ class ControlRecipe : public testing::Test {
         group = FindComponentAs<TRadioGroup>(form, "Roofing");
         group->OnClick = [this](TObject *sender) { clicks.push_back(sender == group); };
     }
-    void showItsPage() { recording::ChoosePage(FindComponentAs<TPageControl>(form, "Pages")->Peer(), 1); }
+    void showItsPage() {
+        recording::ChoosePage(FindComponentAs<TPageControl>(form, "Pages")->Peer(), 1);
+    }
     std::vector<std::string> readBack() const {
         return {group->Caption(),
                 std::to_string(group->Left()) + "," + std::to_string(group->Top()) + "," +

@@ -4,11 +4,12 @@
 //     boxes described by quantity_input rules, its faults calc::Faults, its book a
 //     book::Book;
 //   step 2, the page class (ui/<page>_page.h, .cpp): AreaPage, derived from CalculationPage,
-//     its controls bound on its own sheet, giving only compute, show and its book; its
-//     figure (ui/<page>_sketch.cpp, and its print in ui/book_print.cpp): drawArea;
-//   step 3, the page's part of the layout (ui/<page>_page.json, included from TFORM1.json):
+//     its controls bound on its own sheet, giving only compute, show and its book;
+//   step 3, its figure (ui/<page>_sketch.cpp, and its print in ui/book_print.cpp): drawArea
+//     and areaPrintFigure;
+//   step 4, the page's part of the layout (ui/<page>_page.json, included from TFORM1.json):
 //     tests/layer/area_page.json, included from the test layout "OwnPage";
-//   step 4, the row of kPages (ui/main_form.cpp): kOwnPages, read by AreaForm as TForm1
+//   step 5, the row of kPages (ui/main_form.cpp): kOwnPages, read by AreaForm as TForm1
 //     reads its table.
 // The page is then used as a user does, on the recording backend.
 
@@ -80,7 +81,7 @@ book::Book BookOf(const Result &result, const TFormatSettings &settings) {
 
 } // namespace area
 
-// --- Step 2: the page class and its figure ---
+// --- Step 3: the figure, on the page and in print ---
 
 // The rectangle to scale in a box of width × height pixels, the same on the page and in
 // print.
@@ -101,6 +102,7 @@ TPrintFigure areaPrintFigure(const area::Result &result) {
     return {canvas.Picture(), kPrintWidth, kPrintHeight};
 }
 
+// --- Step 2: the page class ---
 class AreaPage : public CalculationPage<area::Result> {
   public:
     explicit AreaPage(TTabSheet &sheet)
@@ -130,7 +132,7 @@ class AreaPage : public CalculationPage<area::Result> {
     }
 };
 
-// --- Step 4: the table of pages, and the window that makes them ---
+// --- Step 5: the table of pages, and the window that makes them ---
 constexpr PageRow kOwnPages[] = {
     {"AreaSheet", MakePage<AreaPage>},
 };
@@ -214,18 +216,18 @@ TEST_P(PageRecipeFaults, AreShownInTheErrorBoxWithNoResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PageRecipeFaults,
-    testing::Values(
-        FaultRow{"Empty", "", "2", "“长度 a”不能为空！"},
-        FaultRow{"NotANumber", "12", "2米",
-                 "“宽度 b”中的“2米”不是有效的数值，请输入数字，可带一个小数点！"},
-        FaultRow{"OutOfRange", "1001", "2", "“长度 a”超出范围：应不大于1000（米）！"},
-        FaultRow{"TheModulesOwn", "2", "3", "“宽度 b”不能大于“长度 a”！"}),
+    testing::Values(FaultRow{"Empty", "", "2", "“长度 a”不能为空！"},
+                    FaultRow{"NotANumber", "12", "2米",
+                             "“宽度 b”中的“2米”不是有效的数值，请输入数字，可带一个小数点！"},
+                    FaultRow{"OutOfRange", "1001", "2", "“长度 a”超出范围：应不大于1000（米）！"},
+                    FaultRow{"TheModulesOwn", "2", "3", "“宽度 b”不能大于“长度 a”！"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PageRecipe, TheBookIsCopiedAndPrintedWithItsFigure) {
     showPage();
     EXPECT_TRUE(typeAndPress("12", "2.5", page().CopyBookButton).empty());
-    const std::string expected = "矩形面积计算书\n\n一、计算结果\nS = a × b = 12.00 × 2.50 = 30.00 m²\n";
+    const std::string expected =
+        "矩形面积计算书\n\n一、计算结果\nS = a × b = 12.00 × 2.50 = 30.00 m²\n";
     EXPECT_EQ(recording::ClipboardText(), expected);
     EXPECT_EQ(page().CopyBookButton->Caption(), "计算书已复制");
     EXPECT_EQ(page().ResultEdit->Text(), "30.00") << "the book's result is shown too";
@@ -239,7 +241,8 @@ TEST_F(PageRecipe, TheBookIsCopiedAndPrintedWithItsFigure) {
     for (const display::List &printedPage : recording::Printed()[0].pages)
         for (const display::Command &command : printedPage)
             if (const auto *box = std::get_if<display::Box>(&command); box && box->y2 > box->y1)
-                drawnToScale |= std::abs(double(box->x2 - box->x1) / (box->y2 - box->y1) - 4.8) < 0.1;
+                drawnToScale |=
+                    std::abs(double(box->x2 - box->x1) / (box->y2 - box->y1) - 4.8) < 0.1;
     EXPECT_TRUE(drawnToScale);
 
     // A fault prints nothing and copies nothing.
