@@ -57,66 +57,6 @@ std::string described(const backend::ControlState &s) {
     return out;
 }
 
-// Every peer is one of these, whatever the interface the layer sees.
-template <typename Interface> class RecordingPeer : public Interface, public Peer {
-  public:
-    // A form's peer, made without a state.
-    RecordingPeer(std::string kindName, backend::ControlPeer *parentPeer) {
-        kind = std::move(kindName);
-        number = ++state().peersMade;
-        parent = parentPeer ? &PeerOf(*parentPeer) : nullptr;
-    }
-    // A control's, made shown with the whole of it.
-    RecordingPeer(std::string kindName, backend::ControlPeer &parentPeer,
-                  const backend::ControlState &s)
-        : RecordingPeer(std::move(kindName), &parentPeer) {
-        shown = true;
-        left = s.left;
-        top = s.top;
-        width = s.width;
-        height = s.height;
-        font = s.font;
-        enabled = s.enabled;
-        accessibleName = s.accessibleName;
-    }
-
-    // A form's Show.
-    void showForm() {
-        shown = true;
-        record(*this, "Show");
-    }
-    void SetBounds(int l, int t, int w, int h) override {
-        left = l;
-        top = t;
-        width = w;
-        height = h;
-        record(*this, "SetBounds", bounds(l, t, w, h));
-    }
-    void SetFont(const TFont &f) override {
-        font = f;
-        record(*this, "SetFont", f.Name + "," + std::to_string(f.Height));
-    }
-    bool TakesTabFocus() const override { return focusable_; }
-    void SetAccessibleName(const std::string &text) override {
-        accessibleName = text;
-        record(*this, "SetAccessibleName", text);
-    }
-    void SetEnabled(bool value) override {
-        enabled = value;
-        record(*this, "SetEnabled", value ? "true" : "false");
-    }
-
-  protected:
-    void setCaption(const std::string &text) {
-        caption = text;
-        record(*this, "SetCaption", text);
-    }
-    void made(const std::string &what) {
-        record(*this, "Make", "in " + name(*parent) + (what.empty() ? "" : " " + what));
-    }
-    bool focusable_ = false;
-};
-
 class FormPeer final : public RecordingPeer<backend::FormPeer> {
   public:
     FormPeer() : RecordingPeer("Form", nullptr) { record(*this, "Make"); }
@@ -279,6 +219,24 @@ class ImagePeer final : public RecordingPeer<backend::ImagePeer>, public backend
 };
 
 } // namespace
+
+void Enrol(Peer &peer, std::string kind, backend::ControlPeer *parent) {
+    peer.kind = std::move(kind);
+    peer.number = ++state().peersMade;
+    peer.parent = parent ? &PeerOf(*parent) : nullptr;
+}
+
+void Record(const Peer &peer, const std::string &call, const std::string &arguments) {
+    record(peer, call, arguments);
+}
+
+void RecordMade(const Peer &peer, const std::string &what) {
+    record(peer, "Make", "in " + name(*peer.parent) + (what.empty() ? "" : " " + what));
+}
+
+std::string Described(const backend::ControlState &s) {
+    return described(s);
+}
 
 Peer &PeerOf(backend::ControlPeer &peer) {
     // Every peer of this backend derives from Peer beside the interface.

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -67,6 +68,76 @@ struct FileDialog {
 
 // The peer behind a layer object's Peer().
 Peer &PeerOf(backend::ControlPeer &peer);
+
+// What every peer here is built on, whatever the interface the layer sees: it keeps what
+// every control has (place, font, enablement, accessible name) and writes down each call.
+// The peers of a control class the backend does not know, a program's own, derive from it
+// as the backend's own peers do, so that they are made, numbered and recorded the same way.
+void Enrol(Peer &peer, std::string kind, backend::ControlPeer *parent);
+// Writes a call down, as Calls() lists it.
+void Record(const Peer &peer, const std::string &call, const std::string &arguments = {});
+// Writes down the peer's Make, in its parent, with what it was made with.
+void RecordMade(const Peer &peer, const std::string &what);
+// What every peer is made with, as a Make lists it: "<bounds> font=<name>,<height>", then
+// " disabled" and " name=<accessible name>" where they apply.
+std::string Described(const backend::ControlState &state);
+
+template <typename Interface> class RecordingPeer : public Interface, public Peer {
+  public:
+    // A form's peer, made without a state.
+    RecordingPeer(std::string kindName, backend::ControlPeer *parentPeer) {
+        Enrol(*this, std::move(kindName), parentPeer);
+    }
+    // A control's, made shown with the whole of it.
+    RecordingPeer(std::string kindName, backend::ControlPeer &parentPeer,
+                  const backend::ControlState &s)
+        : RecordingPeer(std::move(kindName), &parentPeer) {
+        shown = true;
+        left = s.left;
+        top = s.top;
+        width = s.width;
+        height = s.height;
+        font = s.font;
+        enabled = s.enabled;
+        accessibleName = s.accessibleName;
+    }
+
+    // A form's Show.
+    void showForm() {
+        shown = true;
+        Record(*this, "Show");
+    }
+    void SetBounds(int l, int t, int w, int h) override {
+        left = l;
+        top = t;
+        width = w;
+        height = h;
+        Record(*this, "SetBounds",
+               std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(w) + "," +
+                   std::to_string(h));
+    }
+    void SetFont(const TFont &f) override {
+        font = f;
+        Record(*this, "SetFont", f.Name + "," + std::to_string(f.Height));
+    }
+    bool TakesTabFocus() const override { return focusable_; }
+    void SetAccessibleName(const std::string &text) override {
+        accessibleName = text;
+        Record(*this, "SetAccessibleName", text);
+    }
+    void SetEnabled(bool value) override {
+        enabled = value;
+        Record(*this, "SetEnabled", value ? "true" : "false");
+    }
+
+  protected:
+    void setCaption(const std::string &text) {
+        caption = text;
+        Record(*this, "SetCaption", text);
+    }
+    void made(const std::string &what) { RecordMade(*this, what); }
+    bool focusable_ = false;
+};
 
 // Presses a button as a user does: through the window system, into the layer's dispatch.
 // A disabled button takes no click.

@@ -8,7 +8,8 @@ Usage: layouts_to_header.py FORM_TO_STREAM.py CASES.json OUTPUT.inc
 
 CASES.json is a list of {"name", "message", and one of "layout" (a layout), "source" (the
 layout's text as it stands, which need not be JSON) or "child" (one control, placed on the
-only page of a small form)}.
+only page of a small form)}. A layout includes files of CASES.json's folder, as the window's
+layout includes those of its own.
 """
 
 import importlib
@@ -41,6 +42,7 @@ def main(argv):
     step = load_step(argv[1])
     with open(argv[2], encoding="utf-8") as f:
         cases = json.load(f)
+    folder = os.path.dirname(os.path.abspath(argv[2]))
     rows = []
     for case in cases:
         if "source" in case:
@@ -50,7 +52,7 @@ def main(argv):
                                 ensure_ascii=False)
         stream, refused = b"", ""
         try:
-            stream = step.convert(source, "layout.json")
+            stream = step.convert(source, "layout.json", folder)
         except step.LayoutError as e:
             refused = str(e)
         rows.append("    {%s, std::string_view(%s, %d), %s, %s}," % (
