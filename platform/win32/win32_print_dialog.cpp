@@ -110,6 +110,10 @@ bool printPages(HDC printer, const PrintRequest &request, const std::string &dev
 // The device context of the printer named, without the dialog, on the settings the dialog
 // starts from.
 HDC openPrinter(const PrintRequest &request, const std::wstring &name) {
+    // Wine learns the system's printers as its spooler's library loads, which the print
+    // dialog's comdlg32 brings in; without the dialog nothing else does, and the printer
+    // would be unknown to CreateDCW. It stays loaded, as after a dialog.
+    LoadLibraryW(L"winspool.drv");
     const HGLOBAL settings = a4Portrait();
     const auto *mode = settings ? static_cast<const DEVMODEW *>(GlobalLock(settings)) : nullptr;
     const HDC printer = CreateDCW(L"WINSPOOL", name.c_str(), nullptr, mode);

@@ -99,7 +99,8 @@ out_was_there=""
 [ ! -d "$out" ] || out_was_there=yes
 
 log=$dir/log/program
-LRC_TEST_PRINTER=$queue wine "$tests" --gtest_also_run_disabled_tests \
+# A refusal shows its box, which nobody here closes: the wait is bounded.
+LRC_TEST_PRINTER=$queue timeout 60 wine "$tests" --gtest_also_run_disabled_tests \
     --gtest_filter=Win32Printing.DISABLED_PrintsTheBookOnThePrinterNamed >"$log" 2>&1 ||
     fail "the program did not print: $(tail -5 "$log" | tr '\n' ' ')"
 pages=$(sed -n 's/^pages laid out: \([0-9]\+\).*/\1/p' "$log")
