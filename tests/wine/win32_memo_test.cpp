@@ -49,7 +49,9 @@ class Win32Memo : public testing::Test, protected NotesForm {
         const auto scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
         deliver({GetFocus(), WM_KEYDOWN, key, scan | 1, 0, {}});
         loop();
-        deliver({GetFocus(), WM_KEYUP, key, scan | 1 | (3LL << 30), 0, {}});
+        // Bits 30 and 31, the key was down and is released: the sign bit of a 32-bit LPARAM.
+        const auto released = static_cast<LPARAM>(static_cast<ULONG_PTR>(scan | 1) | (3UL << 30));
+        deliver({GetFocus(), WM_KEYUP, key, released, 0, {}});
         loop();
     }
     void type(const std::wstring &text) {
