@@ -1,6 +1,7 @@
 // What the calculator's first page costs at its least on Linux: the same window written
 // straight in Qt Widgets, with no layout read at run time and no layer between. The same
-// 704×529 window, the program's two embedded font faces, the Fusion style, a tab widget
+// 704×529 window with the program's icon at every size it stores, the program's two
+// embedded font faces, the Fusion style, a tab widget
 // with the five pages' captions, and on the first page the two group boxes with their six
 // labels and six edit boxes, the button and the sketch's place, each at its place
 // and in its colour. The start-up benchmark compares the program with it.
@@ -14,9 +15,11 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -24,6 +27,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -63,6 +67,25 @@ void fill(QGroupBox *group, const Row *rows, int count, QColor text) {
     }
 }
 
+// The icon as the program gives it to the window manager: the 32-pixel one and its
+// renderings at the other sizes desktops ask for, all embedded with the program.
+QIcon windowIcon() {
+    QIcon icon;
+    const auto add = [&icon](const std::string &name) {
+        if (const auto bytes = FindProgramResource(name)) {
+            QPixmap pixmap;
+            pixmap.loadFromData(reinterpret_cast<const uchar *>(bytes->data()),
+                                static_cast<uint>(bytes->size()));
+            icon.addPixmap(pixmap);
+        }
+    };
+    add("MAINICON");
+    for (const int size : {LRC_ICON_SIZES})
+        if (size != 32)
+            add("MAINICON_" + std::to_string(size));
+    return icon;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -75,6 +98,7 @@ int main(int argc, char **argv) {
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("避雷针计算"));
+    window.setWindowIcon(windowIcon());
     window.setFixedSize(704, 529);
     window.move(200, 139);
 
