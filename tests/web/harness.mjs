@@ -1,6 +1,7 @@
 // What the browser tests and the benchmark share: a static server for the built site on
 // 127.0.0.1 (a free port, the site's MIME types, and a count of the bytes it sends,
-// compressed with gzip where the browser accepts it, as a web server would send them), and
+// compressed with brotli or gzip, whichever the browser accepts, as a web server or a
+// static host would send them), and
 // Debian's Chromium, headless, with a fresh profile and nothing of its own on the network;
 // for the tests, the screens they use, the selector of a control by what a screen reader
 // calls it, and their checks.
@@ -11,6 +12,7 @@ import { pipeline } from 'node:stream/promises';
 import zlib from 'node:zlib';
 import os from 'node:os';
 import { Transform } from 'node:stream';
+import { promisify } from 'node:util';
 import puppeteer from 'puppeteer-core';
 
 const TYPES = {
@@ -25,10 +27,33 @@ const TYPES = {
 // Already compressed: gzip would only add a few bytes.
 const COMPRESSED = new Set(['.woff2', '.png']);
 
+const gzip = promisify(zlib.gzip);
+const brotli = promisify(zlib.brotliCompress);
+// Each at its best, as a host compresses its files once for every visit to come.
+function compress(data, encoding) {
+  if (encoding === 'gzip') return gzip(data, { level: 9 });
+  return brotli(data, {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+              [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length },
+  });
+}
+
 // Without cacheHeaders the files come with their dates only, as from a host that was told
 // nothing about caching: the browser then deems them fresh for a while by their age.
 export async function startSiteServer(root, { cacheHeaders = true } = {}) {
+  // Each version of a file compressed once; the site as it is now before the first visit,
+  // which a second and more of brotli's best over the module would otherwise hold up.
   const compressed = new Map();
+  const body = (file, stat, encoding) => {
+    const key = `${file} ${stat.mtimeMs} ${encoding}`;
+    if (!compressed.has(key)) compressed.set(key, fs.readFile(file).then((data) => compress(data, encoding)));
+    return compressed.get(key);
+  };
+  await Promise.all((await fs.readdir(root, { recursive: true })).map(async (name) => {
+    const file = path.join(root, name);
+    const stat = await fs.stat(file);
+    if (stat.isFile() && !COMPRESSED.has(path.extname(file))) await body(file, stat, 'br');
+  }));
   const server = http.createServer(async (request, response) => {
     try {
       const url = new URL(request.url, 'http://127.0.0.1');
@@ -51,19 +76,19 @@ export async function startSiteServer(root, { cacheHeaders = true } = {}) {
       const headers = { 'Content-Type': TYPES[extension] || 'application/octet-stream',
                         'Last-Modified': modified.toUTCString() };
       if (cacheHeaders) headers['Cache-Control'] = 'no-cache';
-      const gzip = !COMPRESSED.has(extension) &&
-                   /\bgzip\b/.test(request.headers['accept-encoding'] || '');
-      if (gzip) headers['Content-Encoding'] = 'gzip';
-      response.writeHead(200, headers);
-      if (gzip) {
-        // Compressed once, as a host keeps its compressed files, not again for each visit.
-        const key = `${file} ${stat.mtimeMs}`;
-        if (!compressed.has(key)) compressed.set(key, zlib.gzipSync(await fs.readFile(file), { level: 9 }));
-        const body = compressed.get(key);
-        server.bytesSent += body.length;
-        response.end(body);
+      const accepted = request.headers['accept-encoding'] || '';
+      const encoding = COMPRESSED.has(extension) ? null
+        : /\bbr\b/.test(accepted) ? 'br' : /\bgzip\b/.test(accepted) ? 'gzip' : null;
+      if (!COMPRESSED.has(extension)) headers.Vary = 'Accept-Encoding';
+      if (encoding) {
+        const sent = await body(file, stat, encoding);
+        headers['Content-Encoding'] = encoding;
+        response.writeHead(200, headers);
+        server.bytesSent += sent.length;
+        response.end(sent);
         return;
       }
+      response.writeHead(200, headers);
       const counted = new Transform({
         transform(chunk, _encoding, done) { server.bytesSent += chunk.length; done(null, chunk); },
       });
