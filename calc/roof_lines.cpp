@@ -1,6 +1,8 @@
 #include "calc/roof_lines.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace roof::lines {
@@ -89,6 +91,49 @@ std::string CoordinateBeyond(std::string_view name) {
     const std::string largest = FloatToStr(rolling_sphere::kLargestCoordinate);
     return "中的 " + std::string(name) + " 超出范围：应在 -" + largest + " 到 " + largest +
            " 之间（米）！";
+}
+
+std::variant<OutlineLine, std::string> ReadOutline(std::string_view line, const OutlineRule &rule) {
+    const std::string name(rule.name), height(rule.height);
+    if (!line.starts_with(rule.name))
+        return "不是" + name + "：矩形写作“" + name + " " + height + " x1 y1 x2 y2”，多边形写作“" +
+               name + " " + height + " x1 y1 x2 y2 x3 y3 …”！";
+    const std::vector<std::string_view> numbers = Fields(line.substr(rule.name.size()));
+    if (numbers.size() < 5)
+        return "：" + name + "至少应有 5 个数（" + height + " x1 y1 x2 y2），这里有 " +
+               std::to_string(numbers.size()) + " 个！";
+    if (numbers.size() % 2 == 0)
+        return "：" + height + " 之后的坐标应成对（每个顶点 x y），这里有 " +
+               std::to_string(numbers.size() - 1) + " 个坐标！";
+    // The i'th number's name, as the format writes it: h, x1, y1, x2, y2, …
+    const auto nameOf = [&height](std::size_t i) {
+        return i == 0 ? height : (i % 2 == 1 ? "x" : "y") + std::to_string((i + 1) / 2);
+    };
+    std::vector<double> values;
+    values.reserve(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::optional<double> value = Number(numbers[i]);
+        if (!value)
+            return NotANumber(nameOf(i));
+        if (i == 0)
+            if (std::optional<std::string> fault = rule.heightFault(*value))
+                return std::move(*fault);
+        if (i > 0 && !(std::abs(*value) <= rolling_sphere::kLargestCoordinate))
+            return CoordinateBeyond(nameOf(i));
+        values.push_back(*value);
+    }
+    OutlineLine read{values[0], {}, values.size() == 5};
+    if (read.rectangle) {
+        const double x0 = std::min(values[1], values[3]), x1 = std::max(values[1], values[3]);
+        const double y0 = std::min(values[2], values[4]), y1 = std::max(values[2], values[4]);
+        if (x0 == x1 || y0 == y1)
+            return "：矩形两个角点的 x 或 y 相同，" + name + "没有面积！";
+        read.outline = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        return read;
+    }
+    for (std::size_t i = 1; i + 1 < values.size(); i += 2)
+        read.outline.push_back({values[i], values[i + 1]});
+    return read;
 }
 
 } // namespace roof::lines

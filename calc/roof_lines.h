@@ -5,9 +5,11 @@
 // line and quote it. Only roof*.cpp include this, and the strikes page's parts
 // (strike_count_parts.cpp), which read their lines alike.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "calc/roof.h"
@@ -52,5 +54,25 @@ InputError LineError(Input box, int number, std::string_view line, std::string_v
 // ±rolling_sphere::kLargestCoordinate: "中的 x1 不是有效的数值…", "中的 x1 超出范围…".
 std::string NotANumber(std::string_view name);
 std::string CoordinateBeyond(std::string_view name);
+
+// A line of a box of outlines, "<name> <h> x1 y1 x2 y2 …" ("面 h …" of "其他保护面", "部分 H …"
+// of the strikes page's parts): its height, then a rectangle by two opposite corners, or a
+// polygon by its vertices in order.
+struct OutlineRule {
+    std::string_view name;   // the line's first word, and what the messages call one
+    std::string_view height; // the height's name in the messages: "h", "H"
+    // What follows the quoted line where the height is not one the box takes, or nothing.
+    std::function<std::optional<std::string>(double height)> heightFault;
+};
+struct OutlineLine {
+    double height = 0;
+    // A rectangle's four corners from its lowest x and y, counter-clockwise; a polygon's
+    // vertices as given.
+    std::vector<Vertex> outline;
+    bool rectangle = false;
+};
+// The line read, or what follows the quoted line in its fault. A polygon's shape is the
+// caller's to judge: each box words its own faults of an outline.
+std::variant<OutlineLine, std::string> ReadOutline(std::string_view line, const OutlineRule &rule);
 
 } // namespace roof::lines

@@ -151,11 +151,6 @@ InputError lineError(int number, std::string_view line, std::string_view what) {
     return lines::LineError(Input::Surfaces, number, line, what);
 }
 
-// The name of the i'th number of a line, as the format writes it: h, x1, y1, x2, y2, …
-std::string nameOf(std::size_t i) {
-    return i == 0 ? "h" : (i % 2 == 1 ? "x" : "y") + std::to_string((i + 1) / 2);
-}
-
 // "第 2、3 个顶点之间的边", numbering the vertices from 1.
 std::string edge(std::size_t from, std::size_t count) {
     return "第 " + std::to_string(from + 1) + "、" + std::to_string((from + 1) % count + 1) +
@@ -192,46 +187,19 @@ std::optional<std::string> outlineFault(const std::vector<Vertex> &outline) {
 
 // One line that holds something: its surface, or what is wrong with it.
 std::variant<SurfaceLine, InputError> readLine(int number, std::string_view line, double hr) {
-    if (!line.starts_with(kSurface))
-        return lineError(number, line,
-                         "不是面：矩形写作“面 h x1 y1 x2 y2”，多边形写作“面 h x1 y1 x2 y2 x3 y3 "
-                         "…”！");
-    const std::vector<std::string_view> numbers = lines::Fields(line.substr(kSurface.size()));
-    if (numbers.size() < 5)
-        return lineError(number, line,
-                         "：面至少应有 5 个数（h x1 y1 x2 y2），这里有 " +
-                             std::to_string(numbers.size()) + " 个！");
-    if (numbers.size() % 2 == 0)
-        return lineError(number, line,
-                         "：h 之后的坐标应成对（每个顶点 x y），这里有 " +
-                             std::to_string(numbers.size() - 1) + " 个坐标！");
-    std::vector<double> values;
-    values.reserve(numbers.size());
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const std::optional<double> value = lines::Number(numbers[i]);
-        if (!value)
-            return lineError(number, line, lines::NotANumber(nameOf(i)));
-        if (i == 0 && *value < 0)
-            return lineError(number, line, "中的 h 不能小于0！");
-        if (i == 0 && !(*value < hr))
-            return lineError(number, line,
-                             "中的 h 必须小于“滚球半径 hr”（hr = " + FloatToStr(hr) + " 米）！");
-        if (i > 0 && std::abs(*value) > rolling_sphere::kLargestCoordinate)
-            return lineError(number, line, lines::CoordinateBeyond(nameOf(i)));
-        values.push_back(*value);
-    }
-    SurfaceLine surface{values[0], {}, number};
-    if (values.size() == 5) {
-        const double x0 = std::min(values[1], values[3]), x1 = std::max(values[1], values[3]);
-        const double y0 = std::min(values[2], values[4]), y1 = std::max(values[2], values[4]);
-        if (x0 == x1 || y0 == y1)
-            return lineError(number, line, "：矩形两个角点的 x 或 y 相同，面没有面积！");
-        surface.outline = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        return surface;
-    }
-    for (std::size_t i = 1; i + 1 < values.size(); i += 2)
-        surface.outline.push_back({values[i], values[i + 1]});
-    return surface;
+    const lines::OutlineRule rule{kSurface, "h", [hr](double h) -> std::optional<std::string> {
+                                      if (h < 0)
+                                          return "中的 h 不能小于0！";
+                                      if (!(h < hr))
+                                          return "中的 h 必须小于“滚球半径 hr”（hr = " +
+                                                 FloatToStr(hr) + " 米）！";
+                                      return std::nullopt;
+                                  }};
+    auto read = lines::ReadOutline(line, rule);
+    if (const auto *what = std::get_if<std::string>(&read))
+        return lineError(number, line, *what);
+    auto &outline = std::get<lines::OutlineLine>(read);
+    return SurfaceLine{outline.height, std::move(outline.outline), number};
 }
 
 } // namespace

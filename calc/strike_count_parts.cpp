@@ -26,11 +26,6 @@ InputError lineError(int number, std::string_view line, std::string_view what) {
                             what);
 }
 
-// The name of the i'th number of a line, as the format writes it: H, x1, y1, x2, y2, …
-std::string nameOf(std::size_t i) {
-    return i == 0 ? "H" : (i % 2 == 1 ? "x" : "y") + std::to_string((i + 1) / 2);
-}
-
 // What is wrong with a polygon's outline, as the library finds it, or nothing. Repeated
 // vertices are no fault: they add no edge.
 std::optional<std::string> outlineFault(const std::vector<Vertex> &outline) {
@@ -60,45 +55,21 @@ std::optional<std::string> outlineFault(const std::vector<Vertex> &outline) {
 
 // One line that holds something: its part, or what is wrong with it.
 std::variant<Part, InputError> readLine(int number, std::string_view line) {
-    if (!line.starts_with(kPart))
-        return lineError(number, line,
-                         "不是部分：矩形写作“部分 H x1 y1 x2 y2”，多边形写作“部分 H x1 y1 x2 y2 "
-                         "x3 y3 …”！");
-    const std::vector<std::string_view> numbers = lines::Fields(line.substr(kPart.size()));
-    if (numbers.size() < 5)
-        return lineError(number, line,
-                         "：部分至少应有 5 个数（H x1 y1 x2 y2），这里有 " +
-                             std::to_string(numbers.size()) + " 个！");
-    if (numbers.size() % 2 == 0)
-        return lineError(number, line,
-                         "：H 之后的坐标应成对（每个顶点 x y），这里有 " +
-                             std::to_string(numbers.size() - 1) + " 个坐标！");
-    std::vector<double> values;
-    values.reserve(numbers.size());
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const std::optional<double> value = lines::Number(numbers[i]);
-        if (!value)
-            return lineError(number, line, lines::NotANumber(nameOf(i)));
-        if (i == 0 && !(*value > 0))
-            return lineError(number, line, "中的 H 必须大于0！");
-        if (i == 0 && *value > kLargestHeight)
-            return lineError(number, line,
-                             "中的 H 超出范围：应不大于" + FloatToStr(kLargestHeight) + "（米）！");
-        if (i > 0 && !(std::abs(*value) <= kLargestCoordinate))
-            return lineError(number, line, lines::CoordinateBeyond(nameOf(i)));
-        values.push_back(*value);
-    }
-    Part part{values[0], {}, number, values.size() == 5};
-    if (part.rectangle) {
-        const double x0 = std::min(values[1], values[3]), x1 = std::max(values[1], values[3]);
-        const double y0 = std::min(values[2], values[4]), y1 = std::max(values[2], values[4]);
-        if (x0 == x1 || y0 == y1)
-            return lineError(number, line, "：矩形两个角点的 x 或 y 相同，部分没有面积！");
-        part.outline = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        return part;
-    }
-    for (std::size_t i = 1; i + 1 < values.size(); i += 2)
-        part.outline.push_back({values[i], values[i + 1]});
+    const lines::OutlineRule rule{kPart, "H", [](double h) -> std::optional<std::string> {
+                                      if (!(h > 0))
+                                          return "中的 H 必须大于0！";
+                                      if (h > kLargestHeight)
+                                          return "中的 H 超出范围：应不大于" +
+                                                 FloatToStr(kLargestHeight) + "（米）！";
+                                      return std::nullopt;
+                                  }};
+    auto read = lines::ReadOutline(line, rule);
+    if (const auto *what = std::get_if<std::string>(&read))
+        return lineError(number, line, *what);
+    const auto &outline = std::get<roof::lines::OutlineLine>(read);
+    Part part{outline.height, {}, number, outline.rectangle};
+    for (const roof::Vertex &v : outline.outline)
+        part.outline.push_back({v.x, v.y});
     return part;
 }
 
