@@ -9,6 +9,7 @@
 
 #include "calc/measure_text.h"
 #include "platform/text_metrics.h"
+#include "ui/scale_bar.h"
 
 namespace {
 
@@ -130,18 +131,6 @@ void drawConductors(TCanvas &canvas, const PlanView &view, const roof::Inputs &i
     }
 }
 
-// A round length of 1, 2 or 5 times a power of ten that is at most kLongestBar pixels.
-double barLength(double scale) {
-    const double most = kLongestBar / scale;
-    double step = std::pow(10.0, std::floor(std::log10(most)));
-    for (const double factor : {5.0, 2.0})
-        if (factor * step <= most) {
-            step *= factor;
-            break;
-        }
-    return step;
-}
-
 void drawFooter(TCanvas &canvas, int width, int height, double scale,
                 const TFormatSettings &settings) {
     const double baseline = height - kMargin - 2;
@@ -158,13 +147,7 @@ void drawFooter(TCanvas &canvas, int width, int height, double scale,
         x += 16 + TextWidth(canvas.Font, text) + 10;
     }
 
-    const double metres = barLength(scale);
-    const double right = width - kMargin, left = right - metres * scale;
-    const double y = baseline - 4;
-    canvas.Pen = TPen{kOutlineColor, 1, psSolid};
-    canvas.Polyline({{left, y - 4}, {left, y}, {right, y}, {right, y - 4}});
-    canvas.TextOut({(left + right) / 2, y - 2}, FloatToStr(metres, settings) + " m",
-                   display::Text::Center, display::Text::Bottom);
+    DrawScaleBar(canvas, width - kMargin, baseline, scale, kLongestBar, kOutlineColor, settings);
 }
 
 } // namespace

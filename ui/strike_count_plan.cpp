@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/scale_bar.h"
+
 namespace {
 
 constexpr double kMargin = 8;      // around the drawing
@@ -14,18 +16,6 @@ constexpr TColor kEnclosureColor = 0x2B39D9; // the roof plan's red
 
 TFont font(int height) {
     return TFont{"MS Sans Serif", height, 0u, clBlack};
-}
-
-// A round length of 1, 2 or 5 times a power of ten that is at most kLongestBar pixels.
-double barLength(double scale) {
-    const double most = kLongestBar / scale;
-    double step = std::pow(10.0, std::floor(std::log10(most)));
-    for (const double factor : {5.0, 2.0})
-        if (factor * step <= most) {
-            step *= factor;
-            break;
-        }
-    return step;
 }
 
 struct View {
@@ -97,12 +87,7 @@ void DrawStrikePlan(TCanvas &canvas, int width, int height, const strike_count::
     canvas.Line({kMargin, baseline - 6}, {kMargin + 20, baseline - 6});
     canvas.TextOut({kMargin + 24, baseline}, "等效面积边界", display::Text::Left,
                    display::Text::Bottom);
-    const double metres = barLength(scale);
-    const double right = width - kMargin, start = right - metres * scale, y = baseline - 4;
-    canvas.Pen = TPen{clBlack, 1, psSolid};
-    canvas.Polyline({{start, y - 4}, {start, y}, {right, y}, {right, y - 4}});
-    canvas.TextOut({(start + right) / 2, y - 2}, FloatToStr(metres, settings) + " m",
-                   display::Text::Center, display::Text::Bottom);
+    DrawScaleBar(canvas, width - kMargin, baseline, scale, kLongestBar, clBlack, settings);
     canvas.EndUpdate();
 }
 
