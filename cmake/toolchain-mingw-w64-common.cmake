@@ -19,7 +19,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # -static takes libwinpthread's static archive too, which -static-libstdc++ alone does not.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Sections at whole pages in the file: Wine maps such a program's pages as they are used,
+# where it reads one with the linker's usual 512-byte alignment into memory whole, which
+# keeps some 2 MiB of code the start-up never runs resident.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-static -static-libgcc -static-libstdc++ -Wl,--file-alignment,4096")
 
 # GCC 12 warns wrongly about std::string concatenation once inlined at -O2 (GCC bug 105651).
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
