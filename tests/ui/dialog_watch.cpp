@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPrintDialog>
+#include <QTest>
 #include <QWidget>
 
 DialogWatch::DialogWatch() {
@@ -44,4 +46,26 @@ void DialogWatch::check() {
         box->buttons().first()->click();
     else
         box->close();
+}
+
+bool EscapesThePrintDialog(const std::function<void()> &open) {
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&shown] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog || shown)
+            return;
+        shown = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    watch.start(20);
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    safety.start(20000);
+    open();
+    return shown;
 }

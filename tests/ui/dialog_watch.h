@@ -4,6 +4,7 @@
 // each box showed and dismisses it with its OK button, so that an unexpected dialog makes
 // the test fail instead of hanging it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,3 +40,8 @@ class DialogWatch {
     QTimer timer_;
     std::vector<SeenDialog> seen_;
 };
+
+// Runs open, which may show the system's print dialog modally, and closes that dialog with
+// Esc as a user would; whether it was shown. A dialog the watch cannot see is closed after
+// a while anyway, so that it fails the test instead of hanging it.
+bool EscapesThePrintDialog(const std::function<void()> &open);

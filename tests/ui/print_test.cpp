@@ -18,12 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "calc/roof.h"
 #include "dialog_watch.h"
@@ -244,24 +242,9 @@ TEST(PrintRefused, AFileThatCannotBeWrittenGetsTheErrorBox) {
 }
 
 TEST(PrintDialog, EscClosesItAndNothingIsPrinted) {
-    bool shown = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &watch, [&shown] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        if (!dialog || shown)
-            return;
-        shown = true;
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
-    watch.start(20);
-    // Closed anyway after a while, so that a dialog the test cannot see fails it instead
-    // of hanging it.
-    QTimer::singleShot(20000, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
     std::optional<bool> printed;
-    PrintDocument(book(), [&](bool answer) { printed = answer; });
+    const bool shown = EscapesThePrintDialog(
+        [&] { PrintDocument(book(), [&](bool answer) { printed = answer; }); });
     EXPECT_EQ(printed, false) << "answered as the dialog's modal loop returned";
     EXPECT_TRUE(shown);
 }

@@ -12,11 +12,10 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
+#include "dialog_watch.h"
 #include "platform/qt/qt_test_access.h"
 #include "ui/main_form.h"
 #include "ui/roof_page.h"
@@ -48,27 +47,8 @@ class ShortCutTest : public testing::Test {
 
     // Whether Ctrl+key into target opened the print dialog, which Esc then closed.
     static bool opensThePrintDialog(QWidget *target, Qt::Key key) {
-        bool shown = false;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &watch, [&shown] {
-            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            if (!dialog || shown)
-                return;
-            shown = true;
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        });
-        watch.start(20);
-        // Closed anyway after a while, so that a dialog the test cannot see fails it
-        // instead of hanging it.
-        QTimer safety;
-        safety.setSingleShot(true);
-        QObject::connect(&safety, &QTimer::timeout, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        safety.start(20000);
-        QTest::keyClick(target, key, Qt::ControlModifier);
-        return shown;
+        return EscapesThePrintDialog(
+            [target, key] { QTest::keyClick(target, key, Qt::ControlModifier); });
     }
 
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>(nullptr);
